@@ -1,0 +1,67 @@
+// Array descriptors (see arrays.h).
+#include "core/arrays.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+namespace tivar {
+
+std::vector<ArrayDescriptor> arrayTable;
+
+namespace {
+
+// Appends elements until descriptor d has `n`; false when the VariableTable is full.
+bool appendElements(ArrayDescriptor& d, std::uint32_t n, int scope) {
+    try {
+        if (d.offsets.size() < std::size_t(n) + 1) d.offsets.resize(std::size_t(n) + 1024 + 1);
+    } catch (const std::bad_alloc&) {
+        reportText(cp("Ошибка выделения памяти!"));
+        return false;
+    }
+    for (std::uint32_t k = d.capacity + 1; k <= n; ++k) {
+        int v = newVariable({}, 0, kUntyped, scope);
+        if (v == 0) return false;
+        if (d.base == 0) d.base = static_cast<std::uint32_t>(v);
+        d.offsets[k] = static_cast<std::uint32_t>(v) - d.base;
+        d.capacity = k;
+    }
+    return true;
+}
+
+}  // namespace
+
+void resetArrays() { arrayTable.assign(1, ArrayDescriptor{}); }
+
+int findArrayOf(int v) {
+    for (std::size_t i = 1; i < arrayTable.size(); ++i)
+        if (arrayTable[i].owner == static_cast<std::uint32_t>(v)) return static_cast<int>(i);
+    return 0;
+}
+
+bool declareArray(int v, std::int64_t n, int scope) {
+    if (n < 0) n = 0;
+    // The VariableTable bounds how many elements can ever exist.
+    if (n > variableTable.limit()) {
+        reportErrorWithDetail(5, variableTable[v].name);
+        return false;
+    }
+    int d = findArrayOf(v);
+    if (d == 0) {
+        arrayTable.push_back(ArrayDescriptor{0, static_cast<std::uint32_t>(v), 0, 0, {}});
+        d = static_cast<int>(arrayTable.size() - 1);
+        variableTable[v].kind = kArray;
+        variableTable[v].value = d;
+    }
+    ArrayDescriptor& a = arrayTable[d];
+    if (static_cast<std::uint32_t>(n) > a.capacity && !appendElements(a, static_cast<std::uint32_t>(n), scope))
+        return false;
+    a.count = static_cast<std::uint32_t>(n);
+    return true;
+}
+
+}  // namespace tivar

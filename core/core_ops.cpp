@@ -1,0 +1,194 @@
+// The core operations 0-36: statements, control, arrays, assignment,
+// arithmetic, concatenation, comparisons and logic. ("Модуль" and "Это"
+// are in module_ops.cpp.)
+#include <cmath>
+#include <cstdlib>
+
+#include "core/arrays.h"
+#include "core/cp1251.h"
+#include "core/executor.h"
+#include "core/handler_api.h"
+#include "core/numbers.h"
+#include "core/symbols.h"
+#include "core/variables.h"
+#include "platform/platform.h"
+
+namespace tivar {
+
+void registerModuleHandlers(OperationHandler* table);
+
+namespace {
+
+constexpr std::int32_t kEndRun = -1000;
+
+int labelValue(int i) { return truncToInt32(arg(i).number()); }
+
+// The ValueStack depth of the current action: its frame's base, or 0.
+int frameBase() { return executor.callStack.empty() ? 0 : executor.callStack.back().base; }
+
+int opEndOfSentence() { return endOfSentence(); }
+
+int opEndProgram() {
+    executor.position = kEndRun;
+    platform::postQuit(0);
+    return -1;
+}
+
+int opReturn() { return returnFromAction(); }
+int opNothing() { return -1; }
+int opMark() { return reportText(cp("Недопустимая функция!")); }
+
+int opIf() {
+    if (labelValue(1) != 0) return -1;
+    int elseAt = labelValue(3);
+    executor.position = elseAt != 0 ? elseAt + 2 : labelValue(2);
+    return -1;
+}
+
+int opElse() {
+    executor.position = labelValue(1);
+    return -1;
+}
+
+int opWhile() {
+    if (labelValue(1) == 0) executor.position = labelValue(3) + 2;
+    // The loop test starts each round on an empty stack of its own action,
+    // so a loop in an action called inside an expression keeps the caller's values.
+    valueStack.top = frameBase();
+    return -1;
+}
+
+int opEndWhile() {
+    executor.position = labelValue(1) - 1;
+    return -1;
+}
+
+int opUntil() {
+    if (arg(1).number() != 0) return -1;
+    executor.position = labelValue(2) + 1;
+    return 1;
+}
+
+int opArray() {
+    int v = arg(1).varRef;
+    if (v <= 0) return reportErrorWithDetail(14, std::string(arg(1).text()));
+    long long n = std::atoll(std::string(arg(2).text()).c_str());
+    if (!declareArray(v, n, executor.runtimeScope)) return -1;
+    return returnNumber(1);
+}
+
+int opArrayElement() {
+    StackSlot& a = arg(1);
+    int v = a.varRef;
+    const char* name = v > 0 ? variableTable[v].name : "";
+    if (v <= 0 || variableTable[v].kind != kArray) return reportErrorWithDetail(14, name);
+    std::int32_t k = truncToInt32(arg(2).number());
+    if (k == 0) return reportErrorWithDetail(13, name);
+    double d = variableTable[v].value;
+    std::int32_t di = truncToInt32(d);
+    if (di < 1 || static_cast<std::size_t>(di) >= arrayTable.size()) return reportErrorWithDetail(14, name);
+    const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(di)];
+    if (static_cast<std::uint32_t>(k) > desc.count) return reportErrorWithDetail(12, name);
+    int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+    valueStack.top -= currentArgCount;
+    pushVariable(element);
+    return -1;
+}
+
+int opAssign() {
+    StackSlot& target = arg(1);
+    StackSlot& value = arg(2);
+    if (target.varRef == kFailedValue) return -1;  // its failure was reported already
+    if (value.varRef > 0 && variableTable[value.varRef].kind == kArray && target.varRef > 0)
+        variableTable[target.varRef].kind = kArray;
+    if (target.varRef < 0) return reportErrorWithDetail(35, cp("Ошибка"));
+    if (value.varRef == kFailedValue) return -1;
+    assignToVariable(target.varRef, value);
+    executor.runtimeScope = variableTable[target.varRef].scope;
+    return returnNumber(1);
+}
+
+int opPower() { return returnNumber(std::pow(argNumber(1), argNumber(2))); }
+int opProduct() { return returnNumber(argNumber(1) * argNumber(2)); }
+int opQuotient() {
+    double right = argNumber(2);
+    if (right == 0) return reportError(1);
+    return returnNumber(argNumber(1) / right);
+}
+int opSum() { return returnNumber(argNumber(1) + argNumber(2)); }
+int opDifference() { return returnNumber(argNumber(1) - argNumber(2)); }
+int opNegate() { return returnNumber(-argNumber(1)); }
+
+int opConcatenate() {
+    std::string_view right = argText(2);
+    std::string& left = arg(1).mutableText();
+    if (left.size() + right.size() > kSlotTextLimit) return reportText(cp("Слишком длинная строка. "));
+    left.append(right.data(), right.size());
+    textResult.swap(left);
+    return 3;
+}
+
+// Ordering comparisons: date texts by their keys, anything else by number.
+int compareOrdered(bool (*holds)(double, double)) {
+    if (arg(1).kind == kText) {
+        std::string& a = arg(1).mutableText();
+        std::string& b = arg(2).mutableText();
+        dateKey(a);
+        dateKey(b);
+        return returnNumber(holds(std::atoi(a.c_str()), std::atoi(b.c_str())) ? 1 : 0);
+    }
+    return returnNumber(holds(argNumber(1), argNumber(2)) ? 1 : 0);
+}
+
+int opLess() { return compareOrdered([](double a, double b) { return a < b; }); }
+int opLessEqual() { return compareOrdered([](double a, double b) { return a <= b; }); }
+int opGreater() { return compareOrdered([](double a, double b) { return a > b; }); }
+int opGreaterEqual() { return compareOrdered([](double a, double b) { return a >= b; }); }
+
+int opEqual() { return returnNumber(equalsNoCase(argText(1), argText(2)) ? 1 : 0); }
+int opNotEqual() { return returnNumber(equalsNoCase(argText(1), argText(2)) ? 0 : 1); }
+
+// The integer read from a slot's text (its leading integer part, 0 for none).
+long long textInteger(int i) { return std::strtoll(std::string(argText(i)).c_str(), nullptr, 10); }
+
+int opNot() { return returnNumber(argNumber(1) == 0 ? 1 : 0); }
+int opAnd() { return returnNumber(textInteger(1) != 0 && textInteger(2) != 0 ? 1 : 0); }
+int opOr() { return returnNumber(textInteger(1) != 0 || textInteger(2) != 0 ? 1 : 0); }
+
+}  // namespace
+
+void registerCoreHandlers(OperationHandler* t) {
+    t[0] = opEndOfSentence;
+    t[2] = opEndProgram;
+    t[3] = opReturn;
+    t[4] = opNothing;
+    t[5] = opArrayElement;
+    t[6] = opMark;
+    t[10] = opIf;
+    t[11] = opElse;
+    t[13] = opWhile;
+    t[14] = opEndWhile;
+    t[15] = opNothing;
+    t[16] = opUntil;
+    t[19] = opArray;
+    t[20] = opAssign;
+    t[21] = opPower;
+    t[22] = opProduct;
+    t[23] = opQuotient;
+    t[24] = opSum;
+    t[25] = opDifference;
+    t[26] = opConcatenate;
+    t[27] = opLess;
+    t[28] = opLessEqual;
+    t[29] = opGreater;
+    t[30] = opGreaterEqual;
+    t[31] = opEqual;
+    t[32] = opNegate;
+    t[33] = opNotEqual;
+    t[34] = opNot;
+    t[35] = opAnd;
+    t[36] = opOr;
+    registerModuleHandlers(t);
+}
+
+}  // namespace tivar

@@ -1,0 +1,72 @@
+// The four reporting operations (see errors.h).
+#include "core/errors.h"
+
+#include "core/cp1251.h"
+#include "core/vocabulary.h"
+#include "platform/platform.h"
+
+namespace tivar {
+
+int errorChecking = 1;
+unsigned reportCount = 0;
+
+namespace {
+
+bool reportingOn() {
+    ++reportCount;
+    return (errorChecking & 0xFF) != 0;
+}
+
+std::string question() {
+    return languageMode == kEnglish ? "\nContinue program?" : cp("\nПродолжить выполнение программы?");
+}
+
+std::string questionWithDetail() {
+    return languageMode == kEnglish ? "\nContinue program? \nAdditional information:"
+                                    : cp("\nПродолжить выполнение программы? \nДополнительная информация:  ");
+}
+
+int show(const std::string& message) {
+    if (!platform::showErrorBox(cp("ТИВАР-5"), message)) platform::postQuit(0);
+    return -1;
+}
+
+}  // namespace
+
+std::string buildReportMessage(const std::string& head, const std::string& question,
+                               const std::string& detail) {
+    std::size_t fixed = head.size() + question.size();
+    std::string shown = detail;
+    if (fixed + shown.size() > kMessageLimit) {
+        std::size_t room = fixed < kMessageLimit ? kMessageLimit - fixed : 0;
+        shown = room > 3 ? shown.substr(0, room - 3) + "..." : shown.substr(0, room);
+    }
+    return head + shown + question;
+}
+
+int reportError(int n) {
+    if (!reportingOn()) return -1;
+    return show(buildReportMessage(errorText(n), question(), ""));
+}
+
+int reportText(const std::string& text) {
+    if (!reportingOn()) return -1;
+    // A text of our own that is too long loses its end, never the question.
+    return show(buildReportMessage("", question(), text));
+}
+
+int reportTextWithDetail(const std::string& text, const std::string& detail) {
+    if (!reportingOn()) return -1;
+    std::string q = question();
+    std::string head = text.size() + q.size() > kMessageLimit ? text.substr(0, kMessageLimit - q.size()) : text;
+    return show(buildReportMessage(head, q, detail));
+}
+
+int reportErrorWithDetail(int n, const std::string& detail) {
+    if (!reportingOn()) return -1;
+    // The detail comes after the additional-information suffix.
+    std::string head = errorText(n) + questionWithDetail();
+    return show(buildReportMessage(head, "", detail));
+}
+
+}  // namespace tivar

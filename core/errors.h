@@ -1,0 +1,28 @@
+// Error reporting: every failure of the interpreter, the library and the
+// modules is shown through these four operations in a task-modal Yes/No box
+// titled "ТИВАР-5"; "No" ends the program once control is back in the
+// message loop. Each returns -1 so that a handler can return its report.
+#pragma once
+#include <string>
+
+namespace tivar {
+
+// The error checking switch: reports are shown while its low 8 bits are not 0.
+extern int errorChecking;
+// Counts every report made, shown or not (the executor sees by it that an
+// operation failed).
+extern unsigned reportCount;
+
+int reportError(int n);
+int reportText(const std::string& text);
+int reportTextWithDetail(const std::string& text, const std::string& detail);
+int reportErrorWithDetail(int n, const std::string& detail);
+
+// The message a report would show (exposed for tests): `head` and `question`
+// are kept whole, `detail` is shortened to fit the 255 characters.
+std::string buildReportMessage(const std::string& head, const std::string& question,
+                               const std::string& detail);
+
+constexpr int kMessageLimit = 255;
+
+}  // namespace tivar

@@ -1,0 +1,191 @@
+// The executor and the CallStack (see executor.h).
+#include "core/executor.h"
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/handler_api.h"
+#include "core/loader.h"
+#include "core/module_table.h"
+#include "core/string_pool.h"
+#include "core/symbols.h"
+#include "core/translator.h"
+#include "core/variables.h"
+#include "core/vocabulary.h"
+
+namespace tivar {
+
+ExecutorState executor;
+
+namespace {
+
+constexpr std::int32_t kEndRun = -1000;
+
+void pushFrame(const Frame& f) {
+    auto& cs = executor.callStack;
+    if (cs.capacity() < cs.size() + 256) cs.reserve(cs.capacity() < 128 ? 128 * 2 : cs.capacity() * 2);
+    cs.push_back(f);
+}
+
+// Replaces the handler's arguments by its result.
+void pushResult(int code) {
+    int at = valueStack.top - currentArgCount + 1;
+    if (at < 1) at = 1;
+    StackSlot& s = valueStack[at];
+    switch (code) {
+    case 1:
+    case 2:
+        s.setNumber(numericResult, static_cast<std::uint8_t>(code));
+        break;
+    case 3:
+        s.takeText(textResult);
+        break;
+    case 4: {
+        double keep = s.number();
+        s.takeText(textResult, kLabel);
+        s.overrideNumber(keep);
+        break;
+    }
+    default:
+        s.setNumber(0, kNumber);
+        reportText(cp("Неопределенный тип!"));
+        break;
+    }
+    valueStack.top = at;
+    valueStack.ensureRoom();
+}
+
+// An operation that failed after a report leaves in place of its arguments
+// one slot that stands for the failure: later operations of the Sentence
+// then work on the right slots, and assigning to it changes nothing.
+void replaceByFailure() {
+    if (currentArgCount <= 0) return;
+    int at = valueStack.top - currentArgCount + 1;
+    if (at < 1) at = 1;
+    valueStack[at].setNumber(0, kNumber, kFailedValue);
+    valueStack.top = at;
+}
+
+// Runs operation op; returns the handler's code (-1 when it did not run).
+int runOperation(int op) {
+    currentArgCount = symbolTable[op].formalCount;
+    if (currentArgCount > 0 && valueStack.top < currentArgCount) {
+        // Too few values: reported, and the handler is not run on slots
+        // that do not exist.
+        reportTextWithDetail(
+            cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
+            symbolTable[op].name);
+        replaceByFailure();
+        return -1;
+    }
+    OperationHandler h = operationTable[op];
+    if (!h) return reportTextWithDetail(cp("Недопустимая функция! "), symbolTable[op].name);
+    unsigned reportsBefore = reportCount;
+    int code = h();
+    if (code != -1 && code != -999) pushResult(code);
+    else if (code == -1 && reportCount != reportsBefore) replaceByFailure();
+    return code;
+}
+
+}  // namespace
+
+bool resetExecutor() {
+    executor = ExecutorState{};
+    executor.callStack.reserve(128);
+    return valueStack.reset(32);
+}
+
+int findStartAction() {
+    const std::string& begin = word(vs::kBegin);
+    if (begin.empty()) return 0;
+    for (std::uint32_t i = kFirstUserAction; i <= symbolTable.count; ++i)
+        if (equalsNoCase(symbolTable[i].name, begin)) return static_cast<int>(i);
+    return 0;
+}
+
+int execute() {
+    if (executor.startFlag && codeCount() >= 1 && codeFlags[1] == 1 && codeValues[1] == 6) {
+        int start = findStartAction();
+        if (!start) return reportError(34);
+        executor.startFlag = false;
+        executor.position = symbolTable[start].codePosition + 1;
+    }
+    ++executor.runDepth;
+    int result = 1;
+    while (executor.position > 0) {
+        std::int32_t p = executor.position;
+        if (static_cast<std::uint32_t>(p) > codeCount()) {
+            reportError(10);
+            result = -1;
+            break;
+        }
+        std::int32_t value = codeValues[p];
+        if (codeFlags[p] == 0) {
+            pushVariable(value);
+        } else if (value > 127) {
+            callUserAction(value);
+        } else if (value >= 0) {
+            if (runOperation(value) == -999) break;  // the run ends where the handler left it
+        }
+        ++executor.position;
+    }
+    --executor.runDepth;
+    return result;
+}
+
+void callUserAction(int index) {
+    SymbolEntry& e = symbolTable[index];
+    Frame f{executor.position, 0, e.resultVariable, false, static_cast<std::uint16_t>(executor.runtimeScope)};
+    executor.runtimeScope = e.scope;
+    translator.currentAction = index;
+    // While a module file's action runs, the current file is that module file.
+    if (int file = moduleFileOf(e.scope)) programPath = moduleFiles[static_cast<std::size_t>(file)].path;
+    translator.translationScope = executor.runtimeScope;
+    int formal = e.formalCount < 0 ? 0 : e.formalCount;
+    if (valueStack.top < formal) {
+        // The action is not entered, and leaves no frame behind.
+        executor.runtimeScope = f.savedScope;
+        translator.translationScope = f.savedScope;
+        reportTextWithDetail(cp("Не указаны параметры в пользовательском действии "), e.name);
+        return;
+    }
+    f.base = valueStack.top - formal;
+    pushFrame(f);
+    for (int i = formal - 1; i >= 0; --i) {
+        std::uint32_t entry = static_cast<std::uint32_t>(e.paramStart + i);
+        if (e.paramStart > 0 && entry < parameterList.size() && parameterList[entry] > 0)
+            bindParameter(parameterList[entry], valueStack[f.base + 1 + i]);
+    }
+    valueStack.top = f.base + 1;
+    valueStack.ensureRoom();
+    executor.position = e.codePosition;
+}
+
+int returnFromAction() {
+    if (executor.callStack.empty()) {
+        executor.position = kEndRun;
+        return -1;
+    }
+    Frame f = executor.callStack.back();
+    executor.position = f.returnPosition;
+    valueStack.top = f.base + 1;
+    valueStack.ensureRoom();
+    StackSlot& slot = valueStack[valueStack.top];
+    if (f.resultVariable > 0) loadResult(slot, f.resultVariable);
+    else slot.setNumber(0, kNumber);
+    executor.runtimeScope = f.savedScope;
+    executor.callStack.pop_back();
+    return f.stop ? -999 : -1;
+}
+
+int endOfSentence() {
+    if (!executor.callStack.empty()) {
+        valueStack.top = executor.callStack.back().base;
+        return -1;
+    }
+    valueStack.top = 0;
+    if (stringPool.compactionRequested()) stringPool.compact();
+    if (executor.runDepth <= 1) stringPool.releaseRetired();
+    return -1;
+}
+
+}  // namespace tivar

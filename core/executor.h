@@ -1,0 +1,52 @@
+// The executor: walks the CodeStream from the execution position, pushing
+// operands, calling OperationHandlers and user actions; the CallStack of
+// user-action frames; the load and store rules of Variables.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tivar {
+
+struct Frame {
+    std::int32_t returnPosition;
+    std::int32_t base;            // ValueStack depth below the frame's arguments
+    std::int32_t resultVariable;  // 0 = none
+    bool stop;                    // a nested run ends when this frame returns
+    std::uint16_t savedScope;
+};
+
+struct ExecutorState {
+    std::int32_t position = 0;    // the cell being executed
+    std::vector<Frame> callStack;
+    int runtimeScope = 0;
+    bool startFlag = true;        // until the first run has found the start action
+    int runDepth = 0;             // executor runs in progress (nested runs count)
+};
+extern ExecutorState executor;
+
+// Resets the stacks and the position for a new program (start flag set).
+bool resetExecutor();
+
+// Runs from the current position until it becomes 0 or less or a handler
+// stops the run; returns 1, or -1 when the start action is missing or the
+// position runs past the CodeStream.
+int execute();
+void callUserAction(int index);
+// Operation 3: return from the current action (-1, or -999 for a stop frame).
+int returnFromAction();
+// Operation 0.
+int endOfSentence();
+
+// Load and store rules of Variables.
+void pushVariable(int v);
+void assignToVariable(int v, const class StackSlot& slot);
+// Binds one argument slot to a parameter Variable (by value).
+void bindParameter(int v, const StackSlot& slot);
+// Fills a slot from Variable r as a returned value (variable reference -1).
+void loadResult(StackSlot& slot, int r);
+
+// The user action searched for at the first run: "Начало" / "Begin".
+int findStartAction();
+
+}  // namespace tivar

@@ -1,0 +1,35 @@
+// What an OperationHandler sees: its arguments on the top of the ValueStack
+// and the result registers. A handler has no parameters and returns a result
+// code: 1 or 2 a number in NumericResult, 3 a text in TextResult, 4 a text in
+// TextResult that keeps the slot's number, -1 no result (the arguments stay),
+// -999 stop this run of the executor. Reports (core/errors.h) return -1.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/errors.h"
+#include "core/values.h"
+#include "core/vocabulary.h"
+
+namespace tivar {
+
+// The formal parameter count of the running operation; a handler that uses
+// fewer or more slots may set it (the executor replaces that many by the result).
+extern int currentArgCount;
+
+// Argument i (1-based, in source order): the slot at depth top - F + i.
+inline StackSlot& arg(int i) { return valueStack[valueStack.top - currentArgCount + i]; }
+inline double argNumber(int i) { return arg(i).number(); }
+inline std::string_view argText(int i) { return arg(i).text(); }
+inline int argKind(int i) { return arg(i).kind; }
+
+inline int returnNumber(double v) {
+    numericResult = v;
+    return 2;
+}
+inline int returnText(std::string_view t) {
+    textResult.assign(t.data(), t.size());
+    return 3;
+}
+
+}  // namespace tivar

@@ -1,0 +1,231 @@
+// Loading and preparing program text (see loader.h).
+#include "core/loader.h"
+
+#include <cstring>
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/executor.h"
+#include "core/module_table.h"
+#include "core/program_text.h"
+#include "core/string_pool.h"
+#include "core/arrays.h"
+#include "core/symbols.h"
+#include "core/translator.h"
+#include "core/variables.h"
+#include "core/vocabulary.h"
+#include "platform/platform.h"
+
+namespace tivar {
+
+std::string programPath, startOption, programFolder, commandLine, programText;
+ArenaTable<Sentence> sentenceTable{Region::Sentences};
+bool (*restoreScrambledText)(std::string& text) = nullptr;
+int (*runPretranslatedImage)(const std::string& image) = nullptr;
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, const char* head) {
+    std::size_t n = std::strlen(head);
+    return text.size() >= n && equalsNoCase(std::string_view(text).substr(0, n), head);
+}
+
+// The text of a user action: from its keyword, textLength characters.
+std::string actionText(const std::string& text, const SymbolEntry& e) {
+    std::size_t from = static_cast<std::size_t>(e.textOffset);
+    if (from > text.size()) return {};
+    return text.substr(from, static_cast<std::size_t>(e.textLength));
+}
+
+bool addSentence(std::uint32_t offset, std::uint32_t length, int owner) {
+    std::uint32_t next = sentenceTable.count + 1;
+    if (next + 100 > sentenceTable.capacity && !sentenceTable.reserve(sentenceTable.capacity + 4096) &&
+        next >= sentenceTable.capacity) {
+        reportError(5);
+        return false;
+    }
+    sentenceTable.count = next;
+    sentenceTable[next] = Sentence{offset, length, static_cast<std::uint16_t>(owner)};
+    return true;
+}
+
+void splitSentences(const std::string& text, int owner) {
+    if (text.empty()) {
+        reportError(4);
+        return;
+    }
+    std::size_t start = 0;
+    for (long d; (d = findOutsideQuotes(".", text, start)) >= 0; start = static_cast<std::size_t>(d) + 1)
+        if (!addSentence(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(d - start), owner)) return;
+}
+
+// Registers the actions of `text` in `scope`; returns the first new index.
+int registerActions(const std::string& text, int scope) {
+    const std::string& kwAction = word(vs::kAction);
+    const std::string& kwEnd = word(vs::kEndAction);
+    int first = static_cast<int>(symbolTable.count) + 1;
+    if (kwAction.empty() || kwEnd.empty()) return first;
+    std::size_t pos = 0;
+    for (;;) {
+        long a = findOutsideQuotes(kwAction, text, pos);
+        if (a < 0) break;
+        long e = findOutsideQuotes(kwEnd, text, static_cast<std::size_t>(a) + kwAction.size());
+        if (e < 0) {
+            reportError(6);
+            break;
+        }
+        int index = newActionEntry();
+        if (!index) break;
+        SymbolEntry& entry = symbolTable[index];
+        entry.scope = static_cast<std::uint16_t>(scope);
+        entry.textOffset = static_cast<std::int32_t>(a);
+        entry.textLength = static_cast<std::int32_t>(e - a + 15);
+        std::string copy = actionText(text, entry);
+        std::size_t endInCopy = copy.find(kwEnd, 1);
+        if (endInCopy == std::string::npos || copy.find('.', endInCopy + kwEnd.size()) == std::string::npos) break;
+        long headerEnd = findOutsideQuotes(".", copy, 0);
+        std::string header = copy.substr(0, headerEnd < 0 ? copy.size() : static_cast<std::size_t>(headerEnd));
+        if (header.size() > 259) header.resize(259);
+        std::size_t paren = header.find('(', 1);
+        std::size_t nameStart = kwAction.size() + 1;
+        if (paren == std::string::npos) {
+            reportTextWithDetail(cp("Отсутствуют входные параметры в действии "), header);
+        } else if (paren > nameStart) {
+            // The name without the spaces around it: «Действие Имя (а).» is «Имя».
+            std::string name = header.substr(nameStart, paren - nameStart);
+            trimSpaces(name);
+            std::strncpy(entry.name, name.c_str(), sizeof entry.name - 1);
+        }
+        pos = static_cast<std::size_t>(e) + kwEnd.size();
+    }
+    return first;
+}
+
+// Copies, spaces and translates the Sentences from `firstSentence` on.
+void translateSentences(const std::string& text, std::uint32_t firstSentence, bool runtime) {
+    for (std::uint32_t i = firstSentence; i <= sentenceTable.count; ++i) {
+        const Sentence& s = sentenceTable[i];
+        std::string source = runtime || s.owner == 0 ? text : actionText(text, symbolTable[s.owner]);
+        if (s.offset > source.size()) continue;
+        std::string sentence = source.substr(s.offset, std::size_t(s.length) + 1);
+        spaceOperators(sentence);
+        if (sentence.size() > kSentenceLimit) {
+            reportTextWithDetail(cp("Слишком длинное предложение! "), sentence.substr(0, 80));
+            continue;
+        }
+        translateSentence(sentence, s.owner);
+    }
+}
+
+}  // namespace
+
+bool isPretranslatedImage(const std::string& text) { return startsWithNoCase(text, "!TIVAR5binaryfile"); }
+bool isScrambledText(const std::string& text) { return startsWithNoCase(text, "!RNKZIipcade"); }
+
+bool readProgramFile(const std::string& path, Region where, std::string& text, int openError) {
+    text.clear();
+    platform::FileHandle f = platform::openForRead(path);
+    if (f == platform::kNoFile) {
+        reportError(openError);
+        return false;
+    }
+    long long size = platform::fileSize(f);
+    // Twice the file's size must fit in its region (as it is committed there).
+    if (size < 0 || !region(where).commit(static_cast<std::size_t>(size) * 2 + 1)) {
+        platform::closeFile(f);
+        reportErrorWithDetail(openError, path);
+        return false;
+    }
+    char block[4096];
+    for (;;) {
+        long long n = platform::readFile(f, block, sizeof block);
+        if (n < 0) {
+            reportText(cp("Невозможно прочитать файл!"));
+            break;
+        }
+        // A NUL byte ends what is taken of this block.
+        std::size_t take = strnlen(block, static_cast<std::size_t>(n));
+        text.append(block, take);
+        if (n < static_cast<long long>(sizeof block)) break;
+        if (text.size() > static_cast<std::size_t>(size) * 2) break;  // the file grew while read
+    }
+    platform::closeFile(f);
+    return true;
+}
+
+int loadProgram(const std::string& path) {
+    if (!readProgramFile(path, Region::ProgramText, programText, 3)) return -1;
+    runProgram();
+    return 1;
+}
+
+int runProgram() {
+    if (isPretranslatedImage(programText)) {
+        if (runPretranslatedImage) return runPretranslatedImage(programText);
+        return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
+    }
+    if (isScrambledText(programText)) {
+        if (!restoreScrambledText || !restoreScrambledText(programText))
+            return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
+    }
+    // Modern editors save UTF-8: such a text becomes CP1251 here.
+    bool bom = programText.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    bool nonAscii = false;
+    for (char c : programText) nonAscii |= static_cast<unsigned char>(c) >= 0x80;
+    if (bom || (nonAscii && isValidUtf8(programText))) programText = utf8ToCp1251(programText.substr(bom ? 3 : 0));
+
+    resetModuleTable();
+    resetArrays();
+    stringPool.reset();
+    if (!resetSymbolTable()) return reportError(5);
+    languageMode = findOutsideQuotes("Action Begin", programText, 0) >= 0 ? kEnglish : kRussian;
+    loadVocabulary();
+    registerBuiltins();
+    if (!resetCodeStream() || !resetVariables()) return reportError(5);
+    sentenceTable.reset();
+    if (!sentenceTable.reserve(4096)) return reportError(5);
+    resetTranslator();
+    if (prepareProgram(programText, 0) == 0) return 0;
+    resetExecutor();
+    executor.position = 1;
+    execute();
+    return 1;
+}
+
+std::uint32_t prepareProgram(std::string& text, int scope) {
+    translator.operandAllowed = true;
+    translator.translationScope = scope;
+    removeComments(text);
+    replaceLineBreaks(text);
+    emitCell(6, 1);
+    int firstAction = registerActions(text, scope);
+    std::uint32_t firstSentence = sentenceTable.count + 1;
+    for (std::uint32_t i = static_cast<std::uint32_t>(firstAction); i <= symbolTable.count; ++i) {
+        const SymbolEntry& e = symbolTable[i];
+        if (e.scope != scope) continue;
+        std::string body = actionText(text, e);
+        if (body.size() > kActionBufferLimit) {
+            reportTextWithDetail(cp("Слишком длинное действие "), e.name);
+            continue;
+        }
+        splitSentences(body, static_cast<int>(i));
+    }
+    translateSentences(text, firstSentence, false);
+    return codeCount();
+}
+
+int prepareRuntimeText(const std::string& given) {
+    if (given.empty()) return 0;
+    std::string text = given;
+    replaceLineBreaks(text);
+    translator.translationScope = executor.runtimeScope;
+    translator.operandAllowed = true;
+    std::uint32_t before = sentenceTable.count;
+    splitSentences(text, 0);
+    translateSentences(text, before + 1, true);
+    sentenceTable.count = before;
+    emitCell(3, 1);
+    return 1;
+}
+
+}  // namespace tivar

@@ -1,0 +1,35 @@
+// Number conversions shared by the core, the library and the modules.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace tivar {
+
+// Truncation toward zero to a 32-bit integer as the processor does it: a
+// value outside the range (or not a number) becomes INT32_MIN.
+inline std::int32_t truncToInt32(double x) {
+    if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
+    return static_cast<std::int32_t>(x);
+}
+
+// "To integer" of the library: truncation toward zero, then the low 32 bits
+// (3000000000 gives -1294967296).
+inline std::int32_t toInt32Low(double x) {
+    if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0)) return 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x))));
+}
+
+// Round half up: f = floor(x); f + 1 when x - f >= 0.5, else f; then to integer.
+inline std::int32_t roundHalfUp(double x) {
+    double f = std::floor(x);
+    return toInt32Low(x - f >= 0.5 ? f + 1 : f);
+}
+
+// DateKey, in place: a date text becomes "%04d%02d%02d" of its year, month
+// and day, so that two dates compare as integers. Ten characters give the
+// year from characters 7-10, eight characters from 7-8 plus 2000, any other
+// length the year 0; month from characters 4-5, day from 1-2.
+void dateKey(std::string& text);
+
+}  // namespace tivar

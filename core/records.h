@@ -1,0 +1,39 @@
+// The fixed records of the run-time tables that live in the table arena.
+#pragma once
+#include <cstdint>
+
+namespace tivar {
+
+// One entry of the SymbolTable: a built-in operation (0-127) or a user
+// action (200 on).
+struct SymbolEntry {
+    std::int32_t codePosition;    // user action: its code runs from the next cell
+    char name[256];
+    std::int32_t resultVariable;  // Variable carrying the action's result; 0 = none
+    std::uint16_t scope;          // 0 = main program, else the module file instance
+    std::int8_t formalCount;      // -1 for the member call
+    std::int32_t paramStart;      // first ParameterList entry; -1 for "()"
+    std::uint8_t classByte;       // operator priority / statement class
+    std::int32_t textOffset;      // user action: position of its keyword in the text
+    std::int32_t textLength;
+};
+
+// One Variable of the VariableTable.
+struct Variable {
+    char name[48];       // empty for literals, labels and array elements
+    double value;        // number, StringPool entry, code position or array descriptor
+    std::uint8_t kind;   // ValueKind
+    std::uint8_t spare;
+    std::uint16_t scope;
+    std::uint32_t spare2;
+};
+
+// One Sentence of the SentenceTable: a stretch of an action's text up to,
+// not including, its dot.
+struct Sentence {
+    std::uint32_t offset;  // from the start of the owner's text (or the run-time text)
+    std::uint32_t length;
+    std::uint16_t owner;   // SymbolTable index of the action; 0 for run-time text
+};
+
+}  // namespace tivar

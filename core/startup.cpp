@@ -1,0 +1,86 @@
+// Start-up (see startup.h).
+#include "core/startup.h"
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/loader.h"
+#include "platform/platform.h"
+
+namespace tivar {
+
+void (*seedRandomGenerator)(unsigned seed) = nullptr;
+int (*translateAndSave)(const std::string& path) = nullptr;
+
+namespace {
+
+const char* const kTitle = "ТИВАР-5";
+
+void startupMessage(const std::string& utf8Text) { platform::showInfoBox(cp(kTitle), cp(utf8Text)); }
+
+}  // namespace
+
+void parseCommandLine(const std::string& line, const std::string& currentDirectory, std::string& path,
+                      std::string& option) {
+    option.clear();
+    if (line.empty()) {
+        path = currentDirectory + "\\start.v";
+        return;
+    }
+    path = line;
+    // No quoting: the path ends one character before the first dash.
+    std::size_t dash = line.find('-');
+    if (dash != std::string::npos && dash > 0) {
+        option = line.substr(dash + 1);
+        path = line.substr(0, dash - 1);
+    }
+}
+
+int runInterpreter(const std::string& line) {
+    platform::startGraphics();
+    if (!reserveArena()) {
+        startupMessage("Недостаточно памяти.");
+        platform::stopGraphics();
+        return 0;
+    }
+    std::string cwd = platform::currentDirectory();
+    if (cwd.size() > 1024) cwd.resize(1024);
+    commandLine = line;
+    parseCommandLine(line, cwd, programPath, startOption);
+    if (programPath.size() > kPathLimit) programPath.resize(kPathLimit);
+
+    const std::string base = "Для запуска ТИВАР-программ неободимо указать исполняемый файл!";
+    if (programPath.empty()) {
+        startupMessage(base);
+        platform::stopGraphics();
+        return 0;
+    }
+    platform::FileHandle probe = platform::openForRead(programPath);
+    if (probe == platform::kNoFile) {
+        platform::showInfoBox(cp(kTitle), cp(base + "\n\rНевозможно открыть файл программы:\n\r") + programPath);
+        platform::stopGraphics();
+        return 0;
+    }
+    platform::closeFile(probe);
+
+    std::size_t slash = programPath.rfind('\\');
+    programFolder = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
+    int minute = 0, millisecond = 0;
+    platform::utcMinuteAndMillisecond(minute, millisecond);
+    if (seedRandomGenerator) seedRandomGenerator(static_cast<unsigned>(minute * millisecond));
+
+    platform::registerWindowClasses();
+    if (!platform::createBackBuffer()) reportText("CreateCompatibleBitmap failed");
+
+    if (equalsNoCase(startOption, "t")) {
+        int r = translateAndSave ? translateAndSave(programPath) : 1;
+        platform::stopGraphics();
+        (void)r;
+        return 1;
+    }
+    loadProgram(programPath);
+    int code = platform::runMessageLoop();
+    platform::stopGraphics();
+    return code;
+}
+
+}  // namespace tivar

@@ -1,0 +1,453 @@
+// The sentence translator (see translator.h).
+#include "core/translator.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/string_pool.h"
+#include "core/symbols.h"
+#include "core/values.h"
+#include "core/variables.h"
+#include "core/vocabulary.h"
+
+namespace tivar {
+
+TranslatorState translator;
+
+namespace {
+
+// Operation numbers the translator produces or recognises.
+enum Op {
+    kEndSentence = 0, kEndProgram = 2, kReturn = 3, kActionStart = 4, kArrayElement = 5,
+    kIf = 10, kElse = 11, kEndIf = 12, kWhile = 13, kEndWhile = 14, kDo = 15, kUntil = 16,
+    kAssign = 20, kMinus = 25, kLess = 27, kLessEqual = 28, kGreater = 29, kGreaterEqual = 30,
+    kEqual = 31, kUnaryMinus = 32, kNotEqual = 33, kNot = 34, kMemberCall = 37
+};
+
+// Everything one Sentence needs while it is translated.
+struct SentenceContext {
+    std::vector<std::string> words;
+    std::vector<int> operators;
+    bool unary = false;
+    bool condition = false;
+    std::uint32_t firstCell = 0;
+    bool full = false;  // the CodeStream refused a cell
+    std::string_view text;
+};
+
+bool is(const std::string& w, int vocabularyNumber) {
+    const std::string& v = word(vocabularyNumber);
+    return !v.empty() && equalsNoCase(w, v);
+}
+
+void emit(SentenceContext& s, std::int32_t value, std::uint8_t flag) {
+    if (!emitCell(value, flag) && !s.full) {
+        s.full = true;
+        reportErrorWithDetail(5, std::string(s.text));
+    }
+}
+
+void emitOperation(SentenceContext& s, int op) { emit(s, op, 1); }
+void emitOperandCell(SentenceContext& s, int variable) {
+    if (variable > 0) emit(s, variable, 0);
+}
+
+int newLabel(double value = 0) { return newVariable({}, value, kLabel, translator.translationScope); }
+
+// Reads the integer after the first character of a literal word (atoi-like).
+long long literalNumber(const std::string& w, bool dropLast) {
+    std::string digits = w.substr(1, dropLast && w.size() >= 2 ? w.size() - 2 : std::string::npos);
+    return std::atoll(digits.c_str());
+}
+
+// A StringPool entry referred to by a literal Variable now belongs to it.
+void takeEntry(long long entry, int variable) {
+    if (entry >= 1 && entry <= stringPool.count()) stringPool.setOwner(static_cast<std::uint32_t>(entry), variable);
+}
+
+// The Variable of a literal word (number, text, apostrophe reference, truth
+// word, member-call mark), or 0 when the word is a name.
+int literalVariable(const std::string& w, bool memberMark) {
+    int scope = translator.translationScope;
+    if (memberMark) return newVariable(":", 0, kUntyped, scope);
+    unsigned char first = static_cast<unsigned char>(w[0]);
+    if (first >= '0' && first <= '9') {
+        std::string n = w;
+        if (n.find(',', 1) != std::string::npos)
+            for (char& c : n)
+                if (c == ',') c = '.';
+        std::string packed;
+        for (char c : n)
+            if (c != ' ') packed += c;
+        return newVariable({}, parseNumber(packed), kNumber, scope);
+    }
+    if (first == '"' || first == '\'') {
+        long long entry = literalNumber(w, first == '\'');
+        int v = newVariable({}, static_cast<double>(entry), kText, scope);
+        takeEntry(entry, v);
+        return v;
+    }
+    if (is(w, vs::kYes) || is(w, vs::kTrue)) return newVariable({}, 1, kUntyped, scope);
+    if (is(w, vs::kNo) || is(w, vs::kFalse)) return newVariable({}, 0, kUntyped, scope);
+    return 0;
+}
+
+void emitOperand(SentenceContext& s, const std::string& w, bool resultVariable, bool memberMark = false) {
+    if (!translator.operandAllowed) return;  // two operands in a row: the second is dropped
+    translator.functionAllowed = true;
+    translator.operandAllowed = false;
+    int v = literalVariable(w, memberMark);
+    if (v == 0 && !memberMark) {
+        v = findVariable(w, translator.translationScope);
+        if (v == 0) v = newVariable(w, 0, kUntyped, translator.translationScope);
+        if (resultVariable && translator.currentAction > 0) symbolTable[translator.currentAction].resultVariable = v;
+    }
+    emitOperandCell(s, v);
+}
+
+int pushControl(SentenceContext& s, int kind, int label) {
+    if (static_cast<int>(translator.controlStack.size()) >= kControlStackLimit) {
+        reportTextWithDetail(cp("Слишком глубокая вложенность управляющих конструкций! "), std::string(s.text));
+        return 0;
+    }
+    translator.controlStack.push_back({kind, label});
+    return 1;
+}
+
+int topKind() { return translator.controlStack.empty() ? 0 : translator.controlStack.back().kind; }
+int popLabel() {
+    int label = translator.controlStack.back().label;
+    translator.controlStack.pop_back();
+    return label;
+}
+void setLabel(int label, double value) {
+    if (label > 0) variableTable[label].value = value;
+}
+
+int compileControl(SentenceContext& s, int op) {
+    switch (op) {
+    case kIf: {
+        int l1 = newLabel(), l2 = newLabel();
+        emitOperandCell(s, l1);
+        emitOperandCell(s, l2);
+        emitOperation(s, kIf);
+        if (pushControl(s, 1, l1)) pushControl(s, 2, l2);
+        return 1;
+    }
+    case kElse: {
+        if (topKind() != 2) return 2;
+        int l2 = popLabel();
+        int l1 = translator.controlStack.empty() ? 0 : translator.controlStack.back().label;
+        emitOperandCell(s, l2);
+        setLabel(l2, codeCount());
+        emitOperandCell(s, l1);
+        emitOperation(s, kElse);
+        return 1;
+    }
+    case kEndIf: {
+        if (topKind() == 2) popLabel();
+        if (topKind() != 1) return 3;
+        int l1 = popLabel();
+        emitOperandCell(s, static_cast<int>(variableTable.count));
+        setLabel(l1, codeCount());
+        return 1;
+    }
+    case kWhile: {
+        int l3 = newLabel(s.firstCell);
+        int l4 = newLabel();
+        emitOperandCell(s, l3);
+        emitOperandCell(s, l4);
+        emitOperation(s, kWhile);
+        if (pushControl(s, 3, l3)) pushControl(s, 4, l4);
+        return 1;
+    }
+    case kEndWhile: {
+        if (topKind() != 4) return 4;
+        int l4 = popLabel();
+        emitOperandCell(s, static_cast<int>(variableTable.count));
+        setLabel(l4, codeCount());
+        if (topKind() == 3) emitOperandCell(s, popLabel());
+        emitOperation(s, kEndWhile);
+        return 1;
+    }
+    case kDo: {
+        int l5 = newLabel();
+        emitOperandCell(s, l5);
+        setLabel(l5, codeCount());
+        emitOperation(s, kDo);
+        pushControl(s, 5, l5);
+        return 1;
+    }
+    case kUntil: {
+        if (topKind() != 5) return 5;
+        emitOperandCell(s, popLabel());
+        emitOperation(s, kUntil);
+        return 1;
+    }
+    default:
+        emitOperation(s, op);
+        return 1;
+    }
+}
+
+// Takes the top operator off the stack and compiles or emits it.
+void popOperator(SentenceContext& s) {
+    int op = s.operators.back();
+    s.operators.pop_back();
+    if (op >= kIf && op <= kUntil) compileControl(s, op);
+    else emitOperation(s, op);
+}
+
+bool pushOperator(SentenceContext& s, int op) {
+    if (static_cast<int>(s.operators.size()) >= kOperatorStackLimit) {
+        reportTextWithDetail(cp("Слишком сложное выражение в предложении! "), std::string(s.text));
+        return false;
+    }
+    s.operators.push_back(op);
+    return true;
+}
+
+int classOf(int entry) { return symbolTable[entry].classByte; }
+
+// Pops down to the bracket mark; false when there is none.
+bool popToBracket(SentenceContext& s, bool dropMark) {
+    while (!s.operators.empty() && s.operators.back() != 0) popOperator(s);
+    if (s.operators.empty()) return false;
+    if (dropMark) s.operators.pop_back();
+    return true;
+}
+
+const std::string& nextWord(SentenceContext& s, std::size_t k) {
+    static const std::string none;
+    return k + 1 < s.words.size() ? s.words[k + 1] : none;
+}
+
+// Step h: a built-in operation or function j; false ends the Sentence.
+bool translateBuiltin(SentenceContext& s, std::size_t& k, int j) {
+    if (j == kMemberCall) {
+        translator.operandAllowed = true;
+        emitOperand(s, ":", false, true);
+    }
+    translator.operandAllowed = true;
+    if (j >= kMemberCall && !translator.functionAllowed) return false;
+    translator.functionAllowed = j < kMemberCall;
+    if (j == kAssign) {
+        bool rewritten = false;
+        if (nextWord(s, k) == "<") j = kLessEqual, ++k, rewritten = true;
+        if (nextWord(s, k) == ">") j = kGreaterEqual, ++k, rewritten = true;
+        if (!rewritten && s.condition) j = kEqual;
+    } else if (j == kMinus && s.unary) {
+        j = kUnaryMinus;
+    } else if (j == kLess) {
+        if (nextWord(s, k) == "=") j = kLessEqual, ++k;
+        if (nextWord(s, k) == ">") j = kNotEqual, ++k;
+    } else if (j == kGreater) {
+        if (nextWord(s, k) == "=") j = kGreaterEqual, ++k;
+    }
+    // After an operator, a bracket or a logical word an operand is expected,
+    // so a minus there is unary. A prefix operator ("НЕ", unary minus) binds
+    // to what follows and takes nothing off the stack.
+    bool expectsOperand = j <= 36;
+    bool prefix = j == kUnaryMinus || j == kNot;
+    while (!prefix && !s.operators.empty() && classOf(s.operators.back()) >= classOf(j)) {
+        popOperator(s);
+        s.unary = expectsOperand;
+    }
+    if (!pushOperator(s, j)) return false;
+    s.unary = expectsOperand;
+    return true;
+}
+
+// Step i: a user action, the action's result variable, or a name.
+bool translateName(SentenceContext& s, std::size_t k) {
+    const std::string& w = s.words[k];
+    int action = findUserAction(w, translator.translationScope);
+    if (action && (action != translator.currentAction || nextWord(s, k) == "(")) {
+        symbolTable[action].classByte = 251;
+        return pushOperator(s, action);
+    }
+    if (action) {
+        emitOperand(s, w, true);
+        translator.operandAllowed = true;
+        s.unary = false;
+        return true;
+    }
+    s.unary = false;
+    emitOperand(s, w, false);
+    return true;
+}
+
+// Step 4 for every word; returns 1, or the code that ends the Sentence.
+int translateWords(SentenceContext& s) {
+    const std::size_t last = s.words.size() - 1;  // the dot
+    for (std::size_t k = 1; k < last; ++k) {
+        const std::string& w = s.words[k];
+        if (w.empty()) continue;
+        if (is(w, vs::kCall)) {
+            translator.operandAllowed = true;
+        } else if (k > 1 && s.words[k - 1] == ":") {
+            emitOperand(s, w, false);
+            translator.operandAllowed = true;
+        } else if (w == "[" || w == "(") {
+            translator.operandAllowed = translator.functionAllowed = true;
+            symbolTable[0].classByte = 1;
+            if (!pushOperator(s, 0)) return 9;
+            s.unary = true;
+        } else if (w == "]") {
+            translator.operandAllowed = translator.functionAllowed = true;
+            popToBracket(s, true);
+            emitOperation(s, kArrayElement);
+            s.unary = false;
+        } else if (w == ")") {
+            translator.operandAllowed = translator.functionAllowed = true;
+            if (!popToBracket(s, true)) return 9;
+            s.unary = false;
+        } else if (w == ";") {
+            translator.operandAllowed = translator.functionAllowed = true;
+            popToBracket(s, false);
+            s.unary = true;
+        } else if (int j = findBuiltin(w); j >= 0) {
+            if (!translateBuiltin(s, k, j)) return 32;
+        } else if (!translateName(s, k)) {
+            return 9;
+        }
+    }
+    return 1;
+}
+
+int translateHeader(SentenceContext& s, int action) {
+    SymbolEntry& e = symbolTable[action];
+    const std::string none;
+    const std::string& second = s.words.size() > 1 ? s.words[1] : none;
+    const std::string& third = s.words.size() > 2 ? s.words[2] : none;
+    if (compareAlphabetic(e.name, second) < 0) return 16;
+    if (compareAlphabetic(third, "(") < 0) return 9;
+    if (s.words.size() > 3 && s.words[3] == ")") {
+        e.paramStart = -1;
+        e.codePosition = static_cast<std::int32_t>(codeCount());
+        translator.currentAction = action;
+        return 1;
+    }
+    int count = 0;
+    int scope = translator.translationScope;
+    for (std::size_t k = 2; k + 1 < s.words.size(); ++k) {
+        const std::string& w = s.words[k];
+        if (w.empty() || w == ";" || w == "(" || w == ")") continue;
+        int v = 0;
+        unsigned char first = static_cast<unsigned char>(w[0]);
+        if (first == '"' || first == '\'' || (first >= '0' && first <= '9')) {
+            literalVariable(w, false);
+            v = static_cast<int>(variableTable.count);  // not a valid parameter
+        } else if (!(v = findVariable(w, scope))) {
+            v = newVariable(w, 0, kUntyped, scope);
+            emitOperandCell(s, v);
+        }
+        parameterList.push_back(v);
+        if (count++ == 0) e.paramStart = static_cast<std::int32_t>(parameterList.size() - 1);
+    }
+    e.formalCount = static_cast<std::int8_t>(count > 127 ? 127 : count);
+    e.codePosition = static_cast<std::int32_t>(codeCount() + 1);
+    translator.currentAction = action;
+    return 1;
+}
+
+void endSentence(SentenceContext& s) {
+    translator.operandAllowed = translator.functionAllowed = true;
+    emitOperation(s, kEndSentence);
+}
+
+}  // namespace
+
+void resetTranslator() { translator = TranslatorState{}; }
+
+int splitWords(std::string_view sentence, std::vector<std::string>& words) {
+    words.clear();
+    std::size_t pos = 0;
+    auto nextRaw = [&](std::string& out) {
+        if (pos > sentence.size()) return false;
+        std::size_t sp = sentence.find(' ', pos);
+        if (sp == std::string_view::npos) sp = sentence.size();
+        out.assign(sentence.substr(pos, sp - pos));
+        pos = sp + 1;
+        return true;
+    };
+    std::string w;
+    while (nextRaw(w)) {
+        if (!words.empty() && !w.empty() && w[0] == '"') {
+            bool complete = w.size() >= 2 && w.back() == '"';
+            std::string part;
+            while (!complete && nextRaw(part)) {
+                w += ' ';
+                w += part;
+                complete = part.find('"') != std::string::npos;
+            }
+            if (complete) {
+                if (w.size() > kWordLength) {
+                    reportTextWithDetail(cp("Слишком длинный текст в предложении! "), std::string(sentence));
+                    return -1;
+                }
+                long long entry = stringPool.store(0, std::string_view(w).substr(1, w.size() - 2), 0);
+                if (entry < 0) return -1;
+                w = "\"" + std::to_string(entry);
+            }
+        }
+        if (w.size() > kWordLength) {
+            reportTextWithDetail(cp("Слишком длинное слово в предложении! "), std::string(sentence));
+            return -1;
+        }
+        if (static_cast<int>(words.size()) >= kWordLimit) {
+            reportTextWithDetail(cp("Слишком много слов в предложении!"), std::string(sentence));
+            return -1;
+        }
+        words.push_back(std::move(w));
+    }
+    return static_cast<int>(words.size());
+}
+
+int translateSentence(std::string_view sentence, int owner) {
+    SentenceContext s;
+    s.text = sentence;
+    if (!ensureCodeRoom(1000) || !ensureVariableRoom()) {
+        reportErrorWithDetail(5, std::string(sentence));
+        return 5;
+    }
+    if (splitWords(sentence, s.words) <= 0) return 1;
+    if (s.words.back() != ".") {
+        reportText(cp("Не найдена точка в конце предложения!"));  // and go on
+    }
+    s.firstCell = codeCount() + 1;
+    const std::string& first = s.words[0];
+    if (is(first, vs::kAction)) {
+        int r = owner > 0 ? translateHeader(s, owner) : 16;
+        if (r == 1) emitOperation(s, kActionStart);
+        return r;
+    }
+    if (is(first, vs::kEndAction)) {
+        int kind = topKind();
+        if (kind == 1 || kind == 2) return 10;
+        if (kind == 4) return 11;
+        if (kind == 5) return 12;
+        emitOperation(s, kReturn);
+        return 1;
+    }
+    if (is(first, vs::kEnd)) {
+        emitOperation(s, kEndProgram);
+        return 1;
+    }
+    if (is(first, vs::kExit)) {
+        emitOperation(s, kReturn);
+        return 1;
+    }
+    s.condition = is(first, vs::kIf) || is(first, vs::kUntil) || is(first, vs::kWhile);
+    // The first word takes part like any other (it may be a control word).
+    s.words.insert(s.words.begin(), std::string());
+    int r = translateWords(s);
+    if (r != 1) return r;
+    while (!s.operators.empty()) popOperator(s);
+    endSentence(s);
+    return 1;
+}
+
+}  // namespace tivar

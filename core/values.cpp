@@ -1,0 +1,172 @@
+// Values and the ValueStack (see values.h).
+#include "core/values.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/string_pool.h"
+
+namespace tivar {
+
+ValueStack valueStack;
+double numericResult = 0;
+std::string textResult;
+int currentArgCount = 0;
+
+void formatNumber(double x, std::string& out) {
+    char buf[400];
+    double t = std::trunc(x);
+    // An integral value that fits in 32 bits prints as an integer; any other
+    // with "%.9f" and its trailing zeros (and point) removed.
+    if (x - t == 0 && t >= -2147483648.0 && t <= 2147483647.0) {
+        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(t));
+    } else if (std::isnan(x) || std::isinf(x)) {
+        std::snprintf(buf, sizeof buf, "%f", x);
+    } else {
+        std::snprintf(buf, sizeof buf, "%.9f", x);
+        char* end = buf + std::strlen(buf);
+        while (end > buf && end[-1] == '0') --end;
+        if (end > buf && end[-1] == '.') --end;
+        *end = 0;
+    }
+    out.assign(buf);
+}
+
+std::string formatNumber(double x) {
+    std::string s;
+    formatNumber(x, s);
+    return s;
+}
+
+double parseNumber(std::string_view text) {
+    // Leading blanks, a sign, digits, a decimal point (not a comma), an
+    // exponent; anything else ends the number, and no number reads as 0.
+    std::size_t n = text.size(), i = 0;
+    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    std::size_t start = i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < n && text[j] >= '0' && text[j] <= '9') {
+            while (j < n && text[j] >= '0' && text[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    char small[128];
+    std::size_t len = i - start;
+    if (len < sizeof small) {
+        std::memcpy(small, text.data() + start, len);
+        small[len] = 0;
+        return std::strtod(small, nullptr);
+    }
+    std::string copy(text.substr(start, len));
+    return std::strtod(copy.c_str(), nullptr);
+}
+
+double StackSlot::number() const {
+    if (!hasNumber_) {
+        number_ = parseNumber(text());
+        hasNumber_ = true;
+    }
+    return number_;
+}
+
+std::string_view StackSlot::text() const {
+    if (poolEntry_) return stringPool.view(poolEntry_, poolLength_);
+    if (!hasText_) {
+        formatNumber(number_, text_);
+        hasText_ = true;
+    }
+    return text_;
+}
+
+std::string& StackSlot::mutableText() {
+    if (poolEntry_) {
+        std::string_view v = stringPool.view(poolEntry_, poolLength_);
+        text_.assign(v.data(), v.size());
+        poolEntry_ = 0;
+        hasText_ = true;
+    } else if (!hasText_) {
+        formatNumber(number_, text_);
+        hasText_ = true;
+    }
+    // Whoever changes the text changes what its number reads.
+    hasNumber_ = false;
+    return text_;
+}
+
+void StackSlot::detach() {
+    if (!poolEntry_) return;
+    std::string_view v = stringPool.view(poolEntry_, poolLength_);
+    text_.assign(v.data(), v.size());
+    poolEntry_ = 0;
+    hasText_ = true;
+}
+
+void StackSlot::setNumber(double v, std::uint8_t k, std::int32_t ref) {
+    number_ = v;
+    hasNumber_ = true;
+    hasText_ = false;
+    poolEntry_ = 0;
+    kind = k;
+    varRef = ref;
+}
+
+void StackSlot::setText(std::string_view t, std::uint8_t k, std::int32_t ref) {
+    text_.assign(t.data(), t.size());
+    hasText_ = true;
+    hasNumber_ = false;
+    poolEntry_ = 0;
+    kind = k;
+    varRef = ref;
+}
+
+void StackSlot::takeText(std::string& t, std::uint8_t k, std::int32_t ref) {
+    text_.swap(t);
+    hasText_ = true;
+    hasNumber_ = false;
+    poolEntry_ = 0;
+    kind = k;
+    varRef = ref;
+}
+
+void StackSlot::setPoolText(std::uint32_t entry, std::uint32_t len, std::uint8_t k, std::int32_t ref) {
+    poolEntry_ = entry;
+    poolLength_ = len;
+    hasText_ = true;
+    hasNumber_ = false;
+    kind = k;
+    varRef = ref;
+}
+
+bool ValueStack::reset(std::size_t capacity) {
+    slots_.clear();
+    slots_.resize(capacity);
+    top = 0;
+    return true;
+}
+
+void ValueStack::ensureRoom() {
+    std::size_t need = static_cast<std::size_t>(top < 0 ? 0 : top) + 10;
+    if (need < slots_.size()) return;
+    std::size_t cap = slots_.empty() ? 32 : slots_.size();
+    while (cap <= need) cap *= 2;
+    slots_.resize(cap);
+}
+
+void ValueStack::detachPool(std::uint32_t entry) {
+    for (StackSlot& s : slots_)
+        if (s.viewsPool() && (entry == 0 || s.poolEntry() == entry)) s.detach();
+}
+
+}  // namespace tivar

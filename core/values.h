@@ -1,0 +1,86 @@
+// Values: the ValueKind, the StackSlot of the ValueStack on which every
+// operation works, the NumericResult and TextResult registers, and the two
+// conversions between numbers and texts.
+//
+// A slot holds its number, kind and variable reference; its text is made
+// only when someone reads it (the formatted number), and a text pushed from
+// a Variable is read in place from the StringPool until it must change.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tivar {
+
+enum ValueKind : std::uint8_t {
+    kUntyped = 0,  // a number not yet given a kind (also ДА/НЕТ)
+    kInstance = 1, // a number: module instances, results of "Модуль" and "Это"
+    kNumber = 2,
+    kText = 3,
+    kLabel = 4,
+    kArray = 5,
+};
+
+// The longest text a slot or TextResult holds.
+constexpr std::size_t kSlotTextLimit = 131072;
+
+std::string formatNumber(double x);
+void formatNumber(double x, std::string& out);
+double parseNumber(std::string_view text);
+
+// The variable reference of a slot that stands for a failed operation.
+constexpr std::int32_t kFailedValue = -2;
+
+class StackSlot {
+public:
+    std::int32_t varRef = -1;       // Variable the value was loaded from; -1 = temporary
+    std::uint8_t kind = kUntyped;
+
+    double number() const;          // a text's number is read once, when needed
+    std::string_view text() const;  // a number's text is formatted once, when needed
+    std::string& mutableText();     // the slot's own copy, to change in place
+
+    void setNumber(double v, std::uint8_t k, std::int32_t ref = -1);
+    void setText(std::string_view t, std::uint8_t k = kText, std::int32_t ref = -1);
+    void takeText(std::string& t, std::uint8_t k = kText, std::int32_t ref = -1);  // swaps t in
+    // Text read in place from StringPool entry `entry` (length `len`).
+    void setPoolText(std::uint32_t entry, std::uint32_t len, std::uint8_t k, std::int32_t ref);
+    // Keeps the text but gives the slot this number (result code 4).
+    void overrideNumber(double v) { number_ = v; hasNumber_ = true; }
+
+    bool viewsPool() const { return poolEntry_ != 0; }
+    std::uint32_t poolEntry() const { return poolEntry_; }
+    // Copies a pooled text into the slot before the pool changes under it.
+    void detach();
+
+private:
+    mutable double number_ = 0;
+    mutable bool hasNumber_ = true;
+    mutable bool hasText_ = false;
+    std::uint32_t poolEntry_ = 0;
+    std::uint32_t poolLength_ = 0;
+    mutable std::string text_;
+};
+
+// The ValueStack: slots 1..top (slot 0 unused). It only grows.
+class ValueStack {
+public:
+    bool reset(std::size_t capacity = 32);
+    int top = 0;
+    StackSlot& operator[](int i) { return slots_[static_cast<std::size_t>(i)]; }
+    // Keeps at least 10 slots free above the top (doubling).
+    void ensureRoom();
+    std::size_t capacity() const { return slots_.size(); }
+    // Detaches every slot viewing `entry` (0 = every pooled slot).
+    void detachPool(std::uint32_t entry);
+
+private:
+    std::vector<StackSlot> slots_;
+};
+
+extern ValueStack valueStack;
+extern double numericResult;
+extern std::string textResult;
+
+}  // namespace tivar

@@ -1,0 +1,37 @@
+// The VariableTable, its hash index of named Variables (VariableIndex and
+// nameHash), and the CodeStream the translator fills.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "core/arena.h"
+#include "core/records.h"
+
+namespace tivar {
+
+extern ArenaTable<Variable> variableTable;  // count = the last Variable's index
+
+constexpr int kVariableIndexSlots = 32513;
+constexpr int kNameLimit = 47;
+
+bool resetVariables();
+// Keeps at least 1000 Variables free (grows by 8192); false when full (reported).
+bool ensureVariableRoom();
+// A new Variable (name cut to 47 characters; empty for literals and labels);
+// returns its index, or 0 after a report.
+int newVariable(std::string_view name, double value, std::uint8_t kind, int scope);
+// The named Variable of that scope (or of scope 0); 0 if none.
+int findVariable(std::string_view name, int scope);
+int nameHash(std::string_view name);
+
+// The CodeStream: cells from 1, each a 32-bit value and a flag (1 = operation).
+extern ArenaTable<std::int32_t> codeValues;
+extern ArenaTable<std::uint8_t> codeFlags;
+bool resetCodeStream();
+// Keeps at least `free` cells free (doubling); false when the region is full.
+bool ensureCodeRoom(std::uint32_t free);
+// Appends a cell; false (reported once per Sentence by the translator) when full.
+bool emitCell(std::int32_t value, std::uint8_t flag);
+inline std::uint32_t codeCount() { return codeValues.count; }
+
+}  // namespace tivar

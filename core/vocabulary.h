@@ -1,0 +1,34 @@
+// The words of the language in the mode in force: every VocabularyString in
+// its fixed buffer (cut to the buffer's size), loaded once per program load.
+#pragma once
+#include <string>
+
+namespace tivar {
+
+enum LanguageMode { kRussian = 0, kEnglish = 1 };
+extern int languageMode;
+
+// Well-known VocabularyString numbers.
+namespace vs {
+constexpr int kAction = 1, kEndAction = 2, kEnd = 3, kIf = 4, kElse = 5, kEndIf = 6, kWhile = 7,
+              kEndWhile = 8, kDo = 9, kUntil = 10, kExit = 11, kIs = 12, kModule = 13, kArray = 14,
+              kAnd = 15, kOr = 16, kNot = 17, kCall = 18, kYes = 234, kNo = 235, kTrue = 236,
+              kFalse = 237, kBegin = 238, kFirstModuleName = 500;
+}
+
+// Size of the buffer of text n, NUL included; 0 when the text is not loaded.
+int vocabularyBufferSize(int n);
+
+// Fills every buffer from the string table for the current mode (text n, or
+// n + 1000 in English) and sets the keyword lengths.
+void loadVocabulary();
+// The loaded text n (CP1251); empty when none.
+const std::string& word(int n);
+
+extern int actionKeywordLength;     // 8 "Действие", 6 "Action"
+extern int endActionKeywordLength;  // 13 "КонецДействия", 9 "EndAction"
+
+// Text of error n in the current mode (at most 255 characters); empty for n <= 0.
+std::string errorText(int n);
+
+}  // namespace tivar

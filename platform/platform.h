@@ -1,0 +1,55 @@
+// The seam between the interpreter and the operating system.
+// Portable code calls only these; platform/win32 implements them with Win32,
+// platform/posix with POSIX calls and console I/O. Every text crossing the
+// seam is CP1251 bytes (paths included), as everywhere in the interpreter.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tivar::platform {
+
+// --- address space for the table arena ---------------------------------
+void* reserveAddressSpace(std::size_t bytes);            // nullptr on failure
+bool commitMemory(void* at, std::size_t bytes);          // read-write pages
+
+// --- files ---------------------------------------------------------------
+using FileHandle = std::intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+FileHandle openForRead(const std::string& path);         // kNoFile on failure
+long long fileSize(FileHandle f);                        // -1 on failure
+long long readFile(FileHandle f, void* buffer, std::size_t bytes);  // -1 on failure
+void closeFile(FileHandle f);
+
+std::string currentDirectory();                          // without trailing separator
+
+// --- time ------------------------------------------------------------------
+// Minute and millisecond fields of the current UTC time.
+void utcMinuteAndMillisecond(int& minute, int& millisecond);
+
+// --- resources ---------------------------------------------------------------
+// Text n of the string table; empty when there is none.
+std::string loadResourceString(int n);
+
+// --- boxes and the message loop --------------------------------------------------
+// The error box: task-modal, Yes/No, error icon. Returns true for "Yes".
+bool showErrorBox(const std::string& title, const std::string& text);
+// An information box with an OK button.
+void showInfoBox(const std::string& title, const std::string& text);
+
+// Posts the quit request to the thread's message loop.
+void postQuit(int exitCode);
+// Runs the message loop until the quit request; returns its exit code.
+int runMessageLoop();
+// Whether a quit request has been posted since the last clearQuit.
+bool quitPosted();
+void clearQuit();
+
+// --- graphical start-up (no-ops where there are no windows) -------------------
+void startGraphics();          // GDI+, common controls
+void stopGraphics();
+void registerWindowClasses();  // "Window" and "SHEET"
+bool createBackBuffer();       // the screen-sized bitmap; false on failure
+
+}  // namespace tivar::platform

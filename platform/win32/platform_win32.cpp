@@ -1,0 +1,143 @@
+// The seam on Windows: memory, files, time, the string table, message boxes,
+// the message loop and the graphical start-up, all through the wide API.
+#include <windows.h>
+#include <commctrl.h>
+#include <gdiplus.h>
+
+#include "core/cp1251.h"
+#include "platform/platform.h"
+#include "resources/resource_ids.h"
+
+namespace tivar::platform {
+namespace {
+
+ULONG_PTR gdiplusToken = 0;
+HDC screenDc = nullptr;
+HBITMAP backBuffer = nullptr;
+bool quitRequested = false;
+
+std::wstring wide(const std::string& cp1251) {
+    std::u16string u = cp1251ToUtf16(cp1251);
+    return std::wstring(u.begin(), u.end());
+}
+
+std::string narrow(const wchar_t* w, std::size_t n) {
+    return utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(w), n));
+}
+
+// Until the window module brings its own, windows of both classes do what
+// every window does by default.
+LRESULT CALLBACK defaultWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+}  // namespace
+
+void* reserveAddressSpace(std::size_t bytes) {
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_TOP_DOWN, PAGE_READWRITE);
+}
+
+bool commitMemory(void* at, std::size_t bytes) {
+    return VirtualAlloc(at, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+}
+
+FileHandle openForRead(const std::string& path) {
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
+}
+
+long long fileSize(FileHandle f) {
+    LARGE_INTEGER size;
+    return GetFileSizeEx(reinterpret_cast<HANDLE>(f), &size) ? size.QuadPart : -1;
+}
+
+long long readFile(FileHandle f, void* buffer, std::size_t bytes) {
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(f), buffer, static_cast<DWORD>(bytes), &got, nullptr)) return -1;
+    return got;
+}
+
+void closeFile(FileHandle f) { CloseHandle(reinterpret_cast<HANDLE>(f)); }
+
+std::string currentDirectory() {
+    wchar_t buf[1025];
+    DWORD n = GetCurrentDirectoryW(1025, buf);
+    return n > 0 && n < 1025 ? narrow(buf, n) : std::string();
+}
+
+void utcMinuteAndMillisecond(int& minute, int& millisecond) {
+    SYSTEMTIME t;
+    GetSystemTime(&t);
+    minute = t.wMinute;
+    millisecond = t.wMilliseconds;
+}
+
+std::string loadResourceString(int n) {
+    const wchar_t* text = nullptr;
+    int len = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(n), reinterpret_cast<LPWSTR>(&text), 0);
+    return len > 0 && text ? narrow(text, static_cast<std::size_t>(len)) : std::string();
+}
+
+bool showErrorBox(const std::string& title, const std::string& text) {
+    return MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), MB_YESNO | MB_ICONERROR | MB_TASKMODAL) ==
+           IDYES;
+}
+
+void showInfoBox(const std::string& title, const std::string& text) {
+    MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void postQuit(int exitCode) {
+    quitRequested = true;
+    PostQuitMessage(exitCode);
+}
+
+bool quitPosted() { return quitRequested; }
+void clearQuit() { quitRequested = false; }
+
+int runMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void startGraphics() {
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+}
+
+void stopGraphics() {
+    if (gdiplusToken) Gdiplus::GdiplusShutdown(gdiplusToken);
+    gdiplusToken = 0;
+}
+
+void registerWindowClasses() {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = defaultWindowProc;
+    wc.hInstance = inst;
+    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM));
+    wc.hIconSm = LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = L"Window";
+    RegisterClassExW(&wc);
+    wc.lpszClassName = L"SHEET";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClassExW(&wc);
+}
+
+bool createBackBuffer() {
+    screenDc = GetDC(nullptr);
+    if (!screenDc) return false;
+    backBuffer = CreateCompatibleBitmap(screenDc, GetDeviceCaps(screenDc, HORZRES), GetDeviceCaps(screenDc, VERTRES));
+    return backBuffer != nullptr;
+}
+
+}  // namespace tivar::platform

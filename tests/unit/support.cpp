@@ -1,0 +1,152 @@
+// Test support (see support.h).
+#include "tests/unit/support.h"
+
+#include "core/executor.h"
+#include "core/loader.h"
+#include "core/string_pool.h"
+#include "core/variables.h"
+#include "core/vocabulary.h"
+#include "platform/console_boxes.h"
+#include "platform/platform.h"
+
+namespace tivar {
+void installLibrary();
+}
+
+namespace tivar::test {
+namespace {
+std::vector<Box> captured;
+}
+
+void freshInterpreter(int mode, bool answerYes) {
+    installLibrary();
+    languageMode = mode;
+    errorChecking = 1;
+    platform::clearQuit();
+    loadVocabulary();
+    reserveArena();
+    resetSymbolTable();
+    registerBuiltins();
+    valueStack.reset();
+    stringPool.reset();
+    numericResult = 0;
+    textResult.clear();
+    captured.clear();
+    platform::ConsoleBoxOptions o;
+    o.observer = [answerYes](const std::string& title, const std::string& text) {
+        captured.push_back({cp1251ToUtf8(title), cp1251ToUtf8(text)});
+        return answerYes;
+    };
+    platform::setConsoleBoxOptions(o);
+}
+
+const std::vector<Box>& boxes() { return captured; }
+void clearBoxes() { captured.clear(); }
+
+void pushNumber(double v) {
+    valueStack.ensureRoom();
+    valueStack[++valueStack.top].setNumber(v, kNumber);
+}
+
+void pushText(const std::string& utf8) {
+    valueStack.ensureRoom();
+    valueStack[++valueStack.top].setText(cp(utf8));
+}
+
+int callOperation(int op) {
+    currentArgCount = symbolTable[op].formalCount;
+    int code = operationTable[op] ? operationTable[op]() : -1;
+    if (code == -1 || code == -999) return code;
+    int at = valueStack.top - currentArgCount + 1;
+    StackSlot& s = valueStack[at];
+    if (code == 1 || code == 2) s.setNumber(numericResult, static_cast<std::uint8_t>(code));
+    else if (code == 3) s.takeText(textResult);
+    else if (code == 4) {
+        double keep = s.number();
+        s.takeText(textResult, 4);
+        s.overrideNumber(keep);
+    }
+    valueStack.top = at;
+    return code;
+}
+
+int runProgramText(const std::string& utf8) {
+    freshInterpreter(kRussian, true);
+    programPath = "test.v";
+    programText = utf8;  // converted by the loader as a UTF-8 file would be
+    return runProgram();
+}
+
+namespace {
+int namedVariable(const std::string& utf8Name) { return findVariable(cp(utf8Name), 0); }
+}  // namespace
+
+std::string variableText(const std::string& utf8Name) {
+    int v = namedVariable(utf8Name);
+    if (!v) return {};
+    pushVariable(v);
+    std::string t = cp1251ToUtf8(std::string(valueStack[valueStack.top].text()));
+    --valueStack.top;
+    return t;
+}
+
+double variableNumber(const std::string& utf8Name) {
+    int v = namedVariable(utf8Name);
+    if (!v) return 0;
+    pushVariable(v);
+    double n = valueStack[valueStack.top].number();
+    --valueStack.top;
+    return n;
+}
+
+std::string cellsFrom(unsigned from) {
+    std::string out;
+    for (unsigned p = from; p <= codeCount(); ++p) {
+        if (!out.empty()) out += ' ';
+        std::int32_t v = codeValues[p];
+        if (codeFlags[p] == 0) {
+            const Variable& var = variableTable[v];
+            if (var.name[0]) out += cp1251ToUtf8(var.name);
+            else if (var.kind == kLabel) out += "L";
+            else if (var.kind == kText) out += "\"" + cp1251ToUtf8(std::string(stringPool.text(static_cast<unsigned>(var.value)))) + "\"";
+            else out += formatNumber(var.value);
+        } else if (v >= kFirstUserAction) {
+            out += "call:" + cp1251ToUtf8(symbolTable[v].name);
+        } else if (v == 0) {
+            out += ";";
+        } else {
+            static const char* kNames[] = {"", "", "", "ret", "start", "elem", "mark"};
+            if (v < 7) out += kNames[v];
+            else if (symbolTable[v].name[0] && ((v >= 20 && v <= 30) || v == 37)) out += symbolTable[v].name;
+            else if (v == 31) out += "eq";
+            else if (v == 32) out += "neg";
+            else if (v == 33) out += "ne";
+            else out += "op" + std::to_string(v);
+        }
+    }
+    return out;
+}
+
+std::string translateBody(const std::string& utf8Body, int mode) {
+    bool en = mode == kEnglish;
+    freshInterpreter(mode, true);
+    programPath = "test.v";
+    programText = std::string(en ? "Action Begin().\nEndAction.\nAction T().\n" : "Действие Начало().\nКонецДействия.\nДействие Т().\n") +
+                  utf8Body + (en ? "\nEndAction.\n" : "\nКонецДействия.\n");
+    runProgram();
+    // The body starts after the second action's start-of-action cell and
+    // ends before its closing return.
+    int starts = 0;
+    for (unsigned p = 1; p <= codeCount(); ++p)
+        if (codeFlags[p] == 1 && codeValues[p] == 4 && ++starts == 2) {
+            std::string all = cellsFrom(p + 1);
+            std::size_t cut = all.rfind("ret");
+            return cut == std::string::npos ? all : all.substr(0, cut == 0 ? 0 : cut - 1);
+        }
+    return {};
+}
+
+std::string topText() { return cp1251ToUtf8(std::string(valueStack[valueStack.top].text())); }
+double topNumber() { return valueStack[valueStack.top].number(); }
+
+}  // namespace tivar::test
