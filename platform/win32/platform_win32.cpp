@@ -2,6 +2,7 @@
 // the message loop and the graphical start-up, all through the wide API.
 #include <windows.h>
 #include <commctrl.h>
+#include <objidl.h>
 #include <gdiplus.h>
 
 #include "core/cp1251.h"

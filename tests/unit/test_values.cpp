@@ -1,0 +1,79 @@
+// Values: the two conversions, the StringPool's entries, dead length and
+// compaction, and texts that pass through slots.
+#include <gtest/gtest.h>
+
+#include "core/executor.h"
+#include "core/string_pool.h"
+#include "core/variables.h"
+#include "tests/unit/support.h"
+
+using namespace tivar;
+using namespace tivar::test;
+
+namespace {
+
+TEST(Values, FormatNumber) {
+    const std::pair<double, const char*> cases[] = {
+        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333"}, {2.5 * 2, "5"}, {3000000000.0, "3000000000"},
+        {-7, "-7"}, {-0.0, "0"}, {-2147483648.0, "-2147483648"}, {1e15, "1000000000000000"},
+        {0.0000000001, "0"}, {-1.5, "-1.5"}};
+    for (auto& [x, text] : cases) EXPECT_EQ(formatNumber(x), text) << x;
+}
+
+TEST(Values, ParseNumberReadsOnlyADecimalPrefix) {
+    const std::pair<const char*, double> cases[] = {
+        {"12abc", 12}, {"3,5", 3}, {"", 0}, {"  -4.25e1x", -42.5}, {"0x1A", 0}, {"inf", 0},
+        {"1e", 1}, {".5", 0.5}, {"-", 0}, {"+7", 7}};
+    for (auto& [text, x] : cases) EXPECT_EQ(parseNumber(text), x) << text;
+}
+
+TEST(Values, LongerTextMovesToANewEntryAndShorterReusesIt) {
+    freshInterpreter();
+    long long first = stringPool.store(0, "abc", 1);
+    long long second = stringPool.store(static_cast<unsigned>(first), "abcdef", 1);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(stringPool.entry(static_cast<unsigned>(first)).dead, 1);
+    EXPECT_EQ(stringPool.deadLength(), 3u);
+    EXPECT_EQ(stringPool.store(static_cast<unsigned>(second), "x", 1), second);
+    EXPECT_EQ(stringPool.text(static_cast<unsigned>(second)), "x");
+    EXPECT_EQ(stringPool.store(999, "y", 1), -1);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].text.find("Номер строки больше количества строк!"), std::string::npos);
+}
+
+TEST(Values, TextsLongerThan65535BytesAreKeptWhole) {
+    freshInterpreter();
+    std::string big(100000, 'z');
+    long long e = stringPool.store(0, big, 1);
+    EXPECT_EQ(stringPool.text(static_cast<unsigned>(e)).size(), big.size());
+}
+
+TEST(Values, CompactionKeepsEveryVariablesText) {
+    // More than 10 MiB of replaced texts, then the next end of Sentence with
+    // an empty CallStack compacts; every Variable still reads its text.
+    runProgramText("Действие Начало().\n"
+                   "  а = \"начало\". б = \"\". в = 5.\n"
+                   "  н = 0.\n"
+                   "  Пока н < 12.\n"
+                   "    б = \"\". к = 0.\n"
+                   "    Пока к < 1000. б = б & \"ххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххх\". к = к + 1. КонецПока.\n"
+                   "    н = н + 1.\n"
+                   "  КонецПока.\n"
+                   "  г = а & \"-\" & в.\n"
+                   "КонецДействия.");
+    EXPECT_EQ(variableText("а"), "начало");
+    EXPECT_EQ(variableText("г"), "начало-5");
+    EXPECT_EQ(variableText("б").size(), 67000u * 2);  // UTF-8: two bytes a letter
+    EXPECT_LT(stringPool.deadLength(), kCompactionThreshold);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST(Values, ApostropheLiteralRefersToAnEntryByNumber) {
+    // Every text literal gets its own entry, in order of translation: the
+    // first literal of the program is entry 1.
+    runProgramText("Действие Начало(). а = \"первый\". б = '1'. в = '999'. КонецДействия.");
+    EXPECT_EQ(variableText("б"), "первый");
+    EXPECT_EQ(variableText("в"), "");
+}
+
+}  // namespace
