@@ -1,0 +1,139 @@
+// Mathematics and conversions (see math.h). Every handler reads either the
+// number or the text of its arguments and never looks at their kinds, and
+// none of them reports: values outside a function's domain give the IEEE
+// not-a-number or infinite results, which travel on as numbers.
+#include "library/math.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "core/cp1251.h"
+#include "core/handler_api.h"
+#include "core/numbers.h"
+
+namespace tivar {
+
+namespace {
+
+std::uint32_t generatorState = 0;
+
+}  // namespace
+
+void seedRandom(unsigned state) { generatorState = static_cast<std::uint32_t>(state); }
+unsigned randomState() { return generatorState; }
+
+int randomStep() {
+    generatorState = generatorState * 214013u + 2531011u;
+    return static_cast<int>((generatorState >> 16) & 0x7FFF);
+}
+
+double signOf(double x) {
+    // Three comparisons in this order, so that NaN ends as -1.
+    double s = 0;
+    if (x > 0) s = 1;
+    if (x == 0) s = 0;
+    if (!(x >= 0)) s = -1;
+    return s;
+}
+
+double remainderOf(double a, double b) { return std::fmod(a, b); }
+
+std::int32_t rgbColour(double r, double g, double b) {
+    std::int32_t red = toInt32Low(r) & 0xFF, green = toInt32Low(g) & 0xFF, blue = toInt32Low(b) & 0xFF;
+    return red + 256 * green + 65536 * blue;
+}
+
+double booleanOf(double number, std::string_view text) {
+    if (number != 0) return 1;
+    if (!text.empty() && (equalsNoCase(text, word(vs::kYes)) || equalsNoCase(text, word(vs::kTrue)))) return 1;
+    return 0;
+}
+
+void sleepMilliseconds(std::int32_t ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+
+// --- 38-51: numeric functions -------------------------------------------------
+
+int opSquareRoot() { return returnNumber(std::sqrt(argNumber(1))); }
+int opRemainder() { return returnNumber(remainderOf(argNumber(1), argNumber(2))); }
+int opSign() { return returnNumber(signOf(argNumber(1))); }
+int opAbs() {
+    double x = argNumber(1);
+    return returnNumber(x >= 0 ? x : -x);
+}
+int opLogarithm() { return returnNumber(std::log(argNumber(1))); }
+int opLogarithm10() { return returnNumber(std::log10(argNumber(1))); }
+int opExp() { return returnNumber(std::exp(argNumber(1))); }
+// The argument is not read: every call is one step of the generator.
+int opRandom() { return returnNumber(randomStep() / 32768.0); }
+int opSine() { return returnNumber(std::sin(argNumber(1))); }
+int opCosine() { return returnNumber(std::cos(argNumber(1))); }
+int opTangent() { return returnNumber(std::tan(argNumber(1))); }
+int opArctangent() { return returnNumber(std::atan(argNumber(1))); }
+int opInteger() { return returnNumber(toInt32Low(argNumber(1))); }
+int opRound() { return returnNumber(roundHalfUp(argNumber(1))); }
+
+// A two-dimensional array is not part of the language: the name is known,
+// but a call says so instead of yielding a value.
+int opArray2() { return reportText(cp("Неопределенный тип!")); }
+
+// --- 91-93 ------------------------------------------------------------------------
+
+// Выбор(n; a; b): a for n = 1, b for n = 2 (n to integer), with the chosen
+// value's own kind; any other n gives the number 0, the value of "Пусто".
+int opChoose() {
+    std::int32_t n = toInt32Low(argNumber(1));
+    if (n != 1 && n != 2) return returnNumber(0);
+    int chosen = n + 1;
+    if (argKind(chosen) == kText) return returnText(argText(chosen));
+    return returnNumber(argNumber(chosen));
+}
+
+int opRgb() { return returnNumber(rgbColour(argNumber(1), argNumber(2), argNumber(3))); }
+
+int opSleep() {
+    sleepMilliseconds(toInt32Low(argNumber(1)));
+    return returnNumber(0);
+}
+
+// --- 101-105: conversions -------------------------------------------------------
+
+int opString() { return returnText(argText(1)); }
+// The text's decimal reading, also for a number (read from its formatted form).
+int opNumber() { return returnNumber(parseNumber(argText(1))); }
+int opBoolean() { return returnNumber(booleanOf(argNumber(1), argText(1))); }
+// The value of a Variable never assigned: the number 0.
+int opNull() { return returnNumber(0); }
+
+}  // namespace
+
+void installMathHandlers(OperationHandler* table, ModuleDispatcher*) {
+    table[38] = &opSquareRoot;
+    table[39] = &opRemainder;
+    table[40] = &opSign;
+    table[41] = &opAbs;
+    table[42] = &opLogarithm;
+    table[43] = &opLogarithm10;
+    table[44] = &opExp;
+    table[45] = &opRandom;
+    table[46] = &opSine;
+    table[47] = &opCosine;
+    table[48] = &opTangent;
+    table[49] = &opArctangent;
+    table[50] = &opInteger;
+    table[51] = &opRound;
+    table[52] = &opArray2;
+    table[91] = &opChoose;
+    table[92] = &opRgb;
+    table[93] = &opSleep;
+    table[101] = &opString;
+    table[102] = &opNumber;
+    table[104] = &opBoolean;
+    table[105] = &opNull;
+}
+
+}  // namespace tivar

@@ -1,0 +1,202 @@
+// Mathematics and conversions: the handlers driven through the operation
+// table, the random generator and the settled built-ins.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "library/math.h"
+#include "tests/unit/support.h"
+
+namespace tivar {
+namespace {
+
+// An argument pushed by a test: a number or a text given in UTF-8.
+struct Arg {
+    Arg(double n) : number(n) {}
+    Arg(int n) : number(n) {}
+    Arg(const char* t) : isText(true), text(t) {}
+    bool isText = false;
+    double number = 0;
+    std::string text;
+};
+
+class MathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::freshInterpreter(kRussian);
+        installMathHandlers(operationTable, dispatcherTable);
+    }
+    int call(int op, std::vector<Arg> args) {
+        for (const Arg& a : args) a.isText ? test::pushText(a.text) : test::pushNumber(a.number);
+        return test::callOperation(op);
+    }
+    double number(int op, std::vector<Arg> args) {
+        EXPECT_EQ(call(op, std::move(args)), 2) << "operation " << op;
+        return test::topNumber();
+    }
+    std::string text(int op, std::vector<Arg> args) {
+        call(op, std::move(args));
+        return test::topText();
+    }
+};
+
+enum Op {
+    kSquareRoot = 38, kRemainder, kSign, kAbs, kLog, kLog10, kExp, kRandom, kSine, kCosine, kTangent,
+    kArctangent, kInteger, kRound, kArray2,
+    kChoose = 91, kRgb, kSleep,
+    kString = 101, kNumber, kDate, kBoolean, kNull,
+};
+
+TEST_F(MathTest, RandomFollowsTheGeneratorFromStatesZeroAndOne) {
+    struct Case { unsigned state; int outputs[3]; };
+    const Case cases[] = {{1, {41, 18467, 6334}}, {0, {38, 7719, 21238}}};
+    for (const Case& c : cases) {
+        seedRandom(c.state);
+        for (int expected : c.outputs) EXPECT_EQ(number(kRandom, {0}), expected / 32768.0) << "state " << c.state;
+    }
+    // The argument is ignored: any value takes exactly one step.
+    seedRandom(1);
+    EXPECT_EQ(number(kRandom, {100}), 41 / 32768.0);
+    EXPECT_EQ(number(kRandom, {"x"}), 18467 / 32768.0);
+    EXPECT_EQ(randomState(), 1u * 214013u * 214013u + 2531011u * 214013u + 2531011u);
+}
+
+TEST_F(MathTest, RandomStaysBelowOneAndWrapsTheState) {
+    seedRandom(0xFFFFFFFFu);
+    for (int i = 0; i < 2000; ++i) {
+        double r = number(kRandom, {0});
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+        ASSERT_EQ(r * 32768.0, std::floor(r * 32768.0));
+    }
+}
+
+TEST_F(MathTest, IntegerTruncatesAndKeepsTheLow32Bits) {
+    struct Case { double x, expected; };
+    const Case cases[] = {{-2.7, -2}, {2.7, 2}, {3000000000.0, -1294967296.0}, {4294967296.0 + 5, 5},
+                          {-2147483648.0, -2147483648.0}, {0.999, 0}, {-0.999, 0}};
+    for (const Case& c : cases) EXPECT_EQ(number(kInteger, {c.x}), c.expected) << c.x;
+    EXPECT_EQ(number(kInteger, {"12,9"}), 12);  // a text is read as its decimal reading
+}
+
+TEST_F(MathTest, RoundHalfUp) {
+    struct Case { double x, expected; };
+    const Case cases[] = {{-2.5, -2}, {2.5, 3}, {-2.6, -3}, {2.49, 2}, {0.5, 1}, {-0.5, 0}, {-0.51, -1},
+                          {7, 7}, {3000000000.4, -1294967296.0}};
+    for (const Case& c : cases) EXPECT_EQ(number(kRound, {c.x}), c.expected) << c.x;
+}
+
+TEST_F(MathTest, SignAndAbs) {
+    EXPECT_EQ(number(kSign, {0}), 0);
+    EXPECT_EQ(number(kSign, {-0.0}), 0);
+    EXPECT_EQ(number(kSign, {1e-300}), 1);
+    EXPECT_EQ(number(kSign, {-7}), -1);
+    EXPECT_EQ(number(kSign, {std::nan("")}), -1);
+    EXPECT_EQ(number(kAbs, {-3.5}), 3.5);
+    EXPECT_EQ(number(kAbs, {4}), 4);
+    EXPECT_EQ(text(kAbs, {-0.0}), "0");
+}
+
+TEST_F(MathTest, RemainderHasTheSignOfTheDividend) {
+    struct Case { double a, b, expected; };
+    const Case cases[] = {{7, 3, 1}, {-7, 3, -1}, {7, -3, 1}, {5.5, 2, 1.5}, {-5.5, 2, -1.5}, {2, 5, 2}};
+    for (const Case& c : cases) EXPECT_EQ(number(kRemainder, {c.a, c.b}), c.expected) << c.a << " " << c.b;
+}
+
+TEST_F(MathTest, StandardFunctions) {
+    const double pi = std::acos(-1.0);
+    EXPECT_EQ(number(kSquareRoot, {16}), 4);
+    EXPECT_DOUBLE_EQ(number(kLog, {std::exp(2.0)}), 2);
+    EXPECT_DOUBLE_EQ(number(kLog10, {1000}), 3);
+    EXPECT_DOUBLE_EQ(number(kExp, {1}), std::exp(1.0));
+    EXPECT_DOUBLE_EQ(number(kSine, {pi / 2}), 1);
+    EXPECT_DOUBLE_EQ(number(kCosine, {pi}), -1);
+    EXPECT_DOUBLE_EQ(number(kTangent, {pi / 4}), 1);
+    EXPECT_DOUBLE_EQ(number(kArctangent, {1}), pi / 4);
+    EXPECT_DOUBLE_EQ(number(kArctangent, {-1e300}), -pi / 2);
+}
+
+TEST_F(MathTest, ValuesOutsideTheDomainPassOnWithoutAReport) {
+    EXPECT_TRUE(std::isnan(number(kSquareRoot, {-1})));
+    EXPECT_EQ(number(kLog, {0}), -INFINITY);
+    EXPECT_TRUE(std::isnan(number(kLog10, {-10})));
+    EXPECT_TRUE(std::isnan(number(kRemainder, {1, 0})));
+    EXPECT_EQ(number(kExp, {1000}), INFINITY);
+    EXPECT_TRUE(test::boxes().empty());
+}
+
+TEST_F(MathTest, RgbTakesTheLowByteOfEachComponent) {
+    struct Case { double r, g, b, expected; };
+    const Case cases[] = {{255, 0, 0, 255}, {0, 0, 255, 16711680}, {0, 255, 0, 65280}, {256, 0, 0, 0},
+                          {-1, 0, 0, 255}, {1.9, 2.9, 3.9, 1 + 256 * 2 + 65536 * 3},
+                          {255, 255, 255, 16777215}, {3000000000.0, 0, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(number(kRgb, {c.r, c.g, c.b}), c.expected) << c.r << " " << c.g << " " << c.b;
+}
+
+TEST_F(MathTest, SleepWaitsAndYieldsZero) {
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(number(kSleep, {30}), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(30));
+    // Counts of 0 or below (also a huge count that wraps negative) do not wait.
+    t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(number(kSleep, {-1}), 0);
+    EXPECT_EQ(number(kSleep, {3000000000.0}), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+}
+
+TEST_F(MathTest, StringAndNumberConvert) {
+    EXPECT_EQ(call(kString, {2.5}), 3);
+    EXPECT_EQ(test::topText(), "2.5");
+    EXPECT_EQ(text(kString, {7}), "7");
+    EXPECT_EQ(text(kString, {"  Привет, мир "}), "  Привет, мир ");
+
+    struct Case { const char* text; double expected; };
+    const Case cases[] = {{"12,5", 12}, {"abc", 0}, {" -3e2x", -300}, {"", 0}, {"0.25", 0.25}, {"+7e", 7}};
+    for (const Case& c : cases) EXPECT_EQ(number(kNumber, {c.text}), c.expected) << c.text;
+    // A number is read from its formatted form (nine decimals at most).
+    EXPECT_EQ(number(kNumber, {1.0 / 3}), 0.333333333);
+}
+
+TEST_F(MathTest, ChooseTakesTheValueOfItsIndex) {
+    EXPECT_EQ(call(kChoose, {1, "первый", 2.5}), 3);
+    EXPECT_EQ(test::topText(), "первый");
+    EXPECT_EQ(number(kChoose, {2, "первый", 2.5}), 2.5);
+    EXPECT_EQ(number(kChoose, {2.9, "a", 1.0 / 3}), 1.0 / 3);  // the number itself, not its text
+    for (double n : {0.0, 3.0, -1.0, std::nan("")}) EXPECT_EQ(number(kChoose, {n, 5, 6}), 0) << n;
+}
+
+TEST_F(MathTest, BooleanIsOneOrZero) {
+    struct Case { Arg value; double expected; };
+    const Case cases[] = {{5, 1}, {-0.5, 1}, {0, 0}, {"0", 0}, {"", 0}, {"abc", 0}, {"12abc", 1},
+                          {"ДА", 1}, {"истина", 1}, {"НЕТ", 0}, {"TRUE", 0}};
+    for (const Case& c : cases) EXPECT_EQ(number(kBoolean, {c.value}), c.expected) << c.value.text << c.value.number;
+}
+
+TEST_F(MathTest, BooleanKnowsTheWordsOfEnglishPrograms) {
+    test::freshInterpreter(kEnglish);
+    installMathHandlers(operationTable, dispatcherTable);
+    EXPECT_EQ(number(kBoolean, {"True"}), 1);
+    EXPECT_EQ(number(kBoolean, {"yes"}), 1);
+    EXPECT_EQ(number(kBoolean, {"ДА"}), 0);
+}
+
+TEST_F(MathTest, NullIsZeroWhateverCameBefore) {
+    number(kSquareRoot, {81});
+    EXPECT_EQ(number(kNull, {}), 0);
+    EXPECT_EQ(test::topText(), "0");
+}
+
+TEST_F(MathTest, Array2ReportsAndYieldsNothing) {
+    EXPECT_EQ(call(kArray2, {1, 2, 3}), -1);
+    ASSERT_EQ(test::boxes().size(), 1u);
+    EXPECT_EQ(test::boxes()[0].text.rfind("Неопределенный тип!", 0), 0u);
+    EXPECT_EQ(valueStack.top, 3);  // the arguments stay until the end of the Sentence
+}
+
+}  // namespace
+}  // namespace tivar
