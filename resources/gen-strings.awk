@@ -2,6 +2,8 @@
 #   mode=cpp: rows "{n, "text"}," of a C++ array, or
 #   mode=rc:  the body of a STRINGTABLE for windres (UTF-8, code page 65001).
 # The escapes of strings.txt are C escapes, so they pass through unchanged.
+# (windres reads narrow strings in the code page it is given; wide L"" ones
+# it would take byte by byte.)
 /^#/ || /^[ \t]*$/ { next }
 {
     tab = index($0, "\t")
@@ -13,6 +15,6 @@
         printf "{%d, \"%s\"},\n", n, text
     } else {
         gsub(/"/, "\"\"", text)
-        printf "  %d, L\"%s\"\n", n, text
+        printf "  %d, \"%s\"\n", n, text
     }
 }
