@@ -47,14 +47,17 @@ struct ArenaTable {
     std::uint32_t count = 0;     // records in use (the last used index)
     std::uint32_t capacity = 0;  // records committed
 
-    T* data() const { return reinterpret_cast<T*>(region(where).base); }
-    T& operator[](std::uint32_t i) const { return data()[i]; }
+    T* base = nullptr;           // the region's start, known once something is committed
+
+    T* data() const { return base; }
+    T& operator[](std::uint32_t i) const { return base[i]; }
     // The most records the region can ever hold (index 0 included).
     std::uint32_t limit() const { return static_cast<std::uint32_t>(regionSize(where) / sizeof(T)); }
     // Commits room for records 0..n-1; false when the region is too small.
     bool reserve(std::uint32_t n) {
         if (n <= capacity) return true;
         if (n > limit() || !region(where).commit(std::size_t(n) * sizeof(T))) return false;
+        base = reinterpret_cast<T*>(region(where).base);
         capacity = n;
         return true;
     }

@@ -30,12 +30,9 @@ void loadPoolText(StackSlot& slot, const Variable& var, std::int32_t ref) {
 
 }  // namespace
 
-void pushVariable(int v) {
+void pushTextVariable(int v) {
     valueStack.ensureRoom();
-    StackSlot& slot = valueStack[++valueStack.top];
-    const Variable& var = variableTable[v];
-    if (var.kind == kText) loadPoolText(slot, var, v);
-    else slot.setNumber(var.value, var.kind, v);
+    loadPoolText(valueStack[++valueStack.top], variableTable[v], v);
 }
 
 void loadResult(StackSlot& slot, int r) {

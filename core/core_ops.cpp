@@ -145,8 +145,22 @@ int opLessEqual() { return compareOrdered([](double a, double b) { return a <= b
 int opGreater() { return compareOrdered([](double a, double b) { return a > b; }); }
 int opGreaterEqual() { return compareOrdered([](double a, double b) { return a >= b; }); }
 
-int opEqual() { return returnNumber(equalsNoCase(argText(1), argText(2)) ? 1 : 0); }
-int opNotEqual() { return returnNumber(equalsNoCase(argText(1), argText(2)) ? 0 : 1); }
+// Equality compares the texts without regard to case, so numbers compare by
+// their formatted forms; two whole numbers need no formatting for that.
+bool sameText() {
+    StackSlot& a = arg(1);
+    StackSlot& b = arg(2);
+    if (a.kind != kText && b.kind != kText) {
+        double x = a.number(), y = b.number();
+        bool wholeX = x == std::trunc(x) && std::fabs(x) < 2147483648.0;
+        bool wholeY = y == std::trunc(y) && std::fabs(y) < 2147483648.0;
+        if (wholeX && wholeY) return x == y;
+    }
+    return equalsNoCase(a.text(), b.text());
+}
+
+int opEqual() { return returnNumber(sameText() ? 1 : 0); }
+int opNotEqual() { return returnNumber(sameText() ? 0 : 1); }
 
 // The integer read from a slot's text (its leading integer part, 0 for none).
 long long textInteger(int i) { return std::strtoll(std::string(argText(i)).c_str(), nullptr, 10); }

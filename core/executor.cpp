@@ -11,6 +11,7 @@
 #include "core/translator.h"
 #include "core/variables.h"
 #include "core/vocabulary.h"
+#include "platform/platform.h"
 
 namespace tivar {
 
@@ -83,6 +84,8 @@ int runOperation(int op) {
     int code = h();
     if (code != -1 && code != -999) pushResult(code);
     else if (code == -1 && reportCount != reportsBefore) replaceByFailure();
+    // "No" in an error box ends the program after the operation that reported.
+    if (reportCount != reportsBefore && platform::quitPosted()) return -999;
     return code;
 }
 
@@ -111,18 +114,24 @@ int execute() {
     }
     ++executor.runDepth;
     int result = 1;
+    // The CodeStream lives in the arena: its cells never move, only its
+    // count grows (text translated while the program runs).
+    const std::int32_t* values = codeValues.base;
+    const std::uint8_t* flags = codeFlags.base;
     while (executor.position > 0) {
         std::int32_t p = executor.position;
-        if (static_cast<std::uint32_t>(p) > codeCount()) {
+        if (static_cast<std::uint32_t>(p) > codeValues.count) {
             reportError(10);
             result = -1;
             break;
         }
-        std::int32_t value = codeValues[p];
-        if (codeFlags[p] == 0) {
+        std::int32_t value = values[p];
+        if (flags[p] == 0) {
             pushVariable(value);
         } else if (value > 127) {
+            unsigned reportsBefore = reportCount;
             callUserAction(value);
+            if (reportCount != reportsBefore && platform::quitPosted()) break;
         } else if (value >= 0) {
             if (runOperation(value) == -999) break;  // the run ends where the handler left it
         }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/values.h"
+#include "core/variables.h"
+
 namespace tivar {
 
 struct Frame {
@@ -39,8 +42,15 @@ int returnFromAction();
 int endOfSentence();
 
 // Load and store rules of Variables.
-void pushVariable(int v);
-void assignToVariable(int v, const class StackSlot& slot);
+void pushTextVariable(int v);
+// Pushes Variable v: its number, or its text read in place from the pool.
+inline void pushVariable(int v) {
+    const Variable& var = variableTable[v];
+    if (var.kind == kText) return pushTextVariable(v);
+    valueStack.ensureRoom();
+    valueStack[++valueStack.top].setNumber(var.value, var.kind, v);
+}
+void assignToVariable(int v, const StackSlot& slot);
 // Binds one argument slot to a parameter Variable (by value).
 void bindParameter(int v, const StackSlot& slot);
 // Fills a slot from Variable r as a returned value (variable reference -1).

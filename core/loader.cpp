@@ -187,6 +187,8 @@ int runProgram() {
     resetTranslator();
     if (prepareProgram(programText, 0) == 0) return 0;
     resetExecutor();
+    // A "No" while the program was prepared ends it before it starts.
+    if (platform::quitPosted()) return 1;
     executor.position = 1;
     execute();
     return 1;

@@ -40,7 +40,9 @@ public:
     void compact();
     // Frees data blocks given up by growth or compaction; called where no
     // handler can still hold a view of them.
-    void releaseRetired() { retired_.clear(); }
+    void releaseRetired() {
+        if (!retired_.empty()) retired_.clear();
+    }
 
 private:
     long long append(std::string_view text, std::uint32_t owner, bool replacement);

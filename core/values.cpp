@@ -21,9 +21,21 @@ void formatNumber(double x, std::string& out) {
     // An integral value that fits in 32 bits prints as an integer; any other
     // with "%.9f" and its trailing zeros (and point) removed.
     if (x - t == 0 && t >= -2147483648.0 && t <= 2147483647.0) {
-        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(t));
-    } else if (std::isnan(x) || std::isinf(x)) {
-        std::snprintf(buf, sizeof buf, "%f", x);
+        // The common case, written out without the formatter.
+        long long v = static_cast<long long>(t);
+        char* end = buf + sizeof buf;
+        char* p = end;
+        unsigned long long u = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
+        do *--p = static_cast<char>('0' + u % 10); while (u /= 10);
+        if (v < 0) *--p = '-';
+        out.assign(p, static_cast<std::size_t>(end - p));
+        return;
+    } else if (std::isnan(x)) {
+        out.assign("nan");
+        return;
+    } else if (std::isinf(x)) {
+        out.assign(x > 0 ? "inf" : "-inf");
+        return;
     } else {
         std::snprintf(buf, sizeof buf, "%.9f", x);
         char* end = buf + std::strlen(buf);
@@ -73,11 +85,9 @@ double parseNumber(std::string_view text) {
     return std::strtod(copy.c_str(), nullptr);
 }
 
-double StackSlot::number() const {
-    if (!hasNumber_) {
-        number_ = parseNumber(text());
-        hasNumber_ = true;
-    }
+double StackSlot::readNumber() const {
+    number_ = parseNumber(text());
+    hasNumber_ = true;
     return number_;
 }
 
@@ -113,15 +123,6 @@ void StackSlot::detach() {
     hasText_ = true;
 }
 
-void StackSlot::setNumber(double v, std::uint8_t k, std::int32_t ref) {
-    number_ = v;
-    hasNumber_ = true;
-    hasText_ = false;
-    poolEntry_ = 0;
-    kind = k;
-    varRef = ref;
-}
-
 void StackSlot::setText(std::string_view t, std::uint8_t k, std::int32_t ref) {
     text_.assign(t.data(), t.size());
     hasText_ = true;
@@ -152,16 +153,20 @@ void StackSlot::setPoolText(std::uint32_t entry, std::uint32_t len, std::uint8_t
 bool ValueStack::reset(std::size_t capacity) {
     slots_.clear();
     slots_.resize(capacity);
+    base_ = slots_.data();
+    capacity_ = static_cast<int>(slots_.size());
     top = 0;
     return true;
 }
 
-void ValueStack::ensureRoom() {
+void ValueStack::grow() {
     std::size_t need = static_cast<std::size_t>(top < 0 ? 0 : top) + 10;
     if (need < slots_.size()) return;
     std::size_t cap = slots_.empty() ? 32 : slots_.size();
     while (cap <= need) cap *= 2;
     slots_.resize(cap);
+    base_ = slots_.data();
+    capacity_ = static_cast<int>(slots_.size());
 }
 
 void ValueStack::detachPool(std::uint32_t entry) {

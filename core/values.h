@@ -37,11 +37,19 @@ public:
     std::int32_t varRef = -1;       // Variable the value was loaded from; -1 = temporary
     std::uint8_t kind = kUntyped;
 
-    double number() const;          // a text's number is read once, when needed
+    // A text's number is read once, when needed.
+    double number() const { return hasNumber_ ? number_ : readNumber(); }
     std::string_view text() const;  // a number's text is formatted once, when needed
     std::string& mutableText();     // the slot's own copy, to change in place
 
-    void setNumber(double v, std::uint8_t k, std::int32_t ref = -1);
+    void setNumber(double v, std::uint8_t k, std::int32_t ref = -1) {
+        number_ = v;
+        hasNumber_ = true;
+        hasText_ = false;
+        poolEntry_ = 0;
+        kind = k;
+        varRef = ref;
+    }
     void setText(std::string_view t, std::uint8_t k = kText, std::int32_t ref = -1);
     void takeText(std::string& t, std::uint8_t k = kText, std::int32_t ref = -1);  // swaps t in
     // Text read in place from StringPool entry `entry` (length `len`).
@@ -55,6 +63,7 @@ public:
     void detach();
 
 private:
+    double readNumber() const;
     mutable double number_ = 0;
     mutable bool hasNumber_ = true;
     mutable bool hasText_ = false;
@@ -68,15 +77,20 @@ class ValueStack {
 public:
     bool reset(std::size_t capacity = 32);
     int top = 0;
-    StackSlot& operator[](int i) { return slots_[static_cast<std::size_t>(i)]; }
+    StackSlot& operator[](int i) { return base_[i]; }
     // Keeps at least 10 slots free above the top (doubling).
-    void ensureRoom();
+    void ensureRoom() {
+        if (top + 10 >= capacity_) grow();
+    }
     std::size_t capacity() const { return slots_.size(); }
     // Detaches every slot viewing `entry` (0 = every pooled slot).
     void detachPool(std::uint32_t entry);
 
 private:
+    void grow();
     std::vector<StackSlot> slots_;
+    StackSlot* base_ = nullptr;  // slots_.data(), and its size
+    int capacity_ = 0;
 };
 
 extern ValueStack valueStack;

@@ -72,7 +72,7 @@ int newVariable(std::string_view name, double value, std::uint8_t kind, int scop
     Variable& var = variableTable[v];
     std::memset(&var, 0, sizeof var);
     std::string_view cut = name.substr(0, kNameLimit);
-    std::memcpy(var.name, cut.data(), cut.size());
+    if (!cut.empty()) std::memcpy(var.name, cut.data(), cut.size());
     var.value = value;
     var.kind = kind;
     var.scope = static_cast<std::uint16_t>(scope);

@@ -1,9 +1,14 @@
 // The built-in function library: hands the handlers of its parts to the
 // core's registration of built-ins, and its random generator to start-up.
+#include "core/loader.h"
 #include "core/startup.h"
 #include "core/symbols.h"
+#include "library/dates.h"
+#include "library/files.h"
+#include "library/format.h"
 #include "library/interaction.h"
 #include "library/math.h"
+#include "library/scramble.h"
 #include "library/texts.h"
 
 namespace tivar {
@@ -11,8 +16,15 @@ namespace tivar {
 void installLibrary() {
     addHandlerInstaller(installMathHandlers);
     addHandlerInstaller(installTextHandlers);
+    addHandlerInstaller(installDateHandlers);
+    addHandlerInstaller(installFormatHandlers);
+    addHandlerInstaller(installFileHandlers);
     addHandlerInstaller(installInteractionHandlers);
     seedRandomGenerator = seedRandom;
+    restoreScrambledText = [](std::string& text) {
+        text = unscrambleText(text);
+        return true;
+    };
 }
 
 }  // namespace tivar

@@ -37,7 +37,11 @@ double signOf(double x) {
     return s;
 }
 
-double remainderOf(double a, double b) { return std::fmod(a, b); }
+double remainderOf(double a, double b) {
+    // a - b * trunc(a / b): the sign of a, as the division would give it.
+    double r = a - b * std::trunc(a / b);
+    return r == 0 ? std::copysign(0.0, a) : r;
+}
 
 std::int32_t rgbColour(double r, double g, double b) {
     std::int32_t red = toInt32Low(r) & 0xFF, green = toInt32Low(g) & 0xFF, blue = toInt32Low(b) & 0xFF;

@@ -70,8 +70,8 @@ int callOperation(int op) {
     return code;
 }
 
-int runProgramText(const std::string& utf8) {
-    freshInterpreter(kRussian, true);
+int runProgramText(const std::string& utf8, bool answerYes) {
+    freshInterpreter(kRussian, answerYes);
     programPath = "test.v";
     programText = utf8;  // converted by the loader as a UTF-8 file would be
     return runProgram();

@@ -36,7 +36,7 @@ inline std::string u8(const std::string& cp1251) { return cp1251ToUtf8(cp1251); 
 
 // Loads a program text (UTF-8) as the ProgramText and runs it as the
 // loader does (language, vocabulary, translation, the start action).
-int runProgramText(const std::string& utf8);
+int runProgramText(const std::string& utf8, bool answerYes = true);
 // The text and number of the named Variable of scope 0 ("" / 0 when none).
 std::string variableText(const std::string& utf8Name);
 double variableNumber(const std::string& utf8Name);

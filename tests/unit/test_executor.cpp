@@ -13,8 +13,8 @@ using namespace tivar::test;
 namespace {
 
 // Runs «Действие Начало(). <body> КонецДействия.» plus extra actions.
-void run(const std::string& body, const std::string& actions = "") {
-    runProgramText("Действие Начало().\n" + body + "\nКонецДействия.\n" + actions);
+void run(const std::string& body, const std::string& actions = "", bool answerYes = true) {
+    runProgramText("Действие Начало().\n" + body + "\nКонецДействия.\n" + actions, answerYes);
 }
 
 bool reported(const std::string& utf8) {
@@ -144,13 +144,20 @@ TEST(Executor, AFailedOperationLeavesTheOtherOperandsAlone) {
 }
 
 TEST(Executor, DivisionByZeroIsReportedAndAnsweringNoEndsTheProgram) {
-    freshInterpreter(kRussian, false);
-    run("a = 1 / 0. b = 2.");
+    run("a = 1 / 0. b = 2. c = Ф().", "Действие Ф(). d = 1 / 0. КонецДействия.", false);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "ТИВАР-5");
     EXPECT_EQ(boxes()[0].text, "Деление на ноль!\nПродолжить выполнение программы?");
-    // The action runs on; the program ends when the message loop sees the quit.
+    // The program ends after the operation that reported: nothing after it runs.
+    EXPECT_TRUE(platform::quitPosted());
+    EXPECT_EQ(variableNumber("b"), 0);
+}
+
+TEST(Executor, AnsweringYesGoesOn) {
+    run("a = 1 / 0. b = 2.");
+    EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(variableNumber("b"), 2);
+    EXPECT_FALSE(platform::quitPosted());
 }
 
 TEST(Executor, CheckErrorLooksAtTheLowEightBits) {
