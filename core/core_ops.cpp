@@ -120,11 +120,11 @@ int opDifference() { return returnNumber(argNumber(1) - argNumber(2)); }
 int opNegate() { return returnNumber(-argNumber(1)); }
 
 int opConcatenate() {
-    std::string_view right = argText(2);
-    std::string& left = arg(1).mutableText();
+    std::string_view left = argText(1), right = argText(2);
     if (left.size() + right.size() > kSlotTextLimit) return reportText(cp("Слишком длинная строка. "));
-    left.append(right.data(), right.size());
-    textResult.swap(left);
+    textResult.reserve(left.size() + right.size());
+    textResult.assign(left.data(), left.size());
+    textResult.append(right.data(), right.size());
     return 3;
 }
 

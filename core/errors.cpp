@@ -27,6 +27,8 @@ std::string questionWithDetail() {
 }
 
 int show(const std::string& message) {
+    // Once "No" has been answered the program is ending: no further boxes.
+    if (platform::quitPosted()) return -1;
     if (!platform::showErrorBox(cp("ТИВАР-5"), message)) platform::postQuit(0);
     return -1;
 }

@@ -164,6 +164,17 @@ int runProgram() {
         if (runPretranslatedImage) return runPretranslatedImage(programText);
         return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
     }
+    if (buildProgram() <= 0) return 0;
+    resetExecutor();
+    // A "No" while the program was prepared ends it before it starts.
+    if (platform::quitPosted()) return 1;
+    executor.position = 1;
+    execute();
+    return 1;
+}
+
+int buildProgram() {
+    if (isPretranslatedImage(programText)) return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
     if (isScrambledText(programText)) {
         if (!restoreScrambledText || !restoreScrambledText(programText))
             return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
@@ -185,13 +196,7 @@ int runProgram() {
     sentenceTable.reset();
     if (!sentenceTable.reserve(4096)) return reportError(5);
     resetTranslator();
-    if (prepareProgram(programText, 0) == 0) return 0;
-    resetExecutor();
-    // A "No" while the program was prepared ends it before it starts.
-    if (platform::quitPosted()) return 1;
-    executor.position = 1;
-    execute();
-    return 1;
+    return static_cast<int>(prepareProgram(programText, 0));
 }
 
 std::uint32_t prepareProgram(std::string& text, int scope) {

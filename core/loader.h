@@ -33,6 +33,9 @@ int loadProgram(const std::string& path);
 // Builds the tables from the ProgramText and runs the start action; 0 when
 // there is no code, 1 otherwise.
 int runProgram();
+// Builds the tables from a text ProgramText (scrambled restored, UTF-8
+// converted) without running it; returns the number of CodeCells, or -1.
+int buildProgram();
 // Prepares `text` (comments, line breaks, actions, Sentences, translation)
 // in the given scope; returns the number of CodeCells.
 std::uint32_t prepareProgram(std::string& text, int scope);

@@ -77,9 +77,9 @@ long long StringPool::store(std::uint32_t n, std::string_view text, std::uint32_
         e.owner = owner;
         return n;
     }
-    // The text may be a view of this very pool: keep it safe across growth.
-    std::string copy(text);
-    long long fresh = append(copy, owner, true);
+    // The text may be a view of this very pool: growth retires the old block
+    // instead of freeing it, so the view stays readable while it is copied.
+    long long fresh = append(text, owner, true);
     if (fresh < 0) return fresh;
     PoolEntry& old = entries_[n];
     if (old.dead == 0) deadLength_ += old.length;

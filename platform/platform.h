@@ -37,6 +37,9 @@ std::string loadResourceString(int n);
 bool showErrorBox(const std::string& title, const std::string& text);
 // An information box with an OK button.
 void showInfoBox(const std::string& title, const std::string& text);
+// A message box of the program: Win32 style bits (MB_TASKMODAL added);
+// returns the identifier of the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No...).
+int showMessageBox(const std::string& title, const std::string& text, unsigned style);
 
 // Posts the quit request to the thread's message loop.
 void postQuit(int exitCode);

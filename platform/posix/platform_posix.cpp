@@ -123,6 +123,16 @@ void showInfoBox(const std::string& title, const std::string& text) {
     logBox(title, text, "-> OK\n");
 }
 
+int showMessageBox(const std::string& title, const std::string& text, unsigned style) {
+    // The buttons of each style, the affirmative one first.
+    static const int kButtons[][2] = {{1, 1}, {1, 2}, {3, 5}, {6, 2}, {6, 7}, {4, 2}, {11, 2}};
+    unsigned kind = style & 0xF;
+    bool yes = boxOptions.observer ? boxOptions.observer(title, text) : boxOptions.answerYes;
+    int answer = kind < 7 ? kButtons[kind][yes ? 0 : 1] : 1;
+    logBox(title, text, ("-> " + std::to_string(answer) + "\n").c_str());
+    return answer;
+}
+
 void postQuit(int exitCode) {
     if (!quitRequested) quitCode = exitCode;
     quitRequested = true;

@@ -87,6 +87,10 @@ void showInfoBox(const std::string& title, const std::string& text) {
     MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
+int showMessageBox(const std::string& title, const std::string& text, unsigned style) {
+    return MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), style | MB_TASKMODAL);
+}
+
 void postQuit(int exitCode) {
     quitRequested = true;
     PostQuitMessage(exitCode);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The test command: prepares the machine, builds the three configurations and
+# runs all their tests (ctest in build/native, build/asan and build/win32; the
+# Windows tests under Wine on a private virtual display, stopped at the end).
+# Prints a summary with timings; exits non-zero when anything failed.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+cd "$TIVAR_ROOT"
+jobs=$(nproc)
+summary=()
+failed=0
+
+# Seconds since a time taken from EPOCHREALTIME, to a tenth.
+since() {
+    local us=$((${EPOCHREALTIME/./} - ${1/./}))
+    printf '%d.%d' $((us / 1000000)) $((us / 100000 % 10))
+}
+
+# step NAME COMMAND...: runs and times one step, noting its result.
+step() {
+    local name=$1 start=$EPOCHREALTIME rc=0 result=ok
+    shift
+    echo "=== $name"
+    "$@" || rc=$?
+    ((rc == 0)) || { result=FAILED; failed=1; }
+    summary+=("$(printf '%-14s %-7s %6s s' "$name" "$result" "$(since "$start")")")
+    return $rc
+}
+finish() {
+    tivar_stop
+    echo "=== summary"
+    printf '%s\n' "${summary[@]}"
+    ((failed == 0)) && echo "all passed" || echo "SOME STEPS FAILED"
+}
+trap finish EXIT
+
+total=$EPOCHREALTIME
+step setup bash scripts/setup.sh || exit 1
+built=()
+for config in native asan win32; do
+    step "build $config" bash scripts/build.sh "$config" && built+=("$config")
+done
+tivar_display_start
+tivar_wineserver_start
+for config in "${built[@]}"; do
+    step "test $config" ctest --test-dir "build/$config" --output-on-failure -j "$jobs" || true
+done
+# A short fuzzing run of the loader and translator (longer runs by hand:
+# build/fuzz/tests/fuzz/fuzz_translate -max_total_time=3600 CORPUS).
+fuzz_briefly() {
+    local work
+    work=$(mktemp -d)
+    build/fuzz/tests/fuzz/fuzz_translate -max_total_time="${TIVAR_FUZZ_SECONDS:-30}" -timeout=10 \
+        -rss_limit_mb=2048 "$work" tests/fuzz/corpus >"$work.log" 2>&1 || { tail -40 "$work.log"; rm -rf "$work"; return 1; }
+    tail -1 "$work.log"
+    rm -rf "$work" "$work.log"
+}
+step "build fuzz" bash scripts/build.sh fuzz && step "fuzz" fuzz_briefly || true
+summary+=("$(printf '%-14s %-7s %6s s' total "" "$(since "$total")")")
+exit $failed
