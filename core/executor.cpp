@@ -1,6 +1,8 @@
 // The executor and the CallStack (see executor.h).
 #include "core/executor.h"
 
+#include <cmath>
+
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/handler_api.h"
@@ -66,6 +68,58 @@ void replaceByFailure() {
     valueStack.top = at;
 }
 
+// The commonest operations on numbers, done in place on the slots below
+// `top` with exactly the handlers' results; false when the operation needs
+// its general handler (texts, arrays, reports, a pool that wants attention).
+inline bool fastOperation(int op, StackSlot* slots, int& top) {
+    if (op == 0) {
+        if (!executor.callStack.empty()) {
+            top = executor.callStack.back().base;
+            return true;
+        }
+        top = 0;
+        return !stringPool.needsAttention();
+    }
+    if (top < 2) return false;
+    StackSlot& a = slots[top - 1];
+    StackSlot& b = slots[top];
+    double r;
+    switch (op) {
+    case 20: {
+        if (a.varRef <= 0 || b.kind == kText || b.kind == kArray || b.varRef == kFailedValue) return false;
+        if (b.varRef > 0 && variableTable[b.varRef].kind == kArray) return false;
+        Variable& target = variableTable[a.varRef];
+        target.value = b.number();
+        target.kind = b.kind;
+        executor.runtimeScope = target.scope;
+        r = 1;
+        break;
+    }
+    case 22: r = a.number() * b.number(); break;
+    case 24: r = a.number() + b.number(); break;
+    case 25: r = a.number() - b.number(); break;
+    case 27: case 28: case 29: case 30: {
+        if (a.kind == kText) return false;
+        double x = a.number(), y = b.number();
+        r = (op == 27 ? x < y : op == 28 ? x <= y : op == 29 ? x > y : x >= y) ? 1 : 0;
+        break;
+    }
+    case 31: case 33: {
+        if (a.kind == kText || b.kind == kText) return false;
+        double x = a.number(), y = b.number();
+        if (!(std::fabs(x) < 2147483648.0 && std::fabs(y) < 2147483648.0 && x == std::trunc(x) && y == std::trunc(y)))
+            return false;
+        r = (x == y) == (op == 31) ? 1 : 0;
+        break;
+    }
+    default:
+        return false;
+    }
+    a.setNumber(r, kNumber);
+    --top;
+    return true;
+}
+
 // Runs operation op; returns the handler's code (-1 when it did not run).
 int runOperation(int op) {
     currentArgCount = symbolTable[op].formalCount;
@@ -114,29 +168,59 @@ int execute() {
     }
     ++executor.runDepth;
     int result = 1;
-    // The CodeStream lives in the arena: its cells never move, only its
-    // count grows (text translated while the program runs).
+    // The CodeStream and the VariableTable live in the arena: their records
+    // never move, only their counts grow. The position and the stack top are
+    // kept here and handed over whenever something else may use them.
     const std::int32_t* values = codeValues.base;
     const std::uint8_t* flags = codeFlags.base;
-    while (executor.position > 0) {
-        std::int32_t p = executor.position;
-        if (static_cast<std::uint32_t>(p) > codeValues.count) {
+    const Variable* variables = variableTable.base;
+    std::int32_t p = executor.position;
+    std::uint32_t cells = codeValues.count;
+    StackSlot* slots = valueStack.data();
+    int top = valueStack.top, room = valueStack.room();
+    auto handOver = [&] {
+        executor.position = p;
+        valueStack.top = top;
+    };
+    auto takeBack = [&] {
+        p = executor.position;
+        top = valueStack.top;
+        slots = valueStack.data();
+        room = valueStack.room();
+        cells = codeValues.count;
+    };
+    while (p > 0) {
+        if (static_cast<std::uint32_t>(p) > cells) {
+            handOver();
             reportError(10);
             result = -1;
             break;
         }
         std::int32_t value = values[p];
         if (flags[p] == 0) {
-            pushVariable(value);
+            const Variable& var = variables[value];
+            if (var.kind != kText && top + 10 < room) {
+                slots[++top].setNumber(var.value, var.kind, value);
+            } else {
+                handOver();
+                pushVariable(value);
+                takeBack();
+            }
         } else if (value > 127) {
+            handOver();
             unsigned reportsBefore = reportCount;
             callUserAction(value);
+            takeBack();
             if (reportCount != reportsBefore && platform::quitPosted()) break;
-        } else if (value >= 0) {
-            if (runOperation(value) == -999) break;  // the run ends where the handler left it
+        } else if (value < 0 || !fastOperation(value, slots, top)) {
+            handOver();
+            int code = value >= 0 ? runOperation(value) : -1;
+            takeBack();
+            if (code == -999) break;  // the run ends where the handler left it
         }
-        ++executor.position;
+        ++p;
     }
+    handOver();
     --executor.runDepth;
     return result;
 }

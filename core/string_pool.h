@@ -37,6 +37,8 @@ public:
 
     std::uint64_t deadLength() const { return deadLength_; }
     bool compactionRequested() const { return compactionRequested_; }
+    // Whether the end of a Sentence has work here (compaction, retired blocks).
+    bool needsAttention() const { return compactionRequested_ || !retired_.empty(); }
     void compact();
     // Frees data blocks given up by growth or compaction; called where no
     // handler can still hold a view of them.

@@ -87,56 +87,48 @@ double parseNumber(std::string_view text) {
 
 double StackSlot::readNumber() const {
     number_ = parseNumber(text());
-    hasNumber_ = true;
+    form_ |= kHasNumber;
     return number_;
 }
 
 std::string_view StackSlot::text() const {
-    if (poolEntry_) return stringPool.view(poolEntry_, poolLength_);
-    if (!hasText_) {
+    if (form_ & kInPool) return stringPool.view(poolEntry_, poolLength_);
+    if (!(form_ & kHasText)) {
         formatNumber(number_, text_);
-        hasText_ = true;
+        form_ |= kHasText;
     }
     return text_;
 }
 
 std::string& StackSlot::mutableText() {
-    if (poolEntry_) {
+    if (form_ & kInPool) {
         std::string_view v = stringPool.view(poolEntry_, poolLength_);
         text_.assign(v.data(), v.size());
-        poolEntry_ = 0;
-        hasText_ = true;
-    } else if (!hasText_) {
+    } else if (!(form_ & kHasText)) {
         formatNumber(number_, text_);
-        hasText_ = true;
     }
     // Whoever changes the text changes what its number reads.
-    hasNumber_ = false;
+    form_ = kHasText;
     return text_;
 }
 
 void StackSlot::detach() {
-    if (!poolEntry_) return;
+    if (!(form_ & kInPool)) return;
     std::string_view v = stringPool.view(poolEntry_, poolLength_);
     text_.assign(v.data(), v.size());
-    poolEntry_ = 0;
-    hasText_ = true;
+    form_ = static_cast<std::uint8_t>((form_ & kHasNumber) | kHasText);
 }
 
 void StackSlot::setText(std::string_view t, std::uint8_t k, std::int32_t ref) {
     text_.assign(t.data(), t.size());
-    hasText_ = true;
-    hasNumber_ = false;
-    poolEntry_ = 0;
+    form_ = kHasText;
     kind = k;
     varRef = ref;
 }
 
 void StackSlot::takeText(std::string& t, std::uint8_t k, std::int32_t ref) {
     text_.swap(t);
-    hasText_ = true;
-    hasNumber_ = false;
-    poolEntry_ = 0;
+    form_ = kHasText;
     kind = k;
     varRef = ref;
 }
@@ -144,8 +136,7 @@ void StackSlot::takeText(std::string& t, std::uint8_t k, std::int32_t ref) {
 void StackSlot::setPoolText(std::uint32_t entry, std::uint32_t len, std::uint8_t k, std::int32_t ref) {
     poolEntry_ = entry;
     poolLength_ = len;
-    hasText_ = true;
-    hasNumber_ = false;
+    form_ = kInPool;
     kind = k;
     varRef = ref;
 }

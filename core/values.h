@@ -38,15 +38,13 @@ public:
     std::uint8_t kind = kUntyped;
 
     // A text's number is read once, when needed.
-    double number() const { return hasNumber_ ? number_ : readNumber(); }
+    double number() const { return (form_ & kHasNumber) ? number_ : readNumber(); }
     std::string_view text() const;  // a number's text is formatted once, when needed
     std::string& mutableText();     // the slot's own copy, to change in place
 
     void setNumber(double v, std::uint8_t k, std::int32_t ref = -1) {
         number_ = v;
-        hasNumber_ = true;
-        hasText_ = false;
-        poolEntry_ = 0;
+        form_ = kHasNumber;
         kind = k;
         varRef = ref;
     }
@@ -55,18 +53,22 @@ public:
     // Text read in place from StringPool entry `entry` (length `len`).
     void setPoolText(std::uint32_t entry, std::uint32_t len, std::uint8_t k, std::int32_t ref);
     // Keeps the text but gives the slot this number (result code 4).
-    void overrideNumber(double v) { number_ = v; hasNumber_ = true; }
+    void overrideNumber(double v) {
+        number_ = v;
+        form_ |= kHasNumber;
+    }
 
-    bool viewsPool() const { return poolEntry_ != 0; }
-    std::uint32_t poolEntry() const { return poolEntry_; }
+    bool viewsPool() const { return (form_ & kInPool) != 0; }
+    std::uint32_t poolEntry() const { return viewsPool() ? poolEntry_ : 0; }
     // Copies a pooled text into the slot before the pool changes under it.
     void detach();
 
 private:
+    // Which forms of the value are at hand.
+    enum : std::uint8_t { kHasNumber = 1, kHasText = 2, kInPool = 4 };
     double readNumber() const;
     mutable double number_ = 0;
-    mutable bool hasNumber_ = true;
-    mutable bool hasText_ = false;
+    mutable std::uint8_t form_ = kHasNumber;
     std::uint32_t poolEntry_ = 0;
     std::uint32_t poolLength_ = 0;
     mutable std::string text_;
@@ -83,6 +85,8 @@ public:
         if (top + 10 >= capacity_) grow();
     }
     std::size_t capacity() const { return slots_.size(); }
+    StackSlot* data() { return base_; }
+    int room() const { return capacity_; }
     // Detaches every slot viewing `entry` (0 = every pooled slot).
     void detachPool(std::uint32_t entry);
 
