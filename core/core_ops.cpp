@@ -16,6 +16,7 @@
 namespace tivar {
 
 void registerModuleHandlers(OperationHandler* table);
+void installMemberCall();
 
 namespace {
 
@@ -203,6 +204,7 @@ void registerCoreHandlers(OperationHandler* t) {
     t[35] = opAnd;
     t[36] = opOr;
     registerModuleHandlers(t);
+    installMemberCall();
 }
 
 }  // namespace tivar

@@ -1,0 +1,26 @@
+// The member call «X:Член(аргументы)»: the registers it fills for the
+// module dispatchers, and the call of a module file's action as a member.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tivar {
+
+constexpr int kArgumentLimit = 15;
+
+// Filled for every member call; buffer 1 holds the last argument and buffer
+// argumentCount the first.
+extern int argumentCount;
+extern std::string argumentTexts[kArgumentLimit + 1];
+extern std::uint8_t argumentKinds[kArgumentLimit + 1];
+extern int objectArguments[kArgumentLimit + 1];  // automation objects: Variable indices
+extern int currentInstance;
+
+// Chooses the dispatcher (or the module file's action) for the instance held
+// by Variable v; returns its result code. `entered` tells that a module-file
+// action now runs (its return gives the result).
+int callMember(int v, const std::string& member, bool& entered);
+
+void installMemberCall();
+
+}  // namespace tivar
