@@ -8,6 +8,7 @@
 #include "core/handler_api.h"
 #include "core/loader.h"
 #include "core/module_table.h"
+#include "core/numbers.h"
 #include "core/string_pool.h"
 #include "core/symbols.h"
 #include "core/translator.h"
@@ -71,7 +72,32 @@ void replaceByFailure() {
 // The commonest operations on numbers, done in place on the slots below
 // `top` with exactly the handlers' results; false when the operation needs
 // its general handler (texts, arrays, reports, a pool that wants attention).
-inline bool fastOperation(int op, StackSlot* slots, int& top) {
+inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
+    auto at = [&](int fromTop) { return truncToInt32(slots[top - fromTop].number()); };
+    switch (op) {
+    case 10:  // "Если" condition, end label, else label
+        if (top < 3) return false;
+        if (at(2) == 0) {
+            std::int32_t elseAt = at(0);
+            p = elseAt != 0 ? elseAt + 2 : at(1);
+        }
+        return true;
+    case 11:  // "Иначе" end label
+        if (top < 1) return false;
+        p = at(0);
+        return true;
+    case 13:  // "Пока" condition, loop-back label, exit label
+        if (top < 3) return false;
+        if (at(2) == 0) p = at(0) + 2;
+        top = executor.callStack.empty() ? 0 : executor.callStack.back().base;
+        return true;
+    case 14:  // "КонецПока" loop-back label
+        if (top < 1) return false;
+        p = at(0) - 1;
+        return true;
+    default:
+        break;
+    }
     if (op == 0) {
         if (!executor.callStack.empty()) {
             top = executor.callStack.back().base;
@@ -212,7 +238,7 @@ int execute() {
             callUserAction(value);
             takeBack();
             if (reportCount != reportsBefore && platform::quitPosted()) break;
-        } else if (value < 0 || !fastOperation(value, slots, top)) {
+        } else if (value < 0 || !fastOperation(value, slots, top, p)) {
             handOver();
             int code = value >= 0 ? runOperation(value) : -1;
             takeBack();

@@ -177,4 +177,18 @@ int callMember(int v, const std::string& member, bool& entered) {
 
 void installMemberCall() { operationTable[37] = opMemberCall; }
 
+std::int32_t integerOfText(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    std::uint32_t v = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') v = v * 10u + static_cast<std::uint32_t>(t[i++] - '0');
+    return static_cast<std::int32_t>(negative ? 0u - v : v);
+}
+
+std::int32_t integerArgument(int k) { return k >= 1 && k <= kArgumentLimit ? integerOfText(argumentTexts[k]) : 0; }
+
+double fractionalArgument(int k) { return k >= 1 && k <= kArgumentLimit ? parseNumber(argumentTexts[k]) : 0; }
+
 }  // namespace tivar

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tivar {
 
@@ -22,5 +23,14 @@ extern int currentInstance;
 int callMember(int v, const std::string& member, bool& entered);
 
 void installMemberCall();
+
+// The argument conversions of member routines. An integer argument is the
+// leading decimal integer of the text (blanks skipped, a sign, digits up to
+// the first other character, accumulated modulo 2^32; 0 without digits); a
+// fractional argument is the leading decimal number, with an optional
+// fraction and exponent. k counts from the last argument (1) backwards.
+std::int32_t integerArgument(int k);
+double fractionalArgument(int k);
+std::int32_t integerOfText(std::string_view text);
 
 }  // namespace tivar
