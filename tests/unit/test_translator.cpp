@@ -105,3 +105,27 @@ TEST(Translator, HeaderNameIsTrimmedSoTheActionCanBeCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Vocabulary, BuffersCutLongWordsAndEnglishLacksRussianOnlyWords) {
+    freshInterpreter(kEnglish);
+    EXPECT_EQ(word(239), "CHS");          // "CHSP" in a four-character buffer
+    EXPECT_EQ(word(553), "");             // "ЗавершитьПроцесс" has no English form
+    EXPECT_EQ(word(320), "");             // nor the words of amounts
+    EXPECT_EQ(findBuiltin(cp("ЗавершитьПроцесс")), -1);
+    EXPECT_EQ(findBuiltin(cp("Шифровка")), -1);
+    EXPECT_EQ(findBuiltin(cp("СПАТЬ")), 93);  // the same in both languages
+    EXPECT_EQ(findBuiltin("squareroot"), 38);
+    EXPECT_EQ(actionKeywordLength, 6);
+    EXPECT_EQ(endActionKeywordLength, 9);
+    freshInterpreter(kRussian);
+    EXPECT_EQ(u8(word(239)), "ЧСП");
+    EXPECT_EQ(findBuiltin(cp("ЗавершитьПроцесс")), 98);
+    EXPECT_EQ(actionKeywordLength, 8);
+    EXPECT_EQ(endActionKeywordLength, 13);
+    // Entries without a name are never found by name.
+    EXPECT_EQ(findBuiltin(""), -1);
+}
+
+}  // namespace
