@@ -123,6 +123,15 @@ int opReadFile() {
     return returnText(textOfFileBytes(std::move(bytes)));
 }
 
+// "УстУказатель" / "SetPointer"(not used; position): moves the CurrentFile's
+// position (bytes from the start), where the next "Записать" or "Прочитать"
+// begins; 1, or 0 without a CurrentFile or for a position before the start.
+int opSetPointer() {
+    double at = argNumber(2);
+    if (theCurrentFile == platform::kNoFile || !(at >= 0 && at < 9.0e15)) return returnNumber(0);
+    return returnNumber(fs::seek(theCurrentFile, static_cast<long long>(at)) ? 1 : 0);
+}
+
 // "УстановитьПризнак" / "SetAttr"(file; attributes).
 int opSetAttr() {
     fs::setAttributes(pathArg(1), static_cast<std::uint32_t>(toInt32Low(argNumber(2))));
@@ -241,6 +250,7 @@ void installFileHandlers(OperationHandler* table, ModuleDispatcher* /*dispatcher
     table[115] = &opCloseFile;
     table[116] = &opWriteFile;
     table[117] = &opReadFile;
+    table[126] = &opSetPointer;
     table[118] = &opSetAttr;
     table[119] = &opGetAttr;
     table[120] = &opFindFirstFile;

@@ -89,10 +89,10 @@ int opArray2() { return reportText(cp("Неопределенный тип!")); 
 
 // Выбор(n; a; b): a for n = 1, b for n = 2 (n to integer), with the chosen
 // value's own kind; any other n gives the number 0, the value of "Пусто".
+// "Выбор"(condition; a; b): a when the condition is not 0, otherwise b,
+// each with its own kind.
 int opChoose() {
-    std::int32_t n = toInt32Low(argNumber(1));
-    if (n != 1 && n != 2) return returnNumber(0);
-    int chosen = n + 1;
+    int chosen = argNumber(1) != 0 ? 2 : 3;
     if (argKind(chosen) == kText) return returnText(argText(chosen));
     return returnNumber(argNumber(chosen));
 }

@@ -162,12 +162,14 @@ TEST_F(MathTest, StringAndNumberConvert) {
     EXPECT_EQ(number(kNumber, {1.0 / 3}), 0.333333333);
 }
 
-TEST_F(MathTest, ChooseTakesTheValueOfItsIndex) {
+TEST_F(MathTest, ChooseTakesTheFirstValueWhenTheConditionHolds) {
     EXPECT_EQ(call(kChoose, {1, "первый", 2.5}), 3);
     EXPECT_EQ(test::topText(), "первый");
-    EXPECT_EQ(number(kChoose, {2, "первый", 2.5}), 2.5);
-    EXPECT_EQ(number(kChoose, {2.9, "a", 1.0 / 3}), 1.0 / 3);  // the number itself, not its text
-    for (double n : {0.0, 3.0, -1.0, std::nan("")}) EXPECT_EQ(number(kChoose, {n, 5, 6}), 0) << n;
+    EXPECT_EQ(number(kChoose, {0, "первый", 2.5}), 2.5);
+    EXPECT_EQ(number(kChoose, {-0.5, 1.0 / 3, "b"}), 1.0 / 3);  // the number itself, not its text
+    // NaN is not 0: the condition holds.
+    for (double n : {3.0, -1.0, std::nan("")}) EXPECT_EQ(number(kChoose, {n, 5, 6}), 5) << n;
+    EXPECT_EQ(number(kChoose, {"", 5, 6}), 6);
 }
 
 TEST_F(MathTest, BooleanIsOneOrZero) {
