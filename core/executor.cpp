@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/handler_api.h"
@@ -95,6 +96,24 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         if (top < 1) return false;
         p = at(0) - 1;
         return true;
+    case 5: {  // array element: the array Variable and the index
+        if (top < 2) return false;
+        const StackSlot& a = slots[top - 1];
+        if (a.varRef <= 0) return false;
+        const Variable& array = variableTable[a.varRef];
+        if (array.kind != kArray) return false;
+        std::int32_t k = truncToInt32(slots[top].number());
+        std::int32_t d = truncToInt32(array.value);
+        if (k == 0 || d < 1 || static_cast<std::size_t>(d) >= arrayTable.size()) return false;
+        const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(d)];
+        if (static_cast<std::uint32_t>(k) > desc.count) return false;
+        int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+        const Variable& e = variableTable[element];
+        if (e.kind == kText) return false;
+        --top;
+        slots[top].setNumber(e.value, e.kind, element);
+        return true;
+    }
     default:
         break;
     }
