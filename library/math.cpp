@@ -10,6 +10,8 @@
 
 #include "core/cp1251.h"
 #include "core/handler_api.h"
+#include "core/arrays.h"
+#include "core/executor.h"
 #include "core/numbers.h"
 
 namespace tivar {
@@ -81,14 +83,21 @@ int opArctangent() { return returnNumber(std::atan(argNumber(1))); }
 int opInteger() { return returnNumber(toInt32Low(argNumber(1))); }
 int opRound() { return returnNumber(roundHalfUp(argNumber(1))); }
 
-// A two-dimensional array is not part of the language: the name is known,
-// but a call says so instead of yielding a value.
-int opArray2() { return reportText(cp("Неопределенный тип!")); }
+// "Массив2"(array; rows; columns): declares (or resizes) an array of
+// rows × columns elements, element (i, j) being «array[(i - 1) × columns + j]»;
+// 1, as "Массив" gives.
+int opArray2() {
+    int v = arg(1).varRef;
+    if (v <= 0) return reportErrorWithDetail(14, std::string(argText(1)));
+    double n = std::trunc(argNumber(2)) * std::trunc(argNumber(3));
+    if (!(n >= 0)) n = 0;
+    if (n > 2147483647.0) n = 2147483647.0;
+    if (!declareArray(v, static_cast<std::int64_t>(n), executor.runtimeScope)) return -1;
+    return returnNumber(1);
+}
 
 // --- 91-93 ------------------------------------------------------------------------
 
-// Выбор(n; a; b): a for n = 1, b for n = 2 (n to integer), with the chosen
-// value's own kind; any other n gives the number 0, the value of "Пусто".
 // "Выбор"(condition; a; b): a when the condition is not 0, otherwise b,
 // each with its own kind.
 int opChoose() {
@@ -110,8 +119,8 @@ int opString() { return returnText(argText(1)); }
 // The text's decimal reading, also for a number (read from its formatted form).
 int opNumber() { return returnNumber(parseNumber(argText(1))); }
 int opBoolean() { return returnNumber(booleanOf(argNumber(1), argText(1))); }
-// The value of a Variable never assigned: the number 0.
-int opNull() { return returnNumber(0); }
+// "Пусто"(): the empty text (whose number reads 0).
+int opNull() { return returnText({}); }
 
 }  // namespace
 

@@ -187,17 +187,19 @@ TEST_F(MathTest, BooleanKnowsTheWordsOfEnglishPrograms) {
     EXPECT_EQ(number(kBoolean, {"ДА"}), 0);
 }
 
-TEST_F(MathTest, NullIsZeroWhateverCameBefore) {
+TEST_F(MathTest, NullIsTheEmptyTextWhateverCameBefore) {
     number(kSquareRoot, {81});
-    EXPECT_EQ(number(kNull, {}), 0);
-    EXPECT_EQ(test::topText(), "0");
+    EXPECT_EQ(call(kNull, {}), 3);
+    EXPECT_EQ(test::topText(), "");
+    EXPECT_EQ(test::topNumber(), 0);
 }
 
-TEST_F(MathTest, Array2ReportsAndYieldsNothing) {
-    EXPECT_EQ(call(kArray2, {1, 2, 3}), -1);
-    ASSERT_EQ(test::boxes().size(), 1u);
-    EXPECT_EQ(test::boxes()[0].text.rfind("Неопределенный тип!", 0), 0u);
-    EXPECT_EQ(valueStack.top, 3);  // the arguments stay until the end of the Sentence
+TEST(MathPrograms, Array2DeclaresRowsTimesColumnsElements) {
+    test::runProgramText("Действие Начало(). Массив2(м; 3; 4). м[(2 - 1) * 4 + 3] = 7. x = м[7]. Массив2(м; 1; 2). "
+                         "y = м[2]. КонтрольОшибок(0). м[3] = 1. z = м[3]. КонецДействия.");
+    EXPECT_EQ(test::variableNumber("x"), 7);
+    EXPECT_EQ(test::variableNumber("z"), 0);  // only two elements after the resize
+    EXPECT_TRUE(test::boxes().empty());
 }
 
 }  // namespace
