@@ -164,6 +164,7 @@ int runProgram() {
         if (runPretranslatedImage) return runPretranslatedImage(programText);
         return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
     }
+    programIsPretranslated = false;
     if (buildProgram() <= 0) return 0;
     resetExecutor();
     // A "No" while the program was prepared ends it before it starts.

@@ -39,6 +39,10 @@ void setRecordFactory(int type, RecordFactory factory);
 int controlTableSize(int type);
 
 void resetModuleTable();
+
+// Whether the running program came from a pre-translated image: its module
+// files' code is already there, and a missing module file is not an error.
+extern bool programIsPretranslated;
 // Creates or reuses the instance of `variable` for `type` (a ModuleType, or
 // 30 + module file number); returns the instance number, 0 after a report.
 // `created` tells whether a module-file instance is new (its text must be translated).

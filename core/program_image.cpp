@@ -12,6 +12,7 @@
 #include "core/handler_api.h"
 #include "core/loader.h"
 #include "core/module_table.h"
+#include "core/program_text.h"
 #include "core/startup.h"
 #include "core/string_pool.h"
 #include "core/symbols.h"
@@ -24,7 +25,6 @@
 namespace tivar {
 
 // Set while a program loaded from an image runs (core/module_ops.cpp).
-extern bool programIsPretranslated;
 
 namespace {
 
@@ -428,7 +428,10 @@ std::string buildImage(const std::string& imagePath) {
     return out;
 }
 
-int translateAndSaveImage(const std::string& path) {
+int translateAndSaveImage(const std::string& given) {
+    // A copy: the path given is normally programPath itself, which "Модуль"
+    // changes while the modules are declared.
+    const std::string path = given;
     programIsPretranslated = false;
     if (!readProgramFile(path, Region::ProgramText, programText, 3)) return -1;
     // An image given to "-t" would be overwritten by the image of its own

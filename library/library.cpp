@@ -1,6 +1,7 @@
 // The built-in function library: hands the handlers of its parts to the
 // core's registration of built-ins, and its random generator to start-up.
 #include "core/loader.h"
+#include "core/program_image.h"
 #include "core/startup.h"
 #include "core/symbols.h"
 #include "library/dates.h"
@@ -8,6 +9,7 @@
 #include "library/format.h"
 #include "library/interaction.h"
 #include "library/math.h"
+#include "library/program_files.h"
 #include "library/scramble.h"
 #include "library/texts.h"
 
@@ -20,7 +22,9 @@ void installLibrary() {
     addHandlerInstaller(installFormatHandlers);
     addHandlerInstaller(installFileHandlers);
     addHandlerInstaller(installInteractionHandlers);
+    addHandlerInstaller(installProgramFileHandlers);
     seedRandomGenerator = seedRandom;
+    installProgramImages();
     restoreScrambledText = [](std::string& text) {
         text = unscrambleText(text);
         return true;
