@@ -75,7 +75,38 @@ void replaceByFailure() {
 // its general handler (texts, arrays, reports, a pool that wants attention).
 inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     auto at = [&](int fromTop) { return truncToInt32(slots[top - fromTop].number()); };
+    // Gives a binary operation's result in place of its two operands.
+    auto result = [&](double r) {
+        slots[top - 1].setNumber(r, kNumber);
+        --top;
+        return true;
+    };
     switch (op) {
+    case 0:  // end of Sentence
+        if (!executor.callStack.empty()) {
+            top = executor.callStack.back().base;
+            return true;
+        }
+        top = 0;
+        return !stringPool.needsAttention();
+    case 5: {  // array element: the array Variable and the index
+        if (top < 2) return false;
+        const StackSlot& a = slots[top - 1];
+        if (a.varRef <= 0) return false;
+        const Variable& array = variableTable[a.varRef];
+        if (array.kind != kArray) return false;
+        std::int32_t k = truncToInt32(slots[top].number());
+        std::int32_t d = truncToInt32(array.value);
+        if (k == 0 || d < 1 || static_cast<std::size_t>(d) >= arrayTable.size()) return false;
+        const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(d)];
+        if (static_cast<std::uint32_t>(k) > desc.count) return false;
+        int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+        const Variable& e = variableTable[element];
+        if (e.kind == kText) return false;
+        --top;
+        slots[top].setNumber(e.value, e.kind, element);
+        return true;
+    }
     case 10:  // "Если" condition, end label, else label
         if (top < 3) return false;
         if (at(2) == 0) {
@@ -96,73 +127,39 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         if (top < 1) return false;
         p = at(0) - 1;
         return true;
-    case 5: {  // array element: the array Variable and the index
+    case 20: {  // assignment of a number
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
-        if (a.varRef <= 0) return false;
-        const Variable& array = variableTable[a.varRef];
-        if (array.kind != kArray) return false;
-        std::int32_t k = truncToInt32(slots[top].number());
-        std::int32_t d = truncToInt32(array.value);
-        if (k == 0 || d < 1 || static_cast<std::size_t>(d) >= arrayTable.size()) return false;
-        const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(d)];
-        if (static_cast<std::uint32_t>(k) > desc.count) return false;
-        int element = elementVariable(desc, static_cast<std::uint32_t>(k));
-        const Variable& e = variableTable[element];
-        if (e.kind == kText) return false;
-        --top;
-        slots[top].setNumber(e.value, e.kind, element);
-        return true;
-    }
-    default:
-        break;
-    }
-    if (op == 0) {
-        if (!executor.callStack.empty()) {
-            top = executor.callStack.back().base;
-            return true;
-        }
-        top = 0;
-        return !stringPool.needsAttention();
-    }
-    if (top < 2) return false;
-    StackSlot& a = slots[top - 1];
-    StackSlot& b = slots[top];
-    double r;
-    switch (op) {
-    case 20: {
+        const StackSlot& b = slots[top];
         if (a.varRef <= 0 || b.kind == kText || b.kind == kArray || b.varRef == kFailedValue) return false;
         if (b.varRef > 0 && variableTable[b.varRef].kind == kArray) return false;
         Variable& target = variableTable[a.varRef];
         target.value = b.number();
         target.kind = b.kind;
         executor.runtimeScope = target.scope;
-        r = 1;
-        break;
+        return result(1);
     }
-    case 22: r = a.number() * b.number(); break;
-    case 24: r = a.number() + b.number(); break;
-    case 25: r = a.number() - b.number(); break;
+    case 22:
+        return top >= 2 && result(slots[top - 1].number() * slots[top].number());
+    case 24:
+        return top >= 2 && result(slots[top - 1].number() + slots[top].number());
+    case 25:
+        return top >= 2 && result(slots[top - 1].number() - slots[top].number());
     case 27: case 28: case 29: case 30: {
-        if (a.kind == kText) return false;
-        double x = a.number(), y = b.number();
-        r = (op == 27 ? x < y : op == 28 ? x <= y : op == 29 ? x > y : x >= y) ? 1 : 0;
-        break;
+        if (top < 2 || slots[top - 1].kind == kText) return false;
+        double x = slots[top - 1].number(), y = slots[top].number();
+        return result((op == 27 ? x < y : op == 28 ? x <= y : op == 29 ? x > y : x >= y) ? 1 : 0);
     }
     case 31: case 33: {
-        if (a.kind == kText || b.kind == kText) return false;
-        double x = a.number(), y = b.number();
+        if (top < 2 || slots[top - 1].kind == kText || slots[top].kind == kText) return false;
+        double x = slots[top - 1].number(), y = slots[top].number();
         if (!(std::fabs(x) < 2147483648.0 && std::fabs(y) < 2147483648.0 && x == std::trunc(x) && y == std::trunc(y)))
             return false;
-        r = (x == y) == (op == 31) ? 1 : 0;
-        break;
+        return result((x == y) == (op == 31) ? 1 : 0);
     }
     default:
         return false;
     }
-    a.setNumber(r, kNumber);
-    --top;
-    return true;
 }
 
 // Runs operation op; returns the handler's code (-1 when it did not run).
