@@ -437,27 +437,10 @@ int translateAndSaveImage(const std::string& given) {
     // An image given to "-t" would be overwritten by the image of its own
     // bytes taken as text.
     if (isPretranslatedImage(programText)) return reportTextWithDetail(cp("Программа уже переведена: "), path);
-    if (isScrambledText(programText) && restoreScrambledText) restoreScrambledText(programText);
-    bool bom = programText.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    bool nonAscii = false;
-    for (char ch : programText) nonAscii |= static_cast<unsigned char>(ch) >= 0x80;
-    if (bom || (nonAscii && isValidUtf8(programText))) programText = utf8ToCp1251(programText.substr(bom ? 3 : 0));
-
     programPath = path;
     std::size_t slash = path.rfind('\\');
     programFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    resetModuleTable();
-    resetArrays();
-    stringPool.reset();
-    if (!resetSymbolTable()) return reportError(5);
-    languageMode = findOutsideQuotes("Action Begin", programText, 0) >= 0 ? kEnglish : kRussian;
-    loadVocabulary();
-    registerBuiltins();
-    if (!resetCodeStream() || !resetVariables()) return reportError(5);
-    sentenceTable.reset();
-    if (!sentenceTable.reserve(4096)) return reportError(5);
-    resetTranslator();
-    prepareProgram(programText, 0);
+    if (buildProgram() < 0) return -1;
     // A "No" to a report ends the program: nothing is written.
     if (platform::quitPosted()) return -1;
     if (!resetExecutor()) return reportText(cp("Невозможно выделить память для стека выполнения!"));
