@@ -21,7 +21,8 @@ void loadPoolText(StackSlot& slot, const Variable& var, std::int32_t ref) {
             reportText(cp("Слишком длинная строка. "));
             slot.setText({}, kText, ref);
         } else {
-            slot.setPoolText(static_cast<std::uint32_t>(entry), len, kText, ref);
+            slot.setPoolText(static_cast<std::uint32_t>(entry), stringPool.entry(static_cast<std::uint32_t>(entry)).offset,
+                             len, kText, ref);
         }
     } else {
         slot.setText({}, kText, ref);

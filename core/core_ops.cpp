@@ -9,6 +9,7 @@
 #include "core/executor.h"
 #include "core/handler_api.h"
 #include "core/numbers.h"
+#include "core/string_pool.h"
 #include "core/symbols.h"
 #include "core/variables.h"
 #include "platform/platform.h"
@@ -121,7 +122,20 @@ int opDifference() { return returnNumber(argNumber(1) - argNumber(2)); }
 int opNegate() { return returnNumber(-argNumber(1)); }
 
 int opConcatenate() {
-    std::string_view left = argText(1), right = argText(2);
+    StackSlot& l = arg(1);
+    const StackSlot& r = arg(2);
+    // A text read from the pool that ends its data grows where it stands.
+    if (l.viewsPool() && !(r.viewsPool() && r.poolEntry() == kPendingEntry)) {
+        std::string_view more = r.text();
+        if (l.poolLength() + more.size() <= kSlotTextLimit &&
+            stringPool.extendInPlace(l.poolOffset(), l.poolLength(), more)) {
+            l.setPoolText(kPendingEntry, l.poolOffset(), l.poolLength() + static_cast<std::uint32_t>(more.size()),
+                          kText, -1);
+            valueStack.top -= 1;  // the joined text stands where the left operand stood
+            return -1;
+        }
+    }
+    std::string_view left = l.text(), right = r.text();
     if (left.size() + right.size() > kSlotTextLimit) return reportText(cp("Слишком длинная строка. "));
     textResult.reserve(left.size() + right.size());
     textResult.assign(left.data(), left.size());

@@ -17,6 +17,8 @@ constexpr std::size_t kStep = 128 * 1024;
 }
 
 void StringPool::reset() {
+    pending_ = false;
+    pendingLength_ = 0;
     data_.reset();
     used_ = capacity_ = 0;
     entries_.assign(1, PoolEntry{});
@@ -37,6 +39,44 @@ bool StringPool::ensureData(std::size_t extra, bool replacement) {
     if (data_) retired_.push_back(std::move(data_));
     data_ = std::move(bigger);
     capacity_ = cap;
+    return true;
+}
+
+void StringPool::settlePending(std::string_view& text, std::string& keep) {
+    if (!pending_) return;
+    const char* freeStart = data_.get() + used_;
+    if (text.data() < freeStart + pendingLength_ && text.data() + text.size() > freeStart) {
+        keep.assign(text.data(), text.size());
+        text = keep;
+    }
+    valueStack.detachPool(kPendingEntry);
+    pending_ = false;
+    pendingLength_ = 0;
+}
+
+bool StringPool::extendInPlace(std::uint32_t offset, std::uint32_t length, std::string_view more) {
+    if (more.empty()) return false;
+    bool pending = isPending(offset, length);
+    if (!pending && (pending_ || std::size_t(offset) + length != used_)) return false;
+    std::size_t end = used_ + (pending ? pendingLength_ : 0);
+    // What is appended must not come from the free space it is written to.
+    const char* freeStart = data_.get() + used_;
+    if (data_ && more.data() < freeStart + pendingLength_ + more.size() && more.data() + more.size() > freeStart)
+        return false;
+    if (end + more.size() + kStep > capacity_) {
+        std::size_t cap = capacity_ ? capacity_ : kStep;
+        while (cap <= end + more.size() + kStep) cap *= 2;
+        std::unique_ptr<char[]> bigger(new (std::nothrow) char[cap]);
+        if (!bigger) return false;
+        if (end) std::memcpy(bigger.get(), data_.get(), end);
+        if (data_) retired_.push_back(std::move(data_));  // `more` may still be read from it
+        data_ = std::move(bigger);
+        capacity_ = cap;
+    }
+    std::memcpy(data_.get() + end, more.data(), more.size());
+    pending_ = true;
+    pendingStart_ = offset;
+    pendingLength_ = end + more.size() - used_;
     return true;
 }
 
@@ -61,6 +101,28 @@ long long StringPool::append(std::string_view text, std::uint32_t owner, bool re
 
 long long StringPool::store(std::uint32_t n, std::string_view text, std::uint32_t owner) {
     if (n > count()) return reportText(cp("Номер строки больше количества строк!"));
+    // «т = т & х»: entry n ends the data and the pending text is its text
+    // followed by more. The new entry takes the pending bytes where they are;
+    // entry n dies, its bytes living on at the start of the new one.
+    if (pending_ && n != 0 && text.data() == data_.get() + pendingStart_ &&
+        text.size() == used_ + pendingLength_ - pendingStart_ && entries_[n].dead == 0 &&
+        entries_[n].offset == pendingStart_ && std::size_t(entries_[n].offset) + entries_[n].length == used_) {
+        PoolEntry fresh{pendingStart_, static_cast<std::uint32_t>(text.size()), 0, owner};
+        try {
+            entries_.push_back(fresh);
+        } catch (const std::bad_alloc&) {
+            return reportError(31);
+        }
+        entries_[n].dead = 1;
+        used_ = pendingStart_ + text.size();
+        pending_ = false;
+        pendingLength_ = 0;
+        std::uint32_t e = static_cast<std::uint32_t>(entries_.size() - 1);
+        valueStack.adoptPending(e);
+        return e;
+    }
+    std::string keep;
+    settlePending(text, keep);
     if (n == 0) return append(text, owner, false);
     PoolEntry& e = entries_[n];
     if (text.empty()) {
@@ -89,6 +151,9 @@ long long StringPool::store(std::uint32_t n, std::string_view text, std::uint32_
 }
 
 void StringPool::compact() {
+    std::string_view none;
+    std::string keep;
+    settlePending(none, keep);
     std::size_t live = 0;
     for (std::size_t i = 1; i < entries_.size(); ++i) {
         if (entries_[i].dead > 1) reportText(cp("Ошибка!"));
@@ -100,7 +165,12 @@ void StringPool::compact() {
     std::size_t at = 0;
     for (std::size_t i = 1; i < entries_.size(); ++i) {
         PoolEntry& e = entries_[i];
-        if (e.dead == 1) continue;
+        if (e.dead == 1) {
+            // Its bytes are gone: an apostrophe reference reads it as empty.
+            e.offset = 0;
+            e.length = 0;
+            continue;
+        }
         std::memcpy(fresh.get() + at, data_.get() + e.offset, e.length);
         e.offset = static_cast<std::uint32_t>(at);
         at += e.length;

@@ -25,11 +25,21 @@ public:
     const PoolEntry& entry(std::uint32_t n) const { return entries_[n]; }
     void setOwner(std::uint32_t n, std::uint32_t owner) { entries_[n].owner = owner; }
 
-    // The bytes of entry n (len of them); valid until the next end of Sentence.
-    std::string_view view(std::uint32_t n, std::uint32_t len) const {
-        return {data_.get() + entries_[n].offset, len};
+    // Bytes of the data (len from offset); valid until the next end of Sentence.
+    std::string_view bytes(std::uint32_t offset, std::uint32_t len) const { return {data_.get() + offset, len}; }
+    std::string_view text(std::uint32_t n) const { return bytes(entries_[n].offset, entries_[n].length); }
+
+    // Appending to the text that ends the data («т = т & х»): the text to
+    // append is written into the free space right after it, so the joined
+    // text [offset, offset + length + more) is built without copying what
+    // was there. Only one such pending text exists; every other change of the
+    // pool first gives its readers copies of their own. Returns false when
+    // the text at (offset, length) does not end the data.
+    bool extendInPlace(std::uint32_t offset, std::uint32_t length, std::string_view more);
+    // The pending text, if a view (offset, length) is exactly it.
+    bool isPending(std::uint32_t offset, std::uint32_t length) const {
+        return pending_ && offset == pendingStart_ && std::size_t(offset) + length == used_ + pendingLength_;
     }
-    std::string_view text(std::uint32_t n) const { return view(n, entries_[n].length); }
 
     // Puts a text into entry n (0 = a new entry); returns the entry that now
     // holds it, or -1 after a report.
@@ -49,6 +59,12 @@ public:
 private:
     long long append(std::string_view text, std::uint32_t owner, bool replacement);
     bool ensureData(std::size_t extra, bool replacement);
+    // Ends the pending text (its readers get copies); `text` is kept readable.
+    void settlePending(std::string_view& text, std::string& keep);
+
+    bool pending_ = false;
+    std::uint32_t pendingStart_ = 0;  // the pending text starts here, inside the data
+    std::size_t pendingLength_ = 0;   // and runs this far past the used length
 
     std::unique_ptr<char[]> data_;
     std::size_t used_ = 0, capacity_ = 0;
@@ -61,5 +77,7 @@ private:
 extern StringPool stringPool;
 
 constexpr std::uint64_t kCompactionThreshold = 10485760;
+// The entry number of slots that read the pending text of the pool.
+constexpr std::uint32_t kPendingEntry = 0xFFFFFFFFu;
 
 }  // namespace tivar

@@ -92,7 +92,7 @@ double StackSlot::readNumber() const {
 }
 
 std::string_view StackSlot::text() const {
-    if (form_ & kInPool) return stringPool.view(poolEntry_, poolLength_);
+    if (form_ & kInPool) return stringPool.bytes(poolOffset_, poolLength_);
     if (!(form_ & kHasText)) {
         formatNumber(number_, text_);
         form_ |= kHasText;
@@ -102,7 +102,7 @@ std::string_view StackSlot::text() const {
 
 std::string& StackSlot::mutableText() {
     if (form_ & kInPool) {
-        std::string_view v = stringPool.view(poolEntry_, poolLength_);
+        std::string_view v = stringPool.bytes(poolOffset_, poolLength_);
         text_.assign(v.data(), v.size());
     } else if (!(form_ & kHasText)) {
         formatNumber(number_, text_);
@@ -114,7 +114,7 @@ std::string& StackSlot::mutableText() {
 
 void StackSlot::detach() {
     if (!(form_ & kInPool)) return;
-    std::string_view v = stringPool.view(poolEntry_, poolLength_);
+    std::string_view v = stringPool.bytes(poolOffset_, poolLength_);
     text_.assign(v.data(), v.size());
     form_ = static_cast<std::uint8_t>((form_ & kHasNumber) | kHasText);
 }
@@ -133,8 +133,10 @@ void StackSlot::takeText(std::string& t, std::uint8_t k, std::int32_t ref) {
     varRef = ref;
 }
 
-void StackSlot::setPoolText(std::uint32_t entry, std::uint32_t len, std::uint8_t k, std::int32_t ref) {
+void StackSlot::setPoolText(std::uint32_t entry, std::uint32_t offset, std::uint32_t len, std::uint8_t k,
+                            std::int32_t ref) {
     poolEntry_ = entry;
+    poolOffset_ = offset;
     poolLength_ = len;
     form_ = kInPool;
     kind = k;
@@ -158,6 +160,10 @@ void ValueStack::grow() {
     slots_.resize(cap);
     base_ = slots_.data();
     capacity_ = static_cast<int>(slots_.size());
+}
+
+void ValueStack::adoptPending(std::uint32_t entry) {
+    for (StackSlot& s : slots_) s.adoptPending(entry);
 }
 
 void ValueStack::detachPool(std::uint32_t entry) {

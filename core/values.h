@@ -50,8 +50,14 @@ public:
     }
     void setText(std::string_view t, std::uint8_t k = kText, std::int32_t ref = -1);
     void takeText(std::string& t, std::uint8_t k = kText, std::int32_t ref = -1);  // swaps t in
-    // Text read in place from StringPool entry `entry` (length `len`).
-    void setPoolText(std::uint32_t entry, std::uint32_t len, std::uint8_t k, std::int32_t ref);
+    // Text read in place from the pool: entry `entry`'s bytes at `offset`.
+    void setPoolText(std::uint32_t entry, std::uint32_t offset, std::uint32_t len, std::uint8_t k, std::int32_t ref);
+    std::uint32_t poolOffset() const { return poolOffset_; }
+    std::uint32_t poolLength() const { return poolLength_; }
+    // Makes a slot that reads the pool's pending text read entry `entry` instead.
+    void adoptPending(std::uint32_t entry) {
+        if (viewsPool() && poolEntry_ == 0xFFFFFFFFu) poolEntry_ = entry;
+    }
     // Keeps the text but gives the slot this number (result code 4).
     void overrideNumber(double v) {
         number_ = v;
@@ -70,6 +76,7 @@ private:
     mutable double number_ = 0;
     mutable std::uint8_t form_ = kHasNumber;
     std::uint32_t poolEntry_ = 0;
+    std::uint32_t poolOffset_ = 0;
     std::uint32_t poolLength_ = 0;
     mutable std::string text_;
 };
@@ -89,6 +96,8 @@ public:
     int room() const { return capacity_; }
     // Detaches every slot viewing `entry` (0 = every pooled slot).
     void detachPool(std::uint32_t entry);
+    // Slots reading the pool's pending text now read entry `entry`.
+    void adoptPending(std::uint32_t entry);
 
 private:
     void grow();

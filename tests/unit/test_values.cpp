@@ -77,3 +77,50 @@ TEST(Values, ApostropheLiteralRefersToAnEntryByNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Appending to a text in place («т = т & х») must read exactly like joining
+// copies, whatever comes between the join and the assignment.
+TEST(Values, TextsGrowingInPlaceReadAsJoinedCopies) {
+    runProgramText("Действие Начало().\n"
+                   "  т = \"ab\". н = 0.\n"
+                   "  Пока н < 3. т = т & н. н = н + 1. КонецПока.\n"  // ab012
+                   "  старый = '1'.\n"                                 // the first literal's entry
+                   "  у = т & \"!\".\n"                                // another target: т unchanged
+                   "  т = т & \"x\" & \"y\".\n"                        // chained joins
+                   "  д = т & т.\n"                                    // the right is the same text
+                   "  т = т & Ф().\n"                                  // another store before the assignment
+                   "  с = (т & \"1\") & (т & \"2\").\n"
+                   "КонецДействия.\n"
+                   "Действие Ф(). з = \"другой текст\". Ф = з. КонецДействия.");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(variableText("у"), "ab012!");
+    EXPECT_EQ(variableText("д"), "ab012xyab012xy");
+    EXPECT_EQ(variableText("т"), "ab012xyдругой текст");
+    EXPECT_EQ(variableText("с"), "ab012xyдругой текст1ab012xyдругой текст2");
+    EXPECT_EQ(variableText("старый"), "ab");
+    EXPECT_EQ(variableText("з"), "другой текст");
+}
+
+TEST(Values, TextsGrowingInPlaceSurviveCompactionAndGrowth) {
+    // Large appends force the pool's data to grow and, with other texts
+    // replaced meanwhile, compaction to run between the joins.
+    runProgramText("Действие Начало().\n"
+                   "  т = \"\". п = \"\". н = 0.\n"
+                   "  Пока н < 300.\n"
+                   "    т = т & \"0123456789012345678901234567890123456789\".\n"
+                   "    п = п & т.\n"
+                   "    Если Длина(п) > 60000. п = \"\". КонецЕсли.\n"
+                   "    н = н + 1.\n"
+                   "  КонецПока.\n"
+                   "  д = Длина(т).\n"
+                   "КонецДействия.");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(variableNumber("д"), 12000);
+    std::string t = variableText("т");
+    EXPECT_EQ(t.substr(0, 10), "0123456789");
+    EXPECT_EQ(t.substr(11990), "0123456789");
+}
+
+}  // namespace
