@@ -32,7 +32,7 @@ double parseNumber(std::string_view text);
 // The variable reference of a slot that stands for a failed operation.
 constexpr std::int32_t kFailedValue = -2;
 
-class StackSlot {
+class alignas(64) StackSlot {
 public:
     std::int32_t varRef = -1;       // Variable the value was loaded from; -1 = temporary
     std::uint8_t kind = kUntyped;
