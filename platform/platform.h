@@ -49,6 +49,11 @@ int runMessageLoop();
 bool quitPosted();
 void clearQuit();
 
+// Set by the event routing: every message "Подождать" takes from the queue
+// (a const MSG* on Windows) is also handed here after it has been dispatched,
+// so that the program's events are processed during the pause. Null until set.
+extern void (*routeWaitingMessage)(const void* msg);
+
 // --- graphical start-up (no-ops where there are no windows) -------------------
 void startGraphics();          // GDI+, common controls
 void stopGraphics();

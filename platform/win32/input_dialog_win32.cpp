@@ -1,0 +1,80 @@
+// The input dialog of "Ввести" (dialog resource IDD_INPUT): its title and
+// prompt buffers, its dialog procedure and the modal run.
+#include <windows.h>
+
+#include <string>
+
+#include "core/cp1251.h"
+#include "platform/system.h"
+#include "resources/resource_ids.h"
+
+namespace tivar::platform {
+namespace {
+
+constexpr std::size_t kTitleLimit = 255;  // the title buffer holds 256 characters with its end
+
+// The texts the next dialog shows; set before it opens.
+std::u16string& titleBuffer() {
+    static std::u16string title = cp1251ToUtf16(cp("ТИВАР 5"));
+    return title;
+}
+std::u16string& promptBuffer() {
+    static std::u16string prompt = cp1251ToUtf16(cp("Введите текст:"));
+    return prompt;
+}
+
+const wchar_t* w(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// The answer of one dialog (dialogs may nest while events run in their loop).
+struct InputAnswer {
+    std::string text;
+};
+
+INT_PTR CALLBACK inputDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrW(dlg, DWLP_USER, lParam);
+        SetWindowTextW(dlg, w(titleBuffer()));
+        SetDlgItemTextW(dlg, IDC_INPUT_PROMPT, w(promptBuffer()));
+        return TRUE;  // the focus goes to the edit box
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: {
+            wchar_t text[kInputLimit + 1] = {};
+            int n = GetDlgItemTextW(dlg, IDC_INPUT_EDIT, text, kInputLimit + 1);
+            auto* answer = reinterpret_cast<InputAnswer*>(GetWindowLongPtrW(dlg, DWLP_USER));
+            if (answer && n > 0)
+                answer->text = utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(text),
+                                                                 static_cast<std::size_t>(n)));
+            EndDialog(dlg, IDOK);
+            return TRUE;
+        }
+        case IDCANCEL:
+            EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+std::u16string upToZero(const std::string& cp1251) {
+    std::u16string u = cp1251ToUtf16(cp1251);
+    std::size_t nul = u.find(u'\0');
+    if (nul != std::u16string::npos) u.resize(nul);
+    return u;
+}
+
+}  // namespace
+
+std::string runInputDialog(const std::string& title, const std::string& prompt) {
+    titleBuffer() = upToZero(title);
+    if (titleBuffer().size() > kTitleLimit) titleBuffer().resize(kTitleLimit);
+    promptBuffer() = upToZero(prompt);
+    InputAnswer answer;
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_INPUT), nullptr, inputDialogProc,
+                    reinterpret_cast<LPARAM>(&answer));
+    return answer.text;
+}
+
+}  // namespace tivar::platform
