@@ -18,6 +18,7 @@ std::string argumentTexts[kArgumentLimit + 1];
 std::uint8_t argumentKinds[kArgumentLimit + 1];
 int objectArguments[kArgumentLimit + 1];
 int currentInstance = 0;
+std::string currentMember;
 
 namespace {
 
@@ -169,7 +170,10 @@ int callMember(int v, const std::string& member, bool& entered) {
         return 1;
     }
     if (type >= 1 && type <= 20) {
-        if (ModuleDispatcher d = dispatcherTable[type]) return d();
+        if (ModuleDispatcher d = dispatcherTable[type]) {
+            currentMember = member;
+            return d();
+        }
         return reportError(19), 0;
     }
     return reportError(18), 0;

@@ -16,6 +16,8 @@ extern std::string argumentTexts[kArgumentLimit + 1];
 extern std::uint8_t argumentKinds[kArgumentLimit + 1];
 extern int objectArguments[kArgumentLimit + 1];  // automation objects: Variable indices
 extern int currentInstance;
+// The member name of the call in progress, for the module dispatchers.
+extern std::string currentMember;
 
 // Chooses the dispatcher (or the module file's action) for the instance held
 // by Variable v; returns its result code. `entered` tells that a module-file

@@ -12,6 +12,8 @@
 #include "library/program_files.h"
 #include "library/scramble.h"
 #include "library/texts.h"
+#include "modules/window_module.h"
+#include "table/table_module.h"
 
 namespace tivar {
 
@@ -23,6 +25,8 @@ void installLibrary() {
     addHandlerInstaller(installFileHandlers);
     addHandlerInstaller(installInteractionHandlers);
     addHandlerInstaller(installProgramFileHandlers);
+    addHandlerInstaller(installTableModule);
+    addHandlerInstaller(installWindowModules);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {

@@ -56,7 +56,8 @@ fuzz_one() {  # fuzz_one TARGET CORPUS
     rm -rf "$work" "$work.log"
 }
 fuzz_briefly() {
-    fuzz_one fuzz_translate tests/fuzz/corpus && fuzz_one fuzz_image tests/fuzz/corpus_image
+    fuzz_one fuzz_translate tests/fuzz/corpus && fuzz_one fuzz_image tests/fuzz/corpus_image &&
+        fuzz_one fuzz_table tests/fuzz/corpus_table
 }
 step "build fuzz" bash scripts/build.sh fuzz && step "fuzz" fuzz_briefly || true
 summary+=("$(printf '%-14s %-7s %6s s' total "" "$(since "$total")")")

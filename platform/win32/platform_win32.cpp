@@ -7,6 +7,7 @@
 
 #include "core/cp1251.h"
 #include "platform/platform.h"
+#include "platform/win32/window_hooks.h"
 #include "resources/resource_ids.h"
 
 namespace tivar::platform {
@@ -26,11 +27,20 @@ std::string narrow(const wchar_t* w, std::size_t n) {
     return utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(w), n));
 }
 
-// Until the window module brings its own, windows of both classes do what
-// every window does by default.
-LRESULT CALLBACK defaultWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+// The classes are registered with these: they call the procedures the
+// window modules set, whenever those are installed.
+LRESULT CALLBACK windowClassTrampoline(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return windowClassProcedure ? windowClassProcedure(h, m, w, l) : DefWindowProcW(h, m, w, l);
+}
+LRESULT CALLBACK sheetClassTrampoline(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return sheetClassProcedure ? sheetClassProcedure(h, m, w, l) : DefWindowProcW(h, m, w, l);
+}
 
 }  // namespace
+
+WNDPROC windowClassProcedure = nullptr;
+WNDPROC sheetClassProcedure = nullptr;
+bool (*loopMessageRouter)(const MSG& msg) = nullptr;
 
 void* reserveAddressSpace(std::size_t bytes) {
     return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_TOP_DOWN, PAGE_READWRITE);
@@ -101,11 +111,13 @@ void clearQuit() { quitRequested = false; }
 
 int runMessageLoop() {
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
         TranslateMessage(&msg);
+        if (loopMessageRouter && !loopMessageRouter(msg)) continue;
         DispatchMessageW(&msg);
     }
-    return static_cast<int>(msg.wParam);
+    return got == 0 ? static_cast<int>(msg.wParam) : 0;
 }
 
 void startGraphics() {
@@ -124,8 +136,9 @@ void registerWindowClasses() {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = defaultWindowProc;
+    // "Window": one display context per window, and no double clicks.
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = windowClassTrampoline;
     wc.hInstance = inst;
     wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM));
     wc.hIconSm = LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW));
@@ -134,6 +147,8 @@ void registerWindowClasses() {
     wc.lpszClassName = L"Window";
     RegisterClassExW(&wc);
     wc.lpszClassName = L"SHEET";
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = sheetClassTrampoline;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     RegisterClassExW(&wc);
 }

@@ -1,0 +1,17 @@
+// What the window modules plug into the Win32 seam: the procedures of the
+// window classes registered at start-up, and the main loop's handling of the
+// messages it fetches. Until they are set, windows of both classes do what
+// every window does by default and every message is simply dispatched.
+#pragma once
+#include <windows.h>
+
+namespace tivar::platform {
+
+// The procedure of the class "Window" and of the class "SHEET".
+extern WNDPROC windowClassProcedure;
+extern WNDPROC sheetClassProcedure;
+// Called by the message loop for every message it fetches, after it has been
+// translated and before it is dispatched; false: the message is not dispatched.
+extern bool (*loopMessageRouter)(const MSG& msg);
+
+}  // namespace tivar::platform

@@ -1,0 +1,180 @@
+// The member dispatcher of the data table module (see table_module.h).
+#include "table/table_module.h"
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/member_call.h"
+#include "core/module_table.h"
+#include "core/values.h"
+#include "core/variables.h"
+#include "core/vocabulary.h"
+#include "table/aggregates.h"
+#include "table/queries.h"
+#include "table/sorting.h"
+#include "table/table_file.h"
+
+namespace tivar {
+namespace {
+
+enum class Member {
+    Create, Get, Set, Clear, Parent, Open, Save, RowCount, ColumnCount, NewRow, NewColumn, RemoveRow, Load,
+    Close, User, Lock, Unlock, SelectNumber, SelectString, SelectDate, FindValue, ColumnSum, Max, Min,
+    ColumnToArray, Sort, SortByColumns, Collapse, GetById, None
+};
+
+struct MemberName {
+    Member member;
+    int word;           // its VocabularyString, or 0 for a fixed word
+    const char* fixed;  // the fixed word (UTF-8), the same in both languages
+};
+
+// In the order they are tried; every member comes before the column names.
+constexpr MemberName kMembers[] = {
+    {Member::Create, 600, nullptr},        {Member::Get, 710, nullptr},
+    {Member::Set, 711, nullptr},           {Member::Clear, 636, nullptr},
+    {Member::Parent, 601, nullptr},        {Member::Open, 661, nullptr},
+    {Member::Save, 662, nullptr},          {Member::RowCount, 712, nullptr},
+    {Member::ColumnCount, 713, nullptr},   {Member::NewRow, 714, nullptr},
+    {Member::NewColumn, 715, nullptr},     {Member::RemoveRow, 716, nullptr},
+    {Member::Load, 717, nullptr},          {Member::Close, 622, nullptr},
+    {Member::User, 0, "ПОЛЬЗОВАТЕЛЬ"},     {Member::Lock, 0, "БЛОКИРОВАТЬ"},
+    {Member::Unlock, 0, "РАЗБЛОКИРОВАТЬ"}, {Member::SelectNumber, 718, nullptr},
+    {Member::SelectString, 719, nullptr},  {Member::SelectDate, 720, nullptr},
+    {Member::FindValue, 721, nullptr},     {Member::ColumnSum, 722, nullptr},
+    {Member::Max, 723, nullptr},           {Member::Min, 724, nullptr},
+    {Member::ColumnToArray, 725, nullptr}, {Member::Sort, 726, nullptr},
+    {Member::SortByColumns, 727, nullptr}, {Member::Collapse, 626, nullptr},
+    {Member::GetById, 728, nullptr},
+};
+
+Member memberOf(const std::string& name) {
+    static const std::string fixed[3] = {cp("ПОЛЬЗОВАТЕЛЬ"), cp("БЛОКИРОВАТЬ"), cp("РАЗБЛОКИРОВАТЬ")};
+    for (const MemberName& m : kMembers) {
+        const std::string& w = m.word ? word(m.word) : fixed[static_cast<int>(m.member) - static_cast<int>(Member::User)];
+        if (!w.empty() && equalsNoCase(name, w)) return m.member;
+    }
+    return Member::None;
+}
+
+std::string instanceName(int instance) {
+    if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return {};
+    int v = moduleTable[static_cast<std::uint32_t>(instance)].variable;
+    return v >= 1 && static_cast<std::uint32_t>(v) <= variableTable.count ? variableTable[static_cast<std::uint32_t>(v)].name
+                                                                          : std::string();
+}
+
+const std::string& text(int k) { return argumentTexts[k >= 1 && k <= kArgumentLimit ? k : 0]; }
+
+int number(double v) {
+    numericResult = v;
+    return 2;
+}
+
+// A field as the member's text result: never longer than a value can hold.
+int fieldResult(int code) {
+    if (code == 3 && textResult.size() > kSlotTextLimit) {
+        textResult.clear();
+        return reportText(cp("Слишком длинная строка. "));
+    }
+    return code;
+}
+
+void makeRecord(int instance, int typeIndex) { makeTableRecord(instance, typeIndex); }
+
+}  // namespace
+
+int tableLoadFrom(DataTable& t, DataTable& other) {
+    int count = other.rows;
+    if (count <= 0) return 1;
+    int columns = columnCount(t), theirs = columnCount(other);
+    if (columns == 0) return reportError(23), 1;
+    int shared = columns < theirs ? columns : theirs;
+    std::string field;
+    for (int i = 1; i <= count; ++i) {
+        if (tableNewRow(t) != 1) break;
+        int row = t.rows;
+        for (int j = 1; j <= shared; ++j) {
+            std::string_view raw;
+            if (!rawField(other, i, j, raw)) continue;
+            if (raw.empty()) continue;  // the new row's field is empty already
+            field.assign(raw.data(), raw.size());
+            applyCommaRule(field);
+            if (!tableSetField(t, row, j, field)) return 1;
+        }
+    }
+    return 1;
+}
+
+int dispatchTable() {
+    int instance = currentInstance;
+    const ModuleInstance& m = moduleTable[static_cast<std::uint32_t>(instance)];
+    DataTable* record = m.typeIndex ? tableRecord(m.typeIndex) : nullptr;
+    if (!record) return reportTextWithDetail(cp("Переменная не определена как модуль: "), instanceName(instance));
+    DataTable& t = *record;
+    std::string out;
+    switch (memberOf(currentMember)) {
+        case Member::Create: {
+            std::int32_t parent = integerArgument(1);
+            if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count)
+                return reportTextWithDetail(cp("Недопустимый идентификатор родительского окна для модуля Таблица"),
+                                            tableName(t)),
+                       1;
+            t.parent = parent ? moduleTable[static_cast<std::uint32_t>(parent)].typeIndex : 0;
+            return 1;
+        }
+        case Member::Get: return fieldResult(tableGetField(t, integerArgument(2), integerArgument(1), out));
+        case Member::Set: return tableSetField(t, integerArgument(3), integerArgument(2), text(1));
+        case Member::Clear: tableClear(t); return 1;
+        case Member::Parent: return 1;
+        case Member::Open: return tableOpen(t, text(1)) == 1 ? number(1) : -1;
+        case Member::Save: return tableSave(t, text(1), argumentCount > 0);
+        case Member::RowCount:
+            if (argumentCount == 0) return number(t.rows);
+            tableNewRows(t, integerArgument(1));
+            return 2;  // the number is not set
+        case Member::ColumnCount:
+            if (argumentCount > 0) tableNewColumns(t, integerArgument(1));
+            return number(columnCount(t));
+        case Member::NewRow: tableNewRow(t); return 1;
+        case Member::NewColumn: tableNewColumn(t, text(1)); return 1;
+        case Member::RemoveRow: return tableRemoveRow(t, integerArgument(1));
+        case Member::Load: {
+            DataTable* other = tableOfInstance(integerArgument(1));
+            return other ? tableLoadFrom(t, *other) : 1;
+        }
+        case Member::Close: tableReset(t); return 1;
+        case Member::User: t.userName = text(1).substr(0, 255); return 2;
+        case Member::Lock: return tableLock(t, text(1)) == 1 ? number(1) : -1;
+        case Member::Unlock: return tableUnlock(t);
+        case Member::SelectNumber:
+            return tableSelect(t, QueryKind::Number, text(4), text(3), text(2), integerArgument(1));
+        case Member::SelectString:
+            return tableSelect(t, QueryKind::String, text(4), text(3), text(2), integerArgument(1));
+        case Member::SelectDate: return tableSelect(t, QueryKind::Date, text(4), text(3), text(2), integerArgument(1));
+        case Member::FindValue: {
+            int row = tableFindValue(t, text(2), integerArgument(1));
+            return row == 0 ? -1 : number(row);
+        }
+        case Member::ColumnSum: return number(tableColumnSum(t, integerArgument(1)));
+        case Member::Max: return number(tableColumnMax(t, integerArgument(1)));
+        case Member::Min: return number(tableColumnMin(t, integerArgument(1)));
+        case Member::ColumnToArray: return tableColumnToArray(t, integerArgument(2), integerArgument(1)) == 1 ? 1 : -1;
+        case Member::Sort: return tableSort(t, integerArgument(2), text(1)) == 1 ? 1 : -1;
+        case Member::SortByColumns: return tableSortByColumns(t, text(1)) == 1 ? 1 : -1;
+        case Member::Collapse: return tableCollapse(t, text(2), text(1)) == 1 ? 1 : -1;
+        case Member::GetById: return fieldResult(tableGetById(t, integerArgument(2), integerArgument(1)));
+        case Member::None: break;
+    }
+    // A column's name reads that column of the row given.
+    int column = columnOfName(t, currentMember);
+    if (column == 0) return number(0);
+    return fieldResult(tableGetField(t, integerArgument(1), column, out));
+}
+
+void installTableModule(OperationHandler*, ModuleDispatcher* dispatchers) {
+    resetTableRecords();
+    dispatchers[kTableModuleType] = dispatchTable;
+    setRecordFactory(kTableModuleType, makeRecord);
+}
+
+}  // namespace tivar

@@ -1,0 +1,308 @@
+// The table file: how texts are read into rows and columns, files written
+// by other programs, saving in place and to new files, saves that cannot
+// be written, and holding a file against other tables and processes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <tuple>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/unit/table_support.h"
+
+using namespace tivar;
+using namespace tivar::test;
+
+namespace {
+
+struct FormatCase {
+    const char* what;
+    std::string text;  // UTF-8
+    int rows, columns;
+    std::vector<std::tuple<int, int, std::string>> fields;  // row, column, read form
+};
+
+TEST(TableFormat, TextsReadIntoRowsAndColumns) {
+    const FormatCase cases[] = {
+        {"two columns, one row", "a\tb\r\n1\t2\r\n", 1, 2, {{1, 2, "2"}, {0, 1, "a"}, {1, 1, "1"}}},
+        {"the last line without CR LF is no row", "a\tb\r\n1\t2", 0, 2, {{0, 2, "b"}}},
+        {"no CR at all: a header, no rows", "a\tb\tc", 0, 3, {{0, 3, "c"}}},
+        {"a header that starts with a TAB", "\tb\r\nx\ty\r\n", 1, 2, {{1, 2, "y"}, {0, 1, ""}}},
+        {"an empty header line", "\r\n1\r\n", 1, 1, {{1, 1, "1"}}},
+        {"a CR alone ends a line", "a\rb\r\n", 1, 1, {{1, 1, "b"}}},
+        {"a short row never reads into the next line", "a\tb\tc\r\n1\r\n2\t3\t4\r\n", 2, 3,
+         {{1, 1, "1"}, {1, 2, ""}, {1, 3, ""}, {2, 3, "4"}}},
+        {"a long row: fields counted from its start", "a\tb\r\n1\t2\t3\r\n", 1, 2, {{1, 2, "2"}}},
+        {"an LF inside a line belongs to its field", "a\tb\r\nx\ny\tz\r\n", 1, 2, {{1, 1, "x\ny"}, {1, 2, "z"}}},
+        {"Cyrillic names", "Имя\tСумма\r\nИванов\t12,50\r\n", 1, 2, {{0, 2, "Сумма"}, {1, 2, "12.50"}}},
+    };
+    for (const FormatCase& c : cases) {
+        freshInterpreter();
+        DataTable& t = tableOf(1, c.text);
+        EXPECT_EQ(t.rows, c.rows) << c.what;
+        EXPECT_EQ(t.columns, c.columns) << c.what;
+        for (auto& [r, col, want] : c.fields) EXPECT_EQ(field(t, r, col), want) << c.what << " (" << r << ", " << col << ")";
+        EXPECT_TRUE(boxes().empty()) << c.what << ": " << boxTexts();
+    }
+}
+
+TEST(TableFormat, AWrittenTextIsTheTextRead) {
+    // Loading and writing back changes no byte (a CR alone gets its LF).
+    for (const char* text : {"a\tb\r\n1\t2\r\n", "a\tb\r\n1\t2", "a\tb", "\r\n\r\n\t\r\n", "x\r\n\r\ny\r\n"}) {
+        freshInterpreter();
+        DataTable& t = tableOf(1, text);
+        EXPECT_EQ(textOf(t), text);
+    }
+    freshInterpreter();
+    EXPECT_EQ(textOf(tableOf(1, "a\rb\r\n")), "a\r\nb\r\n");
+}
+
+TEST(TableFormat, AnEmptyTextIsNoTable) {
+    freshInterpreter();
+    DataTable& t = *makeTableRecord(0, 1);
+    EXPECT_EQ(tableFromText(t, ""), 0);
+    EXPECT_FALSE(t.hasText());
+    EXPECT_EQ(t.columns, 0);
+}
+
+// What Python's csv writer makes with a TAB delimiter (its default line end
+// is CR LF), encoded in CP1251: the table reads every field as it stands;
+// the quotes csv puts around a field with a quote stay part of it.
+TEST(TableFormat, AFileOfPythonsCsvWriter) {
+    ScratchFolder dir("csv");
+    const std::string bytes =
+        "\xca\xee\xe4\t\xc8\xec\xff\t\xd1\xf3\xec\xec\xe0\t\xc4\xe0\xf2\xe0\t\xcf\xf0\xe8\xec\xe5\xf7\xe0\xed\xe8\xe5\r\n"
+        "1\t\xc8\xe2\xe0\xed\xee\xe2, \xc0\t12.5\t05.03.2023\t\xef\xe5\xf0\xe2\xfb\xe9\r\n"
+        "2\t\xcf\xe5\xf2\xf0\xee\xe2\xe0\t1000\t31.12.2022\t\r\n"
+        "3\t\"\xd1\xe8\xe4\xee\xf0\xee\xe2 \"\"\xec\xeb\"\"\"\t-3.75\t01.01.23\ta b\r\n";
+    writeBytes(dir / "people.txt", bytes);
+    runBody("Т Это Модуль(\"Таблица\"). Т:Открыть(\"" + dir / "people.txt" + "\").\n"
+            "строк = Т:КоличествоСтрок(). колонок = Т:КоличествоКолонок().\n"
+            "и1 = Т:Получить(1; 2). и3 = Т:Получить(3; 2). пуст = Т:Получить(2; 5). прим = Т:Примечание(3).\n"
+            "сумма = Т:СуммаПоКолонке(3). дт = Т:Получить(3; 4). заголовок = Т:Получить(0; 5).\n"
+            "ряд = Т:НайтиЗначение(\"31.12.2022\"; 4).");
+    EXPECT_TRUE(boxes().empty()) << boxTexts();
+    EXPECT_EQ(variableNumber("строк"), 3);
+    EXPECT_EQ(variableNumber("колонок"), 5);
+    EXPECT_EQ(variableText("и1"), "Иванов, А");
+    EXPECT_EQ(variableText("и3"), "\"Сидоров \"\"мл\"\"\"");
+    EXPECT_EQ(variableText("пуст"), "");
+    EXPECT_EQ(variableText("прим"), "a b");
+    EXPECT_EQ(variableNumber("сумма"), 1008.75);
+    EXPECT_EQ(variableText("дт"), "01.01.23");
+    EXPECT_EQ(variableText("заголовок"), "Примечание");
+    EXPECT_EQ(variableNumber("ряд"), 2);
+}
+
+// A spreadsheet's TAB export with decimal commas: the read form of a number
+// has a point, its numeric reading stops at the comma; texts keep their commas.
+TEST(TableFormat, ASpreadsheetExportWithDecimalCommas) {
+    ScratchFolder dir("export");
+    writeBytes(dir / "price.txt", cp("Товар\tЦена\tКол-во\tСкидка\r\n"
+                                     "Молоко, 1 л\t89,90\t2\t0,5\r\n"
+                                     "Хлеб\t45,5\t1\t-1,25\r\n"
+                                     "Сыр 1,5 кг\t1 234,00\t3\t12,345\r\n"));
+    runBody("Т Это Модуль(\"Таблица\"). Т:Открыть(\"" + dir / "price.txt" + "\").\n"
+            "а = Т:Получить(1; 1). б = Т:Получить(1; 2). в = Т:Получить(2; 2). г = Т:Получить(2; 4).\n"
+            "д = Т:Получить(3; 1). е = Т:Получить(3; 2). ж = Т:Получить(3; 4). з = Т:Получить(1; 4).\n"
+            "сумма = Т:СуммаПоКолонке(2). мин = Т:Мин(4).");
+    EXPECT_TRUE(boxes().empty()) << boxTexts();
+    EXPECT_EQ(variableText("а"), "Молоко, 1 л");
+    EXPECT_EQ(variableText("б"), "89.90");
+    EXPECT_EQ(variableText("в"), "45.5");
+    EXPECT_EQ(variableText("г"), "-1.25");
+    EXPECT_EQ(variableText("д"), "Сыр 1,5 кг");
+    EXPECT_EQ(variableText("е"), "1 234,00");  // not a number: a space inside
+    EXPECT_EQ(variableText("ж"), "12,345");    // three decimals: not the comma rule's
+    EXPECT_EQ(variableText("з"), "0.5");
+    EXPECT_EQ(variableNumber("сумма"), 89 + 45 + 1);  // a decimal comma ends the number
+    EXPECT_EQ(variableNumber("мин"), -1);
+}
+
+class TableFiles : public ::testing::Test {
+protected:
+    ScratchFolder dir{"files"};
+    void SetUp() override { freshInterpreter(); }
+};
+
+TEST_F(TableFiles, SaveWritesInPlaceOrCreates) {
+    std::string path = dir / "t.txt";
+    writeBytes(path, "a\tb\r\n1\t2\r\n3\t4\r\n");
+    DataTable& t = *makeTableRecord(0, 1);
+    ASSERT_EQ(tableOpen(t, path), 1);
+    tableSetField(t, 1, 2, "two");
+    EXPECT_EQ(tableSave(t, "", false), 3);  // no argument: its own file
+    EXPECT_EQ(textResult, path);
+    EXPECT_EQ(readBytes(path), "a\tb\r\n1\ttwo\r\n3\t4\r\n");
+    tableRemoveRow(t, 2);
+    EXPECT_EQ(tableSave(t, "0", true), 3);  // "0": the same; the file gets shorter
+    EXPECT_EQ(readBytes(path), "a\tb\r\n1\ttwo\r\n");
+    // Another name: the file is created, and the table belongs to it now.
+    std::string other = dir / "u.txt";
+    EXPECT_EQ(tableSave(t, other, true), 3);
+    EXPECT_EQ(readBytes(other), "a\tb\r\n1\ttwo\r\n");
+    EXPECT_EQ(t.fileName, other);
+    EXPECT_FALSE(t.loadedFromFile);
+    // A longer existing file saved over by a new table is replaced whole.
+    DataTable& n = *makeTableRecord(0, 2);
+    tableNewColumn(n, "x");
+    tableNewRow(n);
+    tableSetField(n, 1, 1, "y");
+    writeBytes(dir / "long.txt", std::string(100, 'z'));
+    EXPECT_EQ(tableSave(n, dir / "long.txt", true), 3);
+    EXPECT_EQ(readBytes(dir / "long.txt"), "x\r\ny\r\n");
+    EXPECT_TRUE(boxes().empty()) << boxTexts();
+}
+
+TEST_F(TableFiles, AMissingOrEmptyFileIsReported) {
+    DataTable& t = *makeTableRecord(0, 1);
+    EXPECT_EQ(tableOpen(t, dir / "none.txt"), -1);
+    writeBytes(dir / "empty.txt", "");
+    EXPECT_EQ(tableOpen(t, dir / "empty.txt"), -1);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_NE(boxes()[0].text.find("Не найден файл таблицы."), std::string::npos);
+    EXPECT_NE(boxes()[0].text.find("none.txt"), std::string::npos);
+    EXPECT_FALSE(t.hasText());
+}
+
+TEST_F(TableFiles, AReadOnlyFileCanBeReadButASaveIsRefused) {
+    std::string path = dir / "ro.txt";
+    const std::string original = "a\r\n1\r\n";
+    writeBytes(path, original);
+    ASSERT_TRUE(platform::fs::setAttributes(path, platform::fs::kAttrReadOnly));
+    DataTable& t = *makeTableRecord(0, 1);
+    ASSERT_EQ(tableOpen(t, path), 1);
+    tableSetField(t, 1, 1, "changed");
+    EXPECT_EQ(tableSave(t, "", false), 2);
+    EXPECT_EQ(numericResult, 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].text.find("Не найден файл таблицы."), std::string::npos);
+    // Saving a new table over it: the create path is refused as well.
+    DataTable& n = *makeTableRecord(0, 2);
+    tableNewColumn(n, "b");
+    EXPECT_EQ(tableSave(n, path, true), 2);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_NE(boxes()[1].text.find("Не удалось открыть файл."), std::string::npos);
+    EXPECT_EQ(readBytes(path), original);
+}
+
+TEST_F(TableFiles, AFolderThatCannotTakeTheFileIsReported) {
+    DataTable& t = *makeTableRecord(0, 1);
+    tableNewColumn(t, "a");
+    writeBytes(dir / "plain", "x");
+    // No such folder; a "folder" that is a file; a folder of the system that
+    // takes no files, whoever asks.
+    for (const std::string& path : {dir / "none\\t.txt", dir / "plain\\t.txt", std::string("/proc/tivar_t.txt")}) {
+        clearBoxes();
+        EXPECT_EQ(tableSave(t, path, true), 2) << path;
+        ASSERT_EQ(boxes().size(), 1u) << path;
+        EXPECT_NE(boxes()[0].text.find("Не удалось открыть файл."), std::string::npos);
+    }
+    EXPECT_EQ(readBytes(dir / "plain"), "x");
+}
+
+// A write that fails half way (here: beyond the file size limit of the
+// process) puts the file's old bytes back.
+TEST_F(TableFiles, AWriteThatFailsLeavesTheOldFile) {
+    std::string path = dir / "small.txt";
+    const std::string original = "a\tb\r\n1\t2\r\n";
+    writeBytes(path, original);
+    DataTable& t = *makeTableRecord(0, 1);
+    ASSERT_EQ(tableOpen(t, path), 1);
+    tableSetField(t, 1, 2, std::string(500, 'x'));
+    DataTable& other = *makeTableRecord(0, 2);
+    tableFromText(other, "c\r\n" + std::string(500, 'y') + "\r\n");
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int inPlace = tableSave(t, "", false);
+    int replaced = tableSave(other, path, true);
+    int created = tableSave(other, dir / "new.txt", true);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(inPlace, 2);
+    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_FALSE(fileExists(dir / "new.txt"));  // a file made for the save goes again
+    EXPECT_EQ(boxes().size(), 3u);
+    // The table keeps what it holds.
+    EXPECT_EQ(field(t, 1, 2), std::string(500, 'x'));
+}
+
+TEST_F(TableFiles, AHeldFileIsRefusedToOtherTablesAndSavedThroughTheHold) {
+    std::string path = dir / "held.txt";
+    writeBytes(path, "a\r\n1\r\n");
+    runBody("КонтрольОшибок(0).\n"
+            "А Это Модуль(\"Таблица\"). Б Это Модуль(\"Таблица\").\n"
+            "А:ПОЛЬЗОВАТЕЛЬ(\"Иванов\"). р1 = А:БЛОКИРОВАТЬ(\"" + path + "\").\n"
+            "р2 = Б:БЛОКИРОВАТЬ(\"" + path + "\"). строкБ = Б:КоличествоСтрок().\n"
+            "Б:Открыть(\"" + path + "\"). строкБ2 = Б:КоличествоСтрок().\n"
+            "А:Установить(1; 1; \"2\"). р3 = А:Сохранить().\n"
+            "А:НоваяСтрока(). А:Установить(2; 1; \"3\"). р4 = А:РАЗБЛОКИРОВАТЬ().\n"
+            "строкА = А:КоличествоСтрок(). р5 = Б:Открыть(\"" + path + "\"). строкБ3 = Б:КоличествоСтрок().\n"
+            "р6 = Б:РАЗБЛОКИРОВАТЬ().");
+    EXPECT_EQ(variableNumber("р1"), 1);
+    EXPECT_EQ(variableNumber("строкБ"), 0);   // refused: the other table holds it
+    EXPECT_EQ(variableNumber("строкБ2"), 0);  // not even read
+    EXPECT_EQ(variableText("р3"), path);      // the save went through the held file
+    EXPECT_EQ(variableText("р4"), path);
+    EXPECT_EQ(variableNumber("строкА"), 0);   // released and reset
+    EXPECT_EQ(variableNumber("р5"), 1);
+    EXPECT_EQ(variableNumber("строкБ3"), 2);
+    EXPECT_EQ(variableNumber("р6"), 0);       // it holds nothing
+    EXPECT_EQ(readBytes(path), "a\r\n2\r\n3\r\n");
+}
+
+TEST_F(TableFiles, LockingTwiceTellsWhoHoldsIt) {
+    std::string path = dir / "twice.txt";
+    writeBytes(path, "a\r\n1\r\n");
+    runBody("А Это Модуль(\"Таблица\"). А:ПОЛЬЗОВАТЕЛЬ(\"Петров\"). А:БЛОКИРОВАТЬ(\"" + path + "\").\n"
+            "р = А:БЛОКИРОВАТЬ(\"" + path + "\"). А:РАЗБЛОКИРОВАТЬ().");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].text.find("Файл занят пользователем: Петров"), std::string::npos);
+    EXPECT_EQ(variableNumber("р"), 1);
+}
+
+// Another process is refused while a table holds the file, and gets it once
+// the table lets it go.
+TEST_F(TableFiles, AHeldFileIsRefusedToAnotherProcess) {
+    std::string path = dir / "shared.txt";
+    writeBytes(path, "a\r\n1\r\n");
+    auto otherProcessCanRead = [&] {
+        pid_t child = fork();
+        if (child == 0) {
+            platform::fs::OpenMode mode;
+            platform::FileHandle f = platform::fs::open(path, mode);
+            _exit(f == platform::kNoFile ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    DataTable& t = *makeTableRecord(0, 1);
+    EXPECT_TRUE(otherProcessCanRead());
+    ASSERT_EQ(tableLock(t, path), 1);
+    EXPECT_FALSE(otherProcessCanRead());
+    EXPECT_EQ(tableUnlock(t), 3);
+    EXPECT_TRUE(otherProcessCanRead());
+}
+
+TEST_F(TableFiles, ALongFileNameIsKeptWhole) {
+    std::string name(150, 'n');
+    std::string path = dir / (name + ".txt");
+    writeBytes(path, "a\r\n1\r\n");
+    DataTable& t = *makeTableRecord(0, 1);
+    ASSERT_EQ(tableOpen(t, path), 1);
+    EXPECT_EQ(t.fileName, path);
+    tableSetField(t, 1, 1, "2");
+    EXPECT_EQ(tableSave(t, "", false), 3);
+    EXPECT_EQ(readBytes(path), "a\r\n2\r\n");
+}
+
+}  // namespace
