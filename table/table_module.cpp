@@ -1,6 +1,8 @@
 // The member dispatcher of the data table module (see table_module.h).
 #include "table/table_module.h"
 
+#include "modules/framework.h"
+
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/member_call.h"
@@ -115,7 +117,9 @@ int dispatchTable() {
     switch (memberOf(currentMember)) {
         case Member::Create: {
             std::int32_t parent = integerArgument(1);
-            if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count)
+            // The parent must be a window (or 0: none).
+            if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count ||
+                (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != 1))
                 return reportTextWithDetail(cp("Недопустимый идентификатор родительского окна для модуля Таблица"),
                                             tableName(t)),
                        1;
@@ -175,6 +179,14 @@ void installTableModule(OperationHandler*, ModuleDispatcher* dispatchers) {
     resetTableRecords();
     dispatchers[kTableModuleType] = dispatchTable;
     setRecordFactory(kTableModuleType, makeRecord);
+    // When its parent window closes, a table lets its file go and is reset.
+    setRecordReset(kTableModuleType, [](int typeIndex) {
+        if (DataTable* t = tableRecord(typeIndex)) tableDetach(*t);
+    });
+    setParentQuery(kTableModuleType, [](int typeIndex) {
+        DataTable* t = tableRecord(typeIndex);
+        return t ? static_cast<int>(t->parent) : 0;
+    });
 }
 
 }  // namespace tivar

@@ -200,3 +200,19 @@ TEST(WindowRecordReset, AClosedWindowHasTheDefaultsOfAClosedWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableWithParent, ClosingItsWindowResetsTheTable) {
+    run("Окно1 Это Модуль(\"Окно\"). Окно2 Это Модуль(\"Окно\"). Окно2:Показать().\n"
+        "Т Это Модуль(\"Таблица\"). Т:НоваяКолонка(\"а\"). Т:НоваяСтрока(). Т:Создать(Окно1).\n"
+        "перед = Т:КоличествоСтрок(). Окно1:Закрыть(). Т Это Модуль(\"Таблица\"). после = Т:КоличествоСтрок().\n"
+        "У Это Модуль(\"Таблица\"). У:Создать(Т).");
+    EXPECT_EQ(variableNumber("перед"), 1);
+    EXPECT_EQ(variableNumber("после"), 0);
+    // Only a window can be a table's parent.
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].text.find("Недопустимый идентификатор родительского окна"), std::string::npos);
+}
+
+}  // namespace
