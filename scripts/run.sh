@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The main job: prepares the machine, builds tivar.exe and runs a program
-# (default examples/hello.v) under Wine. With a display it runs there until
+# (default examples/drawing_ru.v) under Wine. With a display it runs there until
 # the program ends. Without one it runs on a virtual display; after a few
 # seconds (TIVAR_SHOT_DELAY, 5) a screenshot goes to build/screenshot.png and
 # the run is ended.
 #   run.sh [PROGRAM.v]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-program=$(readlink -f "${1:-$TIVAR_ROOT/examples/hello.v}")
+program=$(readlink -f "${1:-$TIVAR_ROOT/examples/drawing_ru.v}")
 [[ -f $program ]] || { echo "run: no program $program" >&2; exit 2; }
 bash "$TIVAR_ROOT/scripts/build.sh" win32
 if [[ -n ${DISPLAY:-} ]]; then
