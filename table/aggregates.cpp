@@ -78,15 +78,6 @@ std::vector<std::int32_t> ranksOf(const std::vector<const std::string*>& distinc
     return rank;
 }
 
-bool groupColumnReadable(DataTable& t, int c) {
-    if (c < 1) return reportTextWithDetail(cp("Колонка не может быть нулевой в таблице "), tableName(t)), false;
-    if (c > columnCount(t))
-        return reportTextWithDetail(cp("Номер запрашиваемой колонки больше количества колонок в таблице "),
-                                    tableName(t)),
-               false;
-    return true;
-}
-
 bool sumColumnWritable(DataTable& t, int c) {
     if (c < 1) return reportTextWithDetail(cp("Колонка не может быть нулевой в таблице "), tableName(t)), false;
     if (c > columnCount(t)) return reportText(cp("Номер колонки больше чем количество колонок!")), false;
@@ -162,7 +153,7 @@ int tableCollapse(DataTable& t, std::string_view groups, std::string_view sums) 
         t.columnList = parseColumnList(groups);
         t.sumList = parseColumnList(sums);
         for (int c : t.columnList)
-            if (!groupColumnReadable(t, c)) return -1;
+            if (!columnReadable(t, c)) return -1;
         for (int c : t.sumList)
             if (!sumColumnWritable(t, c)) return -1;
         int n = t.rows;

@@ -326,6 +326,15 @@ bool looksLikeDate(std::string_view s) {
     return (s.size() == 10 || s.size() == 8) && s[2] == '.' && s[5] == '.';
 }
 
+bool columnReadable(DataTable& t, int c) {
+    if (c < 1) return reportTextWithDetail(cpText("Колонка не может быть нулевой в таблице "), tableName(t)), false;
+    if (c > columnCount(t))
+        return reportTextWithDetail(cpText("Номер запрашиваемой колонки больше количества колонок в таблице "),
+                                    tableName(t)),
+               false;
+    return true;
+}
+
 int tableGetField(DataTable& t, int r, int c, std::string& out, bool dateKeyMode) {
     if (c < 1) return reportTextWithDetail(cpText("Колонка не может быть нулевой в таблице "), tableName(t));
     if (r < 0) return reportTextWithDetail(cpText("Номер строки не может быть отрицательным, таблица: "), tableName(t));

@@ -137,6 +137,10 @@ bool looksLikeDate(std::string_view text);
 // TableGetField: field c of row r in its read form into `out` and TextResult
 // (date-key mode: a date field gives its DateKey in `out`, the field itself
 // in TextResult). Returns 3, or -1 after a report.
+// The check TableGetField makes of a column, made once for a whole pass
+// (reported as it reports it); false for a column below 1 or beyond the last.
+bool columnReadable(DataTable& t, int c);
+
 int tableGetField(DataTable& t, int r, int c, std::string& out, bool dateKeyMode = false);
 // TableGetNumber: the field's raw text read as a decimal number (a comma
 // ends it); 0 for a field that does not exist. No messages.

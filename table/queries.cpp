@@ -85,16 +85,6 @@ std::int32_t dateFieldKey(std::string_view raw) {
     return integerOfText(f);
 }
 
-// The check TableGetField makes of a column, once for a whole pass.
-bool columnReadable(DataTable& t, int c) {
-    if (c < 1) return reportTextWithDetail(cp("Колонка не может быть нулевой в таблице "), tableName(t)), false;
-    if (c > columnCount(t))
-        return reportTextWithDetail(cp("Номер запрашиваемой колонки больше количества колонок в таблице "),
-                                    tableName(t)),
-               false;
-    return true;
-}
-
 const char* queryName(QueryKind kind) {
     return kind == QueryKind::Number ? "ВыбратьГдеЧисло" : kind == QueryKind::String ? "ВыбратьГдеСтрока" : "ВыбратьГдеДата";
 }

@@ -46,15 +46,6 @@ void dateModeField(std::string_view raw, std::string& out) {
     else applyCommaRule(out);
 }
 
-bool checkColumn(DataTable& t, int c) {
-    if (c < 1) return reportTextWithDetail(cp("Колонка не может быть нулевой в таблице "), tableName(t)), false;
-    if (c > columnCount(t))
-        return reportTextWithDetail(cp("Номер запрашиваемой колонки больше количества колонок в таблице "),
-                                    tableName(t)),
-               false;
-    return true;
-}
-
 // Makes `sorted` (visible positions 1..rows in their new order) the table's
 // order: positions are turned into rows of the unsorted numbering.
 void setOrder(DataTable& t, const std::vector<std::int32_t>& sorted, int mode) {
@@ -138,7 +129,7 @@ int tableSort(DataTable& t, int column, std::string_view kind) {
     if (!date && !text && !number) return 1;
     try {
         if (number) return sortByNumbers(t, column, false);
-        if (!checkColumn(t, column)) return -1;
+        if (!columnReadable(t, column)) return -1;
         if (date) return sortByNumbers(t, column, true);
         std::vector<std::string> keys(static_cast<std::size_t>(t.rows));
         std::string field;
@@ -160,7 +151,7 @@ int tableSortByColumns(DataTable& t, std::string_view list) {
     try {
         t.columnList = parseColumnList(list);
         for (int c : t.columnList)
-            if (!checkColumn(t, c)) return -1;
+            if (!columnReadable(t, c)) return -1;
         std::vector<std::string> keys(static_cast<std::size_t>(t.rows));
         std::string field;
         RowReader rows(t);
