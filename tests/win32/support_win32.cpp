@@ -4,7 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/win32/support_win32.h"
+
 namespace {
+
+BOOL CALLBACK findOwnDialog(HWND w, LPARAM found) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[64];
+    GetClassNameW(w, cls, 64);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
 
 DWORD WINAPI watchdog(void*) {
     Sleep(120000);
@@ -13,6 +29,12 @@ DWORD WINAPI watchdog(void*) {
 }
 
 }  // namespace
+
+HWND ownVisibleDialog() {
+    HWND found = nullptr;
+    EnumWindows(findOwnDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 int main(int argc, char** argv) {
     CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/win32/support_win32.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -41,21 +43,9 @@ public:
     std::atomic<bool> answered{false};
 
 private:
-    static BOOL CALLBACK findBox(HWND w, LPARAM self) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t cls[64];
-        GetClassNameW(w, cls, 64);
-        if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
-            *reinterpret_cast<HWND*>(self) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }
     void run() {
         for (int i = 0; i < 400 && !stop_ && !answered; ++i) {
-            HWND box = nullptr;
-            EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
+            HWND box = ownVisibleDialog();
             if (box) {
                 wchar_t buf[1024];
                 GetWindowTextW(box, buf, 1024);

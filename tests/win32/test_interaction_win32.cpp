@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/win32/support_win32.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -49,21 +51,9 @@ public:
     std::atomic<bool> answered{false};
 
 private:
-    static BOOL CALLBACK find(HWND h, LPARAM out) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(h, &pid);
-        wchar_t cls[64];
-        GetClassNameW(h, cls, 64);
-        if (pid == GetCurrentProcessId() && IsWindowVisible(h) && std::wstring(cls) == L"#32770") {
-            *reinterpret_cast<HWND*>(out) = h;
-            return FALSE;
-        }
-        return TRUE;
-    }
     void run() {
         for (int i = 0; i < 400 && !stop_; ++i) {
-            HWND dlg = nullptr;
-            EnumWindows(find, reinterpret_cast<LPARAM>(&dlg));
+            HWND dlg = ownVisibleDialog();
             if (dlg) {
                 wchar_t buf[1024] = L"";
                 GetWindowTextW(dlg, buf, 1024);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/win32/support_win32.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -50,21 +52,9 @@ public:
     }
 
 private:
-    static BOOL CALLBACK findBox(HWND w, LPARAM found) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t cls[64];
-        GetClassNameW(w, cls, 64);
-        if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
-            *reinterpret_cast<HWND*>(found) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }
     void run() {
         while (!stop_) {
-            HWND box = nullptr;
-            EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
+            HWND box = ownVisibleDialog();
             if (box) {
                 wchar_t text[1024] = L"";
                 GetDlgItemTextW(box, 0xFFFF, text, 1024);
