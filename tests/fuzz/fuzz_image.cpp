@@ -7,23 +7,11 @@
 #include "core/errors.h"
 #include "core/loader.h"
 #include "core/program_image.h"
-#include "platform/console_boxes.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "platform/platform.h"
 
-namespace tivar {
-void installLibrary();
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool ready = [] {
-        tivar::installLibrary();
-        tivar::reserveArena();
-        tivar::platform::ConsoleBoxOptions quiet;
-        quiet.observer = [](const std::string&, const std::string&) { return true; };
-        tivar::platform::setConsoleBoxOptions(quiet);
-        return true;
-    }();
-    (void)ready;
+    tivar::prepareFuzzing();
     // Most inputs would fail at the header: give every input the header.
     std::string image = "!TIVAR5binaryfile47";
     image.append(reinterpret_cast<const char*>(data), size);

@@ -13,17 +13,13 @@
 #include "core/loader.h"
 #include "core/symbols.h"
 #include "core/vocabulary.h"
-#include "platform/console_boxes.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "table/aggregates.h"
 #include "table/data_table.h"
 #include "table/queries.h"
 #include "table/sorting.h"
 #include "table/table_file.h"
 #include "table/table_module.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 
@@ -73,16 +69,12 @@ void readAll(DataTable& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool ready = [] {
-        installLibrary();
+    static const bool ready = [] {
+        prepareFuzzing();
         languageMode = kRussian;
         loadVocabulary();
-        reserveArena();
         resetSymbolTable();
         registerBuiltins();
-        platform::ConsoleBoxOptions quiet;
-        quiet.observer = [](const std::string&, const std::string&) { return true; };
-        platform::setConsoleBoxOptions(quiet);
         return true;
     }();
     (void)ready;
