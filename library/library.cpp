@@ -12,6 +12,7 @@
 #include "library/program_files.h"
 #include "library/scramble.h"
 #include "library/texts.h"
+#include "modules/controls.h"
 #include "modules/window_module.h"
 #include "table/table_module.h"
 
@@ -27,6 +28,7 @@ void installLibrary() {
     addHandlerInstaller(installProgramFileHandlers);
     addHandlerInstaller(installTableModule);
     addHandlerInstaller(installWindowModules);
+    addHandlerInstaller(installControlModules);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {
