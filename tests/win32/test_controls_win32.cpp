@@ -459,6 +459,27 @@ TEST_F(Controls, ListAndComboItemsCountFromOne) {
     EXPECT_TRUE(styleOf(windowOf("С")) & LBS_NOTIFY);
 }
 
+TEST_F(Controls, ListDoubleClickAndComboSelectionRaiseTheirEvents) {
+    start("Действие Начало(). Р = \"\". Окно1 Это Модуль(\"Окно\"). Окно1:Показать().\n"
+          "С Это Модуль(\"СПИСОК\"). С:Создать(Окно1). С:ДобавитьЭлемент(\"один\").\n"
+          "Выб Это Модуль(\"ВЫБОР\"). Выб:Положение(150; 10; 100; 200). Выб:Создать(Окно1).\n"
+          "Выб:ДобавитьЭлемент(\"а\"). Выб:ДобавитьЭлемент(\"б\").\n"
+          "КонецДействия.\n"
+          "Действие С_Щелк2раза(). Р = Р & \"двойной \". КонецДействия.\n"
+          "Действие Выб_СменаТекущегоЭлемента(). Р = Р & \"выбор\" & Выб:НомерЭлемента() & \" \". КонецДействия.");
+    HWND list = windowOf("С"), combo = windowOf("Выб"), window = windowOf("Окно1");
+    ASSERT_TRUE(list && combo && window);
+    pump(50);
+    // The loop raises the double click for the list box's own window.
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    pump(100);
+    // A new selection reaches the parent as the combo box's notification.
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    pump(50);
+    EXPECT_EQ(text("Р"), "двойной выбор2 ");
+}
+
 TEST_F(Controls, Screenshot) {
     start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Заголовок(\"Элементы\"). Окно1:Положение(0; 0; 360; 220).\n"
           "Н Это Модуль(\"НАДПИСЬ\"). Н:Положение(10; 10; 150; 24). Н:Создать(Окно1). Н:Текст(\"Имя:\").\n"
