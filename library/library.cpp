@@ -13,6 +13,10 @@
 #include "library/scramble.h"
 #include "library/texts.h"
 #include "modules/controls.h"
+#include "modules/dialogs.h"
+#include "modules/menus.h"
+#include "modules/toolbar.h"
+#include "modules/tree.h"
 #include "modules/window_module.h"
 #include "table/table_module.h"
 
@@ -29,6 +33,10 @@ void installLibrary() {
     addHandlerInstaller(installTableModule);
     addHandlerInstaller(installWindowModules);
     addHandlerInstaller(installControlModules);
+    addHandlerInstaller(installDialogModules);
+    addHandlerInstaller(installMenuModules);
+    addHandlerInstaller(installToolbarModule);
+    addHandlerInstaller(installTreeModule);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {

@@ -1,0 +1,190 @@
+// The main menu and the pop-up menu: records, member routines and the
+// installer (see menus.h).
+#include "modules/menus.h"
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/member_call.h"
+#include "core/module_table.h"
+#include "core/values.h"
+#include "modules/framework.h"
+
+namespace tivar {
+
+namespace {
+
+int arg(int k) { return integerArgument(k); }
+
+void setInstanceWindow(int instance, std::uintptr_t w) {
+    if (instance >= 1 && static_cast<std::uint32_t>(instance) <= moduleTable.count)
+        moduleTable[static_cast<std::uint32_t>(instance)].window = w;
+}
+
+template <class R>
+struct Member {
+    int word;           // VocabularyString; 0 for a fixed word
+    const char* fixed;  // the fixed word (UTF-8), both languages
+    int (*run)(R& r);
+};
+
+template <class R, std::size_t N>
+int dispatch(const Member<R> (&members)[N]) {
+    R* r = dynamic_cast<R*>(checkedRecord());
+    if (!r) return -1;
+    for (const Member<R>& m : members) {
+        bool match = m.word ? memberIs(m.word) : memberIsFixed(cp(m.fixed));
+        if (match) return m.run(*r);
+    }
+    return -1;
+}
+
+// --- main menu -------------------------------------------------------------
+
+bool validItem(int item) { return item >= 1 && item <= kMenuItemLimit; }
+
+int mainAdd(MainMenuRecord& r) {
+    if (argumentCount < 3) return -1;
+    int menu = arg(3), line = arg(2);
+    const std::string& text = argumentTexts[1];
+    if (menu < 1 || menu > kDropDownLimit)
+        return reportText(cp("Номер меню должен быть от 1 до 31: ") + formatNumber(menu));
+    if (r.itemCount >= kMenuItemLimit)
+        return reportText(cp("Слишком много элементов меню (не больше 254)."));
+    int k = ++r.itemCount;
+    bool separator = line != 1 && text == "-";
+    if (line == 1) {
+        mn::addTitle(r, menu, k, text);
+        WindowRecord* parent = r.parent ? windowRecord(r.parent) : nullptr;
+        if (parent) mn::redrawBar(parent->window);
+    } else {
+        mn::addItem(r, menu, line - 1, k, text, separator);
+    }
+    r.itemTexts[k] = text;
+    numericResult = k;
+    return separator ? 1 : 2;
+}
+
+int mainText(MainMenuRecord& r) {
+    if (argumentCount == 1) {
+        // A read of the item's text.
+        int item = arg(1);
+        std::string text;
+        if (mn::itemText(r, item, text)) {
+            textResult = text;
+        } else if (validItem(item) && item <= r.itemCount) {
+            textResult = r.itemTexts[item];
+        } else {
+            textResult.clear();
+        }
+        return 3;
+    }
+    if (argumentCount != 2) return kDone;
+    int item = arg(2);
+    const std::string& text = argumentTexts[1];
+    if (item - 1 > r.itemCount) reportText(cp("Номер элемента больше чем количество элементов"));
+    bool done = mn::setItemText(r, item, text);
+    if (done && validItem(item)) r.itemTexts[item] = text;
+    return resultNumber(done ? 1 : 0);
+}
+
+const Member<MainMenuRecord> kMainMenuMembers[] = {
+    {600, nullptr, [](MainMenuRecord& r) {
+         if (r.created) return kDone;
+         WindowRecord* parent = parentForCreate(r);
+         if (!parent) return kDone;
+         if (!mn::createBar(r, parent->window)) return reportError(30);
+         r.created = true;
+         setInstanceWindow(r.instance, parent->window);
+         return kDone;
+     }},
+    {601, nullptr, [](MainMenuRecord& r) { return parentMember(r); }},
+    {705, nullptr, [](MainMenuRecord& r) { return mainAdd(r); }},
+    {640, nullptr, [](MainMenuRecord& r) { return mainText(r); }},
+    {614, nullptr, [](MainMenuRecord& r) {
+         if (argumentCount != 2) return kDone;
+         int item = arg(2);
+         if (item - 1 > r.itemCount) reportText(cp("Номер элемента меню больше чем общее количество элементов"));
+         mn::enableItem(r, item, arg(1) != 0);
+         return kDone;
+     }},
+};
+
+// --- pop-up menu -----------------------------------------------------------
+
+void newPopup(PopupMenuRecord& r) {
+    r.menu = mn::createPopup();
+    r.destroyed = false;
+    r.itemCount = 0;
+    setInstanceWindow(r.instance, r.menu);
+}
+
+const Member<PopupMenuRecord> kPopupMembers[] = {
+    {600, nullptr, [](PopupMenuRecord& r) {
+         if (!parentForCreate(r)) return kDone;
+         newPopup(r);
+         return kDone;
+     }},
+    {603, nullptr, [](PopupMenuRecord& r) {
+         if (argumentCount > 0) r.y = arg(1);
+         return resultNumber(r.y);
+     }},
+    {602, nullptr, [](PopupMenuRecord& r) {
+         if (argumentCount > 0) r.x = arg(1);
+         return resultNumber(r.x);
+     }},
+    {640, nullptr, [](PopupMenuRecord& r) {
+         if (argumentCount < 2) return kDone;
+         int n = arg(2);
+         const std::string& text = argumentTexts[1];
+         if (!r.parent || r.destroyed) return reportError(30);
+         mn::PopupItem kind = text == "|" ? mn::PopupItem::ColumnBreak
+                              : text == "-" ? mn::PopupItem::Separator
+                                            : mn::PopupItem::Text;
+         if (!mn::insertPopupItem(r.menu, n, kind, text)) return reportError(30);
+         ++r.itemCount;
+         return kDone;
+     }},
+    {614, nullptr, [](PopupMenuRecord&) { return kDone; }},
+    {636, nullptr, [](PopupMenuRecord& r) {
+         if (!r.parent) return kDone;
+         if (!r.destroyed) mn::destroyPopup(r.menu);
+         newPopup(r);
+         return kDone;
+     }},
+    {620, nullptr, [](PopupMenuRecord& r) {
+         WindowRecord* parent = r.parent ? windowRecord(r.parent) : nullptr;
+         if (!parent || r.destroyed) return reportError(30);
+         bool shown = mn::showPopup(r.menu, parent->window, r.x, r.y);
+         mn::destroyPopup(r.menu);
+         r.destroyed = true;
+         if (!shown) return reportError(30);
+         return kDone;
+     }},
+};
+
+// Neither menu has a window of its own to destroy when its window closes.
+void keepRecord(int) {}
+
+}  // namespace
+
+int mainMenuDispatcher() { return dispatch(kMainMenuMembers); }
+int popupMenuDispatcher() { return dispatch(kPopupMembers); }
+
+void makeMainMenuRecord(int instance, int typeIndex) {
+    makeRecord<MainMenuRecord>(mt::kMainMenu, instance, typeIndex, "Невозможно создать элемент ГлавноеМеню!");
+}
+
+void makePopupMenuRecord(int instance, int typeIndex) {
+    makeRecord<PopupMenuRecord>(mt::kMenu, instance, typeIndex, "Невозможно создать элемент Меню!");
+}
+
+void installMenuModules(OperationHandler*, ModuleDispatcher* dispatchers) {
+    dispatchers[mt::kMainMenu] = mainMenuDispatcher;
+    dispatchers[mt::kMenu] = popupMenuDispatcher;
+    setRecordFactory(mt::kMainMenu, makeMainMenuRecord);
+    setRecordFactory(mt::kMenu, makePopupMenuRecord);
+    setRecordReset(mt::kMainMenu, keepRecord);
+    setRecordReset(mt::kMenu, keepRecord);
+}
+
+}  // namespace tivar

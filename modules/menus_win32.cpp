@@ -1,0 +1,119 @@
+// The menu operations with Win32 menus (tivar.exe).
+#include <windows.h>
+
+#include "modules/menus.h"
+
+namespace tivar::mn {
+
+namespace {
+
+HMENU menuOf(std::uintptr_t h) { return reinterpret_cast<HMENU>(h); }
+HWND windowOf(std::uintptr_t h) { return reinterpret_cast<HWND>(h); }
+
+}  // namespace
+
+bool createBar(MainMenuRecord& r, std::uintptr_t window) {
+    HMENU bar = CreateMenu();
+    if (!bar) return false;
+    r.bar = reinterpret_cast<std::uintptr_t>(bar);
+    for (int i = 1; i <= kDropDownLimit; ++i) r.dropDowns[i] = reinterpret_cast<std::uintptr_t>(CreatePopupMenu());
+    SetMenu(windowOf(window), bar);
+    return true;
+}
+
+bool addTitle(MainMenuRecord& r, int menu, int command, const std::string& text) {
+    std::string t = text;
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_TYPE;
+    mi.fType = MFT_STRING;
+    mi.wID = static_cast<UINT>(command);
+    mi.hSubMenu = menuOf(r.dropDowns[menu]);
+    mi.dwTypeData = &t[0];
+    mi.cch = static_cast<UINT>(t.size());
+    return InsertMenuItemA(menuOf(r.bar), static_cast<UINT>(menu - 1), TRUE, &mi) != 0;
+}
+
+bool addItem(MainMenuRecord& r, int menu, int position, int command, const std::string& text, bool separator) {
+    std::string t = text;
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
+    mi.fType = separator ? MFT_SEPARATOR : MFT_STRING;
+    mi.wID = static_cast<UINT>(command);
+    if (!separator) {
+        mi.dwTypeData = &t[0];
+        mi.cch = static_cast<UINT>(t.size());
+    }
+    // Positions past the end append.
+    return InsertMenuItemA(menuOf(r.dropDowns[menu]), static_cast<UINT>(position < 0 ? 0 : position), TRUE, &mi) != 0;
+}
+
+void redrawBar(std::uintptr_t window) { DrawMenuBar(windowOf(window)); }
+
+bool setItemText(MainMenuRecord& r, int command, const std::string& text) {
+    if (!r.bar) return false;
+    std::string t = text;
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_TYPE;
+    mi.fType = MFT_STRING;
+    mi.dwTypeData = &t[0];
+    mi.cch = static_cast<UINT>(t.size());
+    return SetMenuItemInfoA(menuOf(r.bar), static_cast<UINT>(command), FALSE, &mi) != 0;
+}
+
+bool itemText(const MainMenuRecord& r, int command, std::string& text) {
+    if (!r.bar) return false;
+    char buffer[1024] = "";
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_TYPE;
+    mi.dwTypeData = buffer;
+    mi.cch = sizeof buffer - 1;
+    if (!GetMenuItemInfoA(menuOf(r.bar), static_cast<UINT>(command), FALSE, &mi)) return false;
+    text = (mi.fType & MFT_SEPARATOR) ? std::string("-") : std::string(buffer);
+    return true;
+}
+
+void enableItem(MainMenuRecord& r, int command, bool enable) {
+    if (r.bar) EnableMenuItem(menuOf(r.bar), static_cast<UINT>(command), MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+std::uintptr_t createPopup() { return reinterpret_cast<std::uintptr_t>(CreatePopupMenu()); }
+
+bool insertPopupItem(std::uintptr_t menu, int position, PopupItem kind, const std::string& text) {
+    if (!menu) return false;
+    std::string t = text;
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_STATE | MIIM_ID | MIIM_TYPE;
+    mi.fState = 0;
+    mi.wID = static_cast<UINT>(position);
+    switch (kind) {
+    case PopupItem::Separator: mi.fType = MFT_SEPARATOR; break;
+    case PopupItem::ColumnBreak: mi.fType = MFT_STRING | MFT_MENUBARBREAK; break;
+    default: mi.fType = MFT_STRING; break;
+    }
+    if (kind != PopupItem::Separator) {
+        mi.dwTypeData = &t[0];
+        mi.cch = static_cast<UINT>(t.size());
+    }
+    return InsertMenuItemA(menuOf(menu), static_cast<UINT>(position), TRUE, &mi) != 0;
+}
+
+bool showPopup(std::uintptr_t menu, std::uintptr_t window, int x, int y) {
+    if (!menu || !IsMenu(menuOf(menu))) return false;
+    POINT p{x, y};
+    ClientToScreen(windowOf(window), &p);
+    // Without a chosen command TrackPopupMenuEx returns 0 too; only an
+    // invalid menu or window counts as a failure.
+    TrackPopupMenuEx(menuOf(menu), TPM_LEFTBUTTON, p.x, p.y, windowOf(window), nullptr);
+    return IsWindow(windowOf(window)) != 0;
+}
+
+void destroyPopup(std::uintptr_t menu) {
+    if (menu && IsMenu(menuOf(menu))) DestroyMenu(menuOf(menu));
+}
+
+}  // namespace tivar::mn

@@ -1,0 +1,153 @@
+// The toolbar: record, member routines, reset and installer (see toolbar.h).
+#include "modules/toolbar.h"
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/member_call.h"
+#include "core/module_table.h"
+#include "core/values.h"
+#include "modules/framework.h"
+#include "modules/window_system.h"
+
+namespace tivar {
+
+ImageKind imageKindOf(const std::string& path) {
+    if (path.size() < 3) return ImageKind::None;
+    std::string end = toLower(path.substr(path.size() - 3));
+    if (end == "bmp") return ImageKind::Bitmap;
+    if (end == "ico") return ImageKind::Icon;
+    return ImageKind::None;
+}
+
+namespace {
+
+int arg(int k) { return integerArgument(k); }
+
+struct Member {
+    int word;
+    int (*run)(ToolbarRecord& r);
+};
+
+// Button n of a member, within the slots of the record; reported otherwise.
+bool slotOf(int n) {
+    if (n >= 0 && n <= kToolbarButtonLimit) return true;
+    reportText(cp("Номер кнопки панели инструментов должен быть от 0 до 31: ") + formatNumber(n));
+    return false;
+}
+
+int addButton(ToolbarRecord& r) {
+    if (argumentCount < 1) return kDone;
+    const std::string& text = argumentTexts[1];
+    bool separator = text == "|";
+    if (!separator && r.buttonCount >= kToolbarButtonLimit)
+        return reportText(cp("Слишком много кнопок на панели инструментов (не больше 31)."));
+    int command = separator ? -1 : ++r.buttonCount;
+    tb::addButton(r, text, separator, command);
+    if (!separator) r.visible = 1;
+    return kDone;
+}
+
+int image(ToolbarRecord& r, bool highlight) {
+    if (argumentCount < 2) return kDone;
+    int n = arg(2);
+    if (!slotOf(n)) return -1;
+    const std::string& path = argumentTexts[1];
+    ImageKind kind = imageKindOf(path);
+    if (kind == ImageKind::None) return kDone;
+    int index = tb::addImage(r, path, kind);
+    if (index < 0) return kDone;
+    ++r.imageCount;
+    if (highlight) {
+        r.highlights[n] = index;
+    } else {
+        r.images[n] = index;
+        tb::changeImage(r, n, r.imageCount - 1);
+    }
+    return kDone;
+}
+
+const Member kMembers[] = {
+    {600, [](ToolbarRecord& r) {
+         if (r.created) return kDone;
+         std::int32_t p = arg(1) & 0xFFFF;
+         if (p < 1 || static_cast<std::uint32_t>(p) > moduleTable.count || !windowOfInstance(p)) return 0;
+         WindowRecord* parent = parentForCreate(r);
+         if (!parent) return 0;
+         if (tb::create(r, *parent)) r.created = true;
+         return kDone;
+     }},
+    {601, [](ToolbarRecord& r) { return parentMember(r); }},
+    {603, [](ToolbarRecord& r) { return resultNumber(tb::screenRect(r).top); }},
+    {605, [](ToolbarRecord& r) {
+         Rect32 rc = tb::screenRect(r);
+         return resultNumber(rc.bottom - rc.top);
+     }},
+    {604, [](ToolbarRecord& r) {
+         if (argumentCount > 0) return kDone;
+         Rect32 rc = tb::screenRect(r);
+         return resultNumber(rc.right - rc.left);
+     }},
+    {700, addButton},
+    {639, [](ToolbarRecord& r) { return image(r, false); }},
+    {701, [](ToolbarRecord& r) { return image(r, true); }},
+    {614, [](ToolbarRecord& r) {
+         if (argumentCount < 2) return kDone;
+         tb::enableButton(r, arg(2), (arg(1) & 0xFFFF) != 0);
+         return kDone;
+     }},
+    {702, [](ToolbarRecord& r) {
+         if (argumentCount < 2) return kDone;
+         int n = arg(2);
+         if (!slotOf(n)) return -1;
+         r.tooltips[n] = argumentTexts[1].substr(0, kTooltipLimit);
+         return kDone;
+     }},
+    {703, [](ToolbarRecord&) { return kDone; }},
+    {636, [](ToolbarRecord& r) {
+         int left = tb::buttonCount(r);
+         for (int i = 0, n = left + 1; i < n; ++i) left = tb::deleteFirstButton(r);
+         r.buttonCount = left < 0 ? 0 : left;
+         return kDone;
+     }},
+    {704, [](ToolbarRecord& r) {
+         if (argumentCount < 2) return kDone;
+         tb::checkButton(r, arg(2), (arg(1) & 0xFFFF) != 0);
+         return kDone;
+     }},
+    {613, [](ToolbarRecord& r) { return visibilityMember(r, r.visible, false); }},
+};
+
+}  // namespace
+
+int toolbarDispatcher() {
+    ToolbarRecord* r = dynamic_cast<ToolbarRecord*>(checkedRecord());
+    if (!r) return -1;
+    for (const Member& m : kMembers)
+        if (memberIs(m.word)) return m.run(*r);
+    return -1;
+}
+
+void makeToolbarRecord(int instance, int typeIndex) {
+    makeRecord<ToolbarRecord>(mt::kToolbar, instance, typeIndex, "Невозможно создать элемент ПанельИнструментов!");
+}
+
+// The toolbar window goes with its parent; the tooltip window, the texts and
+// the image indexes stay.
+void resetToolbarRecord(int typeIndex) {
+    ToolbarRecord* r = dynamic_cast<ToolbarRecord*>(controlRecord(mt::kToolbar, typeIndex));
+    if (!r) return;
+    if (r->window) ws::destroyWindow(r->window);
+    r->window = 0;
+    r->created = false;
+    r->buttonCount = 0;
+    r->visible = 0;
+}
+
+void installToolbarModule(OperationHandler*, ModuleDispatcher* dispatchers) {
+    dispatchers[mt::kToolbar] = toolbarDispatcher;
+    setRecordFactory(mt::kToolbar, makeToolbarRecord);
+    setRecordReset(mt::kToolbar, resetToolbarRecord);
+    tb::install();
+}
+
+}  // namespace tivar
