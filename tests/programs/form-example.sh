@@ -19,15 +19,15 @@ TIVAR_TEST_TIMEOUT=40 "$TIVAR_ROOT/scripts/wine-exec.sh" "$runbox" --answer no -
     -- "Z:${tivar//\//\\}" example.v </dev/null >run.log 2>&1 &
 runner=$!
 sleep 4
-# The window stands at (60, 60); its client area begins 4 pixels right and
-# 23 down from there. The list covers client (15, 145)-(280, 275).
-listDark() { convert "$1" -crop 265x130+79+228 -colorspace gray -threshold 50% -negate -format "%[fx:round(mean*w*h)]" info:; }
+# The window stands at (60, 60) with a menu bar and a toolbar above the
+# controls: on the screen the list's inside is (82, 312)-(341, 420).
+listDark() { convert "$1" -crop 259x108+82+312 -colorspace gray -threshold 50% -negate -format "%[fx:round(mean*w*h)]" info:; }
 import -window root before.png
-xdotool mousemove 409 153 click 1    # "Очистить": the name box is emptied and takes the focus
+xdotool mousemove 408 230 click 1    # "Очистить": the name box is emptied and takes the focus
 sleep 0.5
 xdotool type --delay 60 "Petr"
 sleep 0.3
-xdotool mousemove 409 113 click 1    # "Добавить": a second entry in the list
+xdotool mousemove 408 191 click 1    # "Добавить": a second entry in the list
 sleep 1
 import -window root "$shot"
 wait "$runner" || true
