@@ -216,12 +216,16 @@ TEST_F(Dialogs, FontAndColourKeepTheInitialValues) {
 
 TEST_F(Dialogs, FolderBrowserGivesThePath) {
     start(kDialogProgram);
-    std::string folder = currentFolder();
+    // A folder of the system drive: the browser's tree reaches it at once
+    // (folders of Wine's Z: drive take their time to appear, and not always).
+    wchar_t windows[MAX_PATH] = L"";
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    std::string folder = cp1251ToUtf8(utf16ToCp1251(reinterpret_cast<const char16_t*>(windows)));
     Answer a(IDOK, [](HWND d) {
         wchar_t path[MAX_PATH] = L"";
-        GetCurrentDirectoryW(MAX_PATH, path);
+        GetWindowsDirectoryW(path, MAX_PATH);
         SendMessageW(d, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path));
-        Sleep(100);
+        Sleep(300);
     });
     EXPECT_EQ(dialogMember(693), 3);
     EXPECT_EQ(cp1251ToUtf8(textResult), folder);
