@@ -72,19 +72,6 @@ private:
     std::thread thread_;
 };
 
-void pump(int ms) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-    MSG m;
-    do {
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) continue;
-            TranslateMessage(&m);
-            if (!platform::loopMessageRouter || platform::loopMessageRouter(m)) DispatchMessageW(&m);
-        }
-        Sleep(10);
-    } while (static_cast<int>(end - GetTickCount()) > 0);
-}
-
 std::string currentFolder() {
     wchar_t path[MAX_PATH] = L"";
     GetCurrentDirectoryW(MAX_PATH, path);

@@ -45,43 +45,6 @@ using namespace tivar;
 
 namespace {
 
-// Answers every message box of this process (OK) and keeps its text.
-class BoxAnswerer {
-public:
-    BoxAnswerer() : thread_([this] { run(); }) {}
-    ~BoxAnswerer() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::wstring> seen() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return seen_;
-    }
-
-private:
-    void run() {
-        while (!stop_) {
-            HWND box = ownVisibleDialog();
-            if (box) {
-                wchar_t text[1024] = L"";
-                GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    seen_.push_back(text);
-                }
-                int button = GetDlgItem(box, IDNO) ? IDNO : IDOK;
-                PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(box, button));
-                Sleep(200);
-            }
-            Sleep(30);
-        }
-    }
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::wstring> seen_;
-    std::thread thread_;
-};
-
 BOOL CALLBACK findOwnMenu(HWND w, LPARAM found) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
@@ -124,24 +87,6 @@ private:
     }
     std::thread thread_;
 };
-
-std::wstring w(const char* utf8) {
-    std::u16string u = cp1251ToUtf16(cp(utf8));
-    return std::wstring(u.begin(), u.end());
-}
-
-void pump(int ms) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-    MSG m;
-    do {
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) continue;
-            TranslateMessage(&m);
-            if (!platform::loopMessageRouter || platform::loopMessageRouter(m)) DispatchMessageW(&m);
-        }
-        Sleep(10);
-    } while (static_cast<int>(end - GetTickCount()) > 0);
-}
 
 class Menus : public ::testing::Test {
 protected:

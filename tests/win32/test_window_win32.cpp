@@ -37,69 +37,6 @@ using namespace tivar;
 
 namespace {
 
-// Answers every message box and dialog of this process (No, else OK) and
-// keeps what they said.
-class BoxAnswerer {
-public:
-    BoxAnswerer() : thread_([this] { run(); }) {}
-    ~BoxAnswerer() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::vector<std::wstring> seen() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return seen_;
-    }
-
-private:
-    void run() {
-        while (!stop_) {
-            HWND box = ownVisibleDialog();
-            if (box) {
-                wchar_t text[1024] = L"";
-                GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    seen_.push_back(text);
-                }
-                int button = GetDlgItem(box, IDNO) ? IDNO : IDOK;
-                PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(box, button));
-                Sleep(200);
-            }
-            Sleep(30);
-        }
-    }
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::wstring> seen_;
-    std::thread thread_;
-};
-
-std::wstring w(const char* utf8) {
-    std::u16string u = cp1251ToUtf16(cp(utf8));
-    return std::wstring(u.begin(), u.end());
-}
-
-bool quitSeen = false;
-
-// Takes and handles the thread's messages for `ms` milliseconds, as the
-// main loop does.
-void pump(int ms) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-    MSG m;
-    do {
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) {
-                quitSeen = true;
-                continue;
-            }
-            TranslateMessage(&m);
-            if (!platform::loopMessageRouter || platform::loopMessageRouter(m)) DispatchMessageW(&m);
-        }
-        Sleep(10);
-    } while (static_cast<int>(end - GetTickCount()) > 0);
-}
-
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
