@@ -17,7 +17,9 @@ unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY ftp_proxy FTP_PROXY all_prox
 # warns when it is set in the shell itself.
 TIVAR_LOCALE=ru_RU.UTF-8
 TIVAR_XVFB_DISPLAY=${TIVAR_XVFB_DISPLAY:-:97}   # tests never use the user's display
-TIVAR_RUN=/tmp/tivar-$(id -u)                    # lock and pid files of this user's Xvfb
+# Lock and pid files of the Xvfb on this display: one folder per display, so
+# runs on other displays never stop each other's server.
+TIVAR_RUN=/tmp/tivar-$(id -u)/display-${TIVAR_XVFB_DISPLAY#:}
 TIVAR_PREFIX_STAMP=$WINEPREFIX/.tivar-ready
 TIVAR_PREFIX_VERSION=1                           # raise when setup.sh prepares the prefix differently
 
@@ -38,7 +40,7 @@ tivar_display_start() {
         flock 9
         [[ -S /tmp/.X11-unix/X$n ]] && kill -0 "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" 2>/dev/null && exit 0
         Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$TIVAR_RUN/xvfb.log" 2>&1 9>&- &
-        echo $! >"$TIVAR_RUN/xvfb.pid"
+        echo $! >"$TIVAR_RUN/xvfb.pid"   # only a server started here is stopped by tivar_stop
         for ((i = 0; i < 100; i++)); do
             [[ -S /tmp/.X11-unix/X$n ]] && exit 0
             sleep 0.05
@@ -70,8 +72,13 @@ tivar_wineserver_start() {
 tivar_stop() {
     wineserver -k 2>/dev/null || true
     rm -f "$WINEPREFIX/.tivar-display"
+    local pid
     if [[ -f $TIVAR_RUN/xvfb.pid ]]; then
-        kill "$(<"$TIVAR_RUN/xvfb.pid")" 2>/dev/null || true
+        pid=$(<"$TIVAR_RUN/xvfb.pid")
+        # Only our Xvfb on our display: a stale pid may belong to anything now.
+        if [[ $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) == "Xvfb $TIVAR_XVFB_DISPLAY "* ]]; then
+            kill "$pid" 2>/dev/null || true
+        fi
         rm -f "$TIVAR_RUN/xvfb.pid"
     fi
 }
