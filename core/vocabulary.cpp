@@ -40,7 +40,10 @@ int vocabularyBufferSize(int n) {
     return 0;
 }
 
+unsigned vocabularyGeneration = 0;
+
 void loadVocabulary() {
+    ++vocabularyGeneration;
     for (int n = 1; n <= kLastWord; ++n) {
         words[n].clear();
         int size = vocabularyBufferSize(n);

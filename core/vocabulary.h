@@ -24,6 +24,9 @@ int vocabularyBufferSize(int n);
 void loadVocabulary();
 // The loaded text n (CP1251); empty when none.
 const std::string& word(int n);
+// Goes up by one at every loadVocabulary, so tables built from the loaded
+// words know when to build themselves again.
+extern unsigned vocabularyGeneration;
 
 extern int actionKeywordLength;     // 8 "Действие", 6 "Action"
 extern int endActionKeywordLength;  // 13 "КонецДействия", 9 "EndAction"

@@ -76,7 +76,7 @@ tivar_stop() {
     if [[ -f $TIVAR_RUN/xvfb.pid ]]; then
         pid=$(<"$TIVAR_RUN/xvfb.pid")
         # Only our Xvfb on our display: a stale pid may belong to anything now.
-        if [[ $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) == "Xvfb $TIVAR_XVFB_DISPLAY "* ]]; then
+        if [[ $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null) == "Xvfb $TIVAR_XVFB_DISPLAY "* ]]; then
             kill "$pid" 2>/dev/null || true
         fi
         rm -f "$TIVAR_RUN/xvfb.pid"

@@ -2,6 +2,7 @@
 #include "table/table_module.h"
 
 #include "modules/framework.h"
+#include "modules/member_words.h"
 
 #include "core/cp1251.h"
 #include "core/errors.h"
@@ -24,39 +25,27 @@ enum class Member {
     ColumnToArray, Sort, SortByColumns, Collapse, GetById, None
 };
 
-struct MemberName {
-    Member member;
-    int word;           // its VocabularyString, or 0 for a fixed word
-    const char* fixed;  // the fixed word (UTF-8), the same in both languages
-};
-
-// In the order they are tried; every member comes before the column names.
-constexpr MemberName kMembers[] = {
-    {Member::Create, 600, nullptr},        {Member::Get, 710, nullptr},
-    {Member::Set, 711, nullptr},           {Member::Clear, 636, nullptr},
-    {Member::Parent, 601, nullptr},        {Member::Open, 661, nullptr},
-    {Member::Save, 662, nullptr},          {Member::RowCount, 712, nullptr},
-    {Member::ColumnCount, 713, nullptr},   {Member::NewRow, 714, nullptr},
-    {Member::NewColumn, 715, nullptr},     {Member::RemoveRow, 716, nullptr},
-    {Member::Load, 717, nullptr},          {Member::Close, 622, nullptr},
+// The member words, resolved once per vocabulary; every member comes before
+// the column names.
+const MemberWords<Member> kMembers({
+    {Member::Create, 600},        {Member::Get, 710},
+    {Member::Set, 711},           {Member::Clear, 636},
+    {Member::Parent, 601},        {Member::Open, 661},
+    {Member::Save, 662},          {Member::RowCount, 712},
+    {Member::ColumnCount, 713},   {Member::NewRow, 714},
+    {Member::NewColumn, 715},     {Member::RemoveRow, 716},
+    {Member::Load, 717},          {Member::Close, 622},
     {Member::User, 0, "ПОЛЬЗОВАТЕЛЬ"},     {Member::Lock, 0, "БЛОКИРОВАТЬ"},
-    {Member::Unlock, 0, "РАЗБЛОКИРОВАТЬ"}, {Member::SelectNumber, 718, nullptr},
-    {Member::SelectString, 719, nullptr},  {Member::SelectDate, 720, nullptr},
-    {Member::FindValue, 721, nullptr},     {Member::ColumnSum, 722, nullptr},
-    {Member::Max, 723, nullptr},           {Member::Min, 724, nullptr},
-    {Member::ColumnToArray, 725, nullptr}, {Member::Sort, 726, nullptr},
-    {Member::SortByColumns, 727, nullptr}, {Member::Collapse, 626, nullptr},
-    {Member::GetById, 728, nullptr},
-};
+    {Member::Unlock, 0, "РАЗБЛОКИРОВАТЬ"}, {Member::SelectNumber, 718},
+    {Member::SelectString, 719},  {Member::SelectDate, 720},
+    {Member::FindValue, 721},     {Member::ColumnSum, 722},
+    {Member::Max, 723},           {Member::Min, 724},
+    {Member::ColumnToArray, 725}, {Member::Sort, 726},
+    {Member::SortByColumns, 727}, {Member::Collapse, 626},
+    {Member::GetById, 728},
+}, Member::None);
 
-Member memberOf(const std::string& name) {
-    static const std::string fixed[3] = {cp("ПОЛЬЗОВАТЕЛЬ"), cp("БЛОКИРОВАТЬ"), cp("РАЗБЛОКИРОВАТЬ")};
-    for (const MemberName& m : kMembers) {
-        const std::string& w = m.word ? word(m.word) : fixed[static_cast<int>(m.member) - static_cast<int>(Member::User)];
-        if (!w.empty() && equalsNoCase(name, w)) return m.member;
-    }
-    return Member::None;
-}
+Member memberOf(const std::string& name) { return kMembers.find(name); }
 
 std::string instanceName(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return {};

@@ -1,0 +1,58 @@
+// The member names of a module, resolved once: a module lists its members as
+// rows {member, VocabularyString number, or a fixed word}; the lookup builds
+// a map from the upper-case names of the words loaded for the program's
+// language on first use (and again after the vocabulary is reloaded), so a
+// member call costs one upper-casing and one hash lookup, not a walk over
+// every row with a conversion each.
+//
+//   enum class M { Create, Show, ..., None };
+//   const MemberWords<M> kWords({{M::Create, 600}, {M::Lock, 0, "БЛОКИРОВАТЬ"}}, M::None);
+//   switch (kWords.find(currentMember)) { case M::Create: ... }
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/cp1251.h"
+#include "core/vocabulary.h"
+
+namespace tivar {
+
+template <class Member>
+class MemberWords {
+public:
+    struct Row {
+        Member member;
+        int word;                     // its VocabularyString, or 0 for a fixed word
+        const char* fixed = nullptr;  // the fixed word (UTF-8), the same in both languages
+    };
+
+    MemberWords(std::initializer_list<Row> rows, Member none) : rows_(rows), none_(none) {}
+
+    // The member named `name` (any case) in the program's language; `none`
+    // when no row has that name. The first row wins when two share a name.
+    Member find(std::string_view name) const {
+        if (builtFor_ != vocabularyGeneration + 1) build();
+        auto it = byName_.find(toUpper(name));
+        return it == byName_.end() ? none_ : it->second;
+    }
+
+private:
+    void build() const {
+        byName_.clear();
+        for (const Row& r : rows_) {
+            std::string w = r.word ? word(r.word) : cp(r.fixed);
+            if (!w.empty()) byName_.emplace(toUpper(w), r.member);
+        }
+        builtFor_ = vocabularyGeneration + 1;  // never 0: 0 means "not built"
+    }
+
+    std::vector<Row> rows_;
+    Member none_;
+    mutable std::unordered_map<std::string, Member> byName_;
+    mutable unsigned builtFor_ = 0;
+};
+
+}  // namespace tivar
