@@ -1,0 +1,225 @@
+// The member dispatcher of the system module (see system_module.h): which
+// member, its arguments, and the reports of the registry, shortcut and web
+// members. Arguments are read as texts, numbers as integer arguments.
+//
+// A member called with fewer arguments than it takes reports and does
+// nothing (it would otherwise read the texts of an earlier call, and a
+// registry member would act on a key the program never named). Every
+// registry member opens its own key and closes it again; a failure is
+// reported and gives 0 (the empty text for "ПолучитьЗначение").
+#include "system/system_module.h"
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/member_call.h"
+#include "core/values.h"
+#include "modules/framework.h"
+#include "modules/member_words.h"
+#include "system/system_services.h"
+
+namespace tivar {
+namespace {
+
+enum class Member {
+    NewGuid, OpenCd, CloseCd, SystemColour, SystemFolder, ComputerName, CreateLink, CreateKey, SetValue,
+    DeleteKey, DeleteValue, GetValue, CountSubkeys, CountValues, Connect, OpenPage, None
+};
+
+// In the order the members are looked for; the GUID and the two web members
+// are fixed words of both languages, the three registry writers have no
+// English word.
+const MemberWords<Member> kMembers({
+    {Member::NewGuid, 0, "СоздатьГУИД"},
+    {Member::OpenCd, 770},         {Member::CloseCd, 771},
+    {Member::SystemColour, 772},   {Member::SystemFolder, 773},
+    {Member::ComputerName, 774},   {Member::CreateLink, 775},
+    {Member::CreateKey, 776},      {Member::SetValue, 777},
+    {Member::DeleteKey, 778},      {Member::DeleteValue, 779},
+    {Member::GetValue, 780},       {Member::CountSubkeys, 781},
+    {Member::CountValues, 782},
+    {Member::Connect, 0, "УСТАНОВИТЬСОЕДИНЕНИЕ"},
+    {Member::OpenPage, 0, "ОТКРЫТЬСТРАНИЦУ"},
+}, Member::None);
+
+// The number of arguments each member takes.
+int argumentsTaken(Member m) {
+    switch (m) {
+    case Member::SystemColour: case Member::SystemFolder: case Member::OpenPage: return 1;
+    case Member::CreateKey: case Member::DeleteKey: case Member::CountSubkeys: case Member::CountValues: return 2;
+    case Member::DeleteValue: case Member::GetValue: return 3;
+    case Member::CreateLink: case Member::SetValue: return 4;
+    default: return 0;
+    }
+}
+
+// Argument i of a member that takes n (1 = the first the program wrote).
+const std::string& argument(int n, int i) { return argumentTexts[n - i + 1]; }
+std::int32_t integer(int n, int i) { return integerOfText(argument(n, i)); }
+
+int text(std::string value) {
+    textResult = std::move(value);
+    return 3;
+}
+
+// The hive of a registry member's first argument; a number that names none
+// is reported, and the member goes on without a hive (its call then fails).
+int hiveOf(int n) {
+    std::int32_t h = integer(n, 1);
+    if (h >= sys::kClassesRoot && h <= sys::kCurrentConfig) return h;
+    reportText(cp("Не задан раздел реестра!"));
+    return sys::kNoHive;
+}
+
+int keyNotOpened(const std::string& key) {
+    reportTextWithDetail(cp("Не удалось открыть раздел реестра "), key);
+    return resultNumber(0);
+}
+
+int failed(const char* utf8) {
+    reportText(cp(utf8));
+    return resultNumber(0);
+}
+
+int createKey() {
+    int hive = hiveOf(2);
+    if (sys::createKey(hive, argument(2, 2)) != sys::RegistryStatus::Done)
+        return failed("Не удалось создать раздел реестра!");
+    return resultNumber(1);
+}
+
+int setValue() {
+    int hive = hiveOf(4);
+    const std::string& key = argument(4, 2);
+    switch (sys::setTextValue(hive, key, argument(4, 3), argument(4, 4))) {
+    case sys::RegistryStatus::Done: return resultNumber(1);
+    case sys::RegistryStatus::KeyNotOpened: return keyNotOpened(key);
+    case sys::RegistryStatus::Failed: break;
+    }
+    return failed("Не удалось создать параметр реестра!");
+}
+
+int deleteKey() {
+    int hive = hiveOf(2);
+    if (sys::deleteKey(hive, argument(2, 2)) != sys::RegistryStatus::Done)
+        return failed("Не удалось удалить раздел реестра");
+    return resultNumber(1);
+}
+
+int deleteValue() {
+    int hive = hiveOf(3);
+    const std::string& key = argument(3, 2);
+    switch (sys::deleteValue(hive, key, argument(3, 3))) {
+    case sys::RegistryStatus::Done: return resultNumber(1);
+    case sys::RegistryStatus::KeyNotOpened: return keyNotOpened(key);
+    case sys::RegistryStatus::Failed: break;
+    }
+    return failed("Не удалось создать параметр реестра!");  // the same words as for setting
+}
+
+int getValue() {
+    int hive = hiveOf(3);
+    std::string key = argument(3, 2), data;
+    switch (sys::readValue(hive, key, argument(3, 3), data)) {
+    case sys::RegistryStatus::Done: break;
+    case sys::RegistryStatus::KeyNotOpened:
+        reportTextWithDetail(cp("Не удалось открыть раздел реестра "), key);
+        return text({});
+    case sys::RegistryStatus::Failed:
+        reportText(cp("Не удалось получить значение реестра!"));
+        return text({});
+    }
+    if (data.size() > kSlotTextLimit) {
+        reportText(cp("Слишком длинная строка. "));
+        return text({});
+    }
+    return text(std::move(data));
+}
+
+int countEntries(bool subkeys) {
+    int hive = hiveOf(2);
+    const std::string& key = argument(2, 2);
+    std::uint32_t count = 0;
+    switch (sys::countEntries(hive, key, subkeys, count)) {
+    case sys::RegistryStatus::Done: return resultNumber(count);
+    case sys::RegistryStatus::KeyNotOpened: return keyNotOpened(key);
+    case sys::RegistryStatus::Failed: break;
+    }
+    return failed("Не удалось получить значение реестра!");
+}
+
+int createLink() {
+    const std::string& file = argument(4, 1);
+    if (!sys::createShortcut(file, argument(4, 2), argument(4, 3), argument(4, 4))) {
+        reportTextWithDetail(cp("Не удалось создать ярлык "), file);
+        return resultNumber(0);
+    }
+    return resultNumber(1);
+}
+
+int connect() {
+    if (!sys::openInternet()) return failed("Не удалось установить соединение с интернетом!");
+    return resultNumber(1);
+}
+
+// A request before any "УСТАНОВИТЬСОЕДИНЕНИЕ" opens the connection itself.
+int openPage() {
+    const std::string& address = argument(1, 1);
+    if (!sys::internetIsOpen() && !sys::openInternet()) return failed("Не удалось установить соединение с интернетом!");
+    std::string why;
+    if (!sys::requestPage(address, why)) {
+        reportTextWithDetail(cp("Не удалось открыть страницу "), why.empty() ? address : address + " (" + why + ")");
+        return resultNumber(0);
+    }
+    return resultNumber(1);
+}
+
+int systemFolder() {
+    std::string path;
+    if (!sys::systemFolder(integer(1, 1), path)) return kDone;
+    if (path.size() > sys::kFolderLimit) path.resize(sys::kFolderLimit);
+    return text(std::move(path));
+}
+
+int newGuid() {
+    std::string guid;
+    if (sys::newGuid(guid)) textResult = std::move(guid);
+    return 3;  // without a new GUID the text result is left as it was
+}
+
+}  // namespace
+
+int systemDispatcher() {
+    Member m = kMembers.find(currentMember);
+    if (argumentCount < argumentsTaken(m)) return reportText(cp("Неправильное количество параметров!"));
+    switch (m) {
+    case Member::NewGuid: return newGuid();
+    case Member::OpenCd: sys::setCdDoor(true); return resultNumber(1);
+    case Member::CloseCd: sys::setCdDoor(false); return resultNumber(1);
+    case Member::SystemColour: return resultNumber(sys::systemColour(integer(1, 1)));
+    case Member::SystemFolder: return systemFolder();
+    case Member::ComputerName: {
+        std::string name = sys::computerName();
+        if (name.size() > sys::kComputerNameLimit) name.resize(sys::kComputerNameLimit);
+        return text(std::move(name));
+    }
+    case Member::CreateLink: return createLink();
+    case Member::CreateKey: return createKey();
+    case Member::SetValue: return setValue();
+    case Member::DeleteKey: return deleteKey();
+    case Member::DeleteValue: return deleteValue();
+    case Member::GetValue: return getValue();
+    case Member::CountSubkeys: return countEntries(true);
+    case Member::CountValues: return countEntries(false);
+    case Member::Connect: return connect();
+    case Member::OpenPage: return openPage();
+    case Member::None: break;
+    }
+    return kDone;
+}
+
+void installSystemModule(OperationHandler*, ModuleDispatcher* dispatchers) {
+    sys::closeInternet();
+    dispatchers[kSystemModuleType] = systemDispatcher;
+}
+
+}  // namespace tivar

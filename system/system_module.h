@@ -1,0 +1,20 @@
+// The system module ("СИСТЕМА" / "SYSTEM", ModuleType 15): a new GUID, the CD
+// door, system colours and folders, the computer's name, shortcut files, the
+// registry and web requests. Its instances keep no state of their own (there
+// is no record); the dispatcher (system_module.cpp) reads the arguments,
+// checks them and reports, the services (system_services.h) talk to the
+// operating system.
+#pragma once
+#include "core/symbols.h"
+
+namespace tivar {
+
+constexpr int kSystemModuleType = 15;
+
+// Registers the dispatcher of ModuleType 15 and closes the internet handle
+// an earlier program left open.
+void installSystemModule(OperationHandler* table, ModuleDispatcher* dispatchers);
+
+int systemDispatcher();
+
+}  // namespace tivar
