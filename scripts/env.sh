@@ -12,10 +12,11 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;winealsa.drv,winepulse.drv=d"
 # Wine honours the proxy variables (and ignores no_proxy).
 unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY ftp_proxy FTP_PROXY all_proxy ALL_PROXY
 
-# Wine runs use this locale: code page 1251, Russian LCID. It is set per
-# command (tivar_wine), because the glibc locale need not exist and bash
-# warns when it is set in the shell itself.
-TIVAR_LOCALE=ru_RU.UTF-8
+# Wine runs use this locale: code page 1251, Russian LCID (a test may ask
+# for another through TIVAR_LOCALE). It is set per command (tivar_wine),
+# because the glibc locale need not exist and bash warns when it is set in
+# the shell itself.
+TIVAR_LOCALE=${TIVAR_LOCALE:-ru_RU.UTF-8}
 TIVAR_XVFB_DISPLAY=${TIVAR_XVFB_DISPLAY:-:97}   # tests never use the user's display
 # Lock and pid files of the Xvfb on this display: one folder per display, so
 # runs on other displays never stop each other's server.

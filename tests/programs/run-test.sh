@@ -5,6 +5,7 @@
 #   run-test.sh win32|native INTERPRETER RUNBOX-OR-EMPTY DIR/NAME.v
 # Directives, in the comment lines that open the program:
 #   // test: window        opens windows: tivar.exe under Wine only
+#   // test: win32         uses Windows services (registry, shell): tivar.exe only
 #   // test: answer yes    error boxes are answered Yes (default No)
 #   // test: fixture FILE  copy DIR/fixtures/FILE into the working folder
 #   // test: exit N        the expected exit code (default 0)
@@ -29,6 +30,10 @@ expected_rc=$(directive exit | tail -n1)
 expected_rc=${expected_rc:-0}
 if [[ $mode == native ]] && grep -qx window <<<"$directives"; then
     echo "skipped: $name opens windows, so only tivar.exe runs it"
+    exit 77
+fi
+if [[ $mode == native ]] && grep -qx win32 <<<"$directives"; then
+    echo "skipped: $name uses Windows services, so only tivar.exe runs it"
     exit 77
 fi
 
