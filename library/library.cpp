@@ -4,6 +4,7 @@
 #include "core/program_image.h"
 #include "core/startup.h"
 #include "core/symbols.h"
+#include "drawing/drawing_module.h"
 #include "library/dates.h"
 #include "library/files.h"
 #include "library/format.h"
@@ -37,6 +38,7 @@ void installLibrary() {
     addHandlerInstaller(installMenuModules);
     addHandlerInstaller(installToolbarModule);
     addHandlerInstaller(installTreeModule);
+    addHandlerInstaller(installDrawingModule);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {
