@@ -4,6 +4,7 @@
 #include "core/program_image.h"
 #include "core/startup.h"
 #include "core/symbols.h"
+#include "drawing/drawing_module.h"
 #include "library/dates.h"
 #include "library/files.h"
 #include "library/format.h"
@@ -39,6 +40,7 @@ void installLibrary() {
     addHandlerInstaller(installToolbarModule);
     addHandlerInstaller(installTreeModule);
     addHandlerInstaller(installSystemModule);
+    addHandlerInstaller(installDrawingModule);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {
