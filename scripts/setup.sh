@@ -23,8 +23,10 @@ install_packages() {
     fi
     echo "setup: installing packages${missing:+:} ${missing//$'\n'/ }"
     dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
-    $SUDO apt-get update -qq
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${PACKAGES[@]}"
+    # Another install on this machine (a parallel run's setup) holds the
+    # package lock for a while: wait for it rather than fail.
+    $SUDO apt-get -o DPkg::Lock::Timeout=1200 update -qq
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=1200 install -y -qq "${PACKAGES[@]}"
 }
 
 # Recipe: wine-testing.md, "CI recipe" steps 5-8.
