@@ -10,6 +10,7 @@
 #include "core/cp1251.h"
 #include "core/events.h"
 #include "core/module_table.h"
+#include "modules/dialog_keys_win32.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "modules/window_module.h"
@@ -123,8 +124,11 @@ WPARAM characterByte(WPARAM w) {
     return static_cast<unsigned char>(unicodeToCp1251(c));
 }
 
+// The main loop's handling of a message before it is dispatched: the
+// program's events, then the keys of forms (Tab, Enter).
 bool loopRouter(const MSG& msg) {
-    return routeLoopMessage(id(msg.hwnd), msg.message, msg.wParam, msg.lParam);
+    if (!routeLoopMessage(id(msg.hwnd), msg.message, msg.wParam, msg.lParam)) return false;
+    return !handleDialogKeys(msg);
 }
 
 int shiftState() {
@@ -231,7 +235,11 @@ namespace wo {
 void install() {
     platform::windowClassProcedure = windowProcedure;
     platform::loopMessageRouter = loopRouter;
-    platform::routeWaitingMessage = [](const void* msg) { loopRouter(*static_cast<const MSG*>(msg)); };
+    // A message taken by "Подождать" has been dispatched already: only its events.
+    platform::routeWaitingMessage = [](const void* msg) {
+        const MSG& m = *static_cast<const MSG*>(msg);
+        routeLoopMessage(id(m.hwnd), m.message, m.wParam, m.lParam);
+    };
     keyShiftState = shiftState;
 }
 
