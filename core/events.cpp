@@ -51,6 +51,8 @@ double parameterNumber(int v) {
     return parseNumber(stringPool.text(static_cast<std::uint32_t>(entry)));
 }
 
+constexpr int kMainMenuType = 7, kPopupMenuType = 18;
+
 bool isTypeWithoutWindowClick(int type) { return type == 4 || type == 6 || type == 16 || type == 18; }
 
 }  // namespace
@@ -174,7 +176,9 @@ int raiseEvent(std::uintptr_t window, const std::string& suffixText, std::uintpt
     if (window == 0) return 1;
     for (std::uint32_t i = 1; i <= moduleTable.count; ++i) {
         const ModuleInstance& m = moduleTable[i];
-        if (m.window != window || m.variable <= 0) continue;
+        // A main menu holds its window's handle only to be found by its
+        // commands: the window's own events are not its.
+        if (m.window != window || m.variable <= 0 || m.type == kMainMenuType) continue;
         int scope = variableTable[m.variable].scope;
         int action = findUserAction(eventName(m) + suffixText, scope);
         if (!action) continue;
@@ -196,16 +200,36 @@ int raiseEvent(std::uintptr_t window, int suffixWord, std::uintptr_t wParam, std
     return raiseEvent(window, word(suffixWord), wParam, lParam, code);
 }
 
+namespace {
+
+// Runs the click action of instance i with `command` as its first
+// parameter; false when it has none.
+bool raiseInstanceCommand(std::uint32_t i, int command) {
+    const ModuleInstance& m = moduleTable[i];
+    int scope = variableTable[m.variable].scope;
+    int action = findUserAction(eventName(m) + word(suffix::kClick), scope);
+    if (!action) return false;
+    setEventParameter(action, 1, command);
+    runEventAction(action, scope);
+    return true;
+}
+
+}  // namespace
+
 void raiseMenuCommand(int command, std::uintptr_t window) {
+    if (window == 0) return;
     for (std::uint32_t i = 1; i <= moduleTable.count; ++i) {
         const ModuleInstance& m = moduleTable[i];
-        if (m.variable <= 0 || !(m.type == 18 || (m.type == 7 && m.window == window))) continue;
-        int action = findUserAction(eventName(m) + word(suffix::kClick), executor.runtimeScope);
-        if (!action) continue;
-        setEventParameter(action, 1, command);
-        runEventAction(action, executor.runtimeScope);
-        return;
+        if (m.inUse && m.variable > 0 && m.type == kMainMenuType && m.window == window &&
+            raiseInstanceCommand(i, command))
+            return;
     }
+}
+
+void raisePopupCommand(int instance, int command) {
+    if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return;
+    const ModuleInstance& m = moduleTable[static_cast<std::uint32_t>(instance)];
+    if (m.inUse && m.variable > 0 && m.type == kPopupMenuType) raiseInstanceCommand(static_cast<std::uint32_t>(instance), command);
 }
 
 bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -48,9 +48,12 @@ int raiseEvent(std::uintptr_t window, const std::string& suffixText, std::uintpt
 // The same with the suffix given by its VocabularyString number.
 int raiseEvent(std::uintptr_t window, int suffixWord, std::uintptr_t wParam, std::intptr_t lParam, int code);
 
-// Runs the click action of the menu that owns command n: pop-up menus, and
-// main menus of `window`.
+// A command chosen in the main menu of `window`: the menu's click action
+// with the command's number.
 void raiseMenuCommand(int command, std::uintptr_t window);
+// A command chosen in the pop-up menu of instance `instance`: that menu's
+// click action (and no other menu's) with the command's number.
+void raisePopupCommand(int instance, int command);
 
 // Runs user action a from its first cell in a nested run of the executor,
 // in run-time scope `scope`; the execution position, the stack top and the

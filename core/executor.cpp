@@ -43,11 +43,13 @@ void pushResult(int code) {
         break;
     case 3:
         s.takeText(textResult);
+        if (executor.textWatchers) executor.lastTextResult.assign(s.text());
         break;
     case 4: {
         double keep = s.number();
         s.takeText(textResult, kLabel);
         s.overrideNumber(keep);
+        if (executor.textWatchers) executor.lastTextResult.assign(s.text());
         break;
     }
     default:
@@ -165,6 +167,10 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
 // Runs operation op; returns the handler's code (-1 when it did not run).
 int runOperation(int op) {
     currentArgCount = symbolTable[op].formalCount;
+    unsigned reportsBefore = reportCount;
+    // "No" in an error box ends the program after the operation that
+    // reported, whichever report it was.
+    auto endsRun = [&] { return reportCount != reportsBefore && platform::quitPosted(); };
     if (currentArgCount > 0 && valueStack.top < currentArgCount) {
         // Too few values: reported, and the handler is not run on slots
         // that do not exist.
@@ -172,16 +178,17 @@ int runOperation(int op) {
             cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
             symbolTable[op].name);
         replaceByFailure();
-        return -1;
+        return endsRun() ? -999 : -1;
     }
     OperationHandler h = operationTable[op];
-    if (!h) return reportTextWithDetail(cp("Недопустимая функция! "), symbolTable[op].name);
-    unsigned reportsBefore = reportCount;
+    if (!h) {
+        reportTextWithDetail(cp("Недопустимая функция! "), symbolTable[op].name);
+        return endsRun() ? -999 : -1;
+    }
     int code = h();
     if (code != -1 && code != -999) pushResult(code);
     else if (code == -1 && reportCount != reportsBefore) replaceByFailure();
-    // "No" in an error box ends the program after the operation that reported.
-    if (reportCount != reportsBefore && platform::quitPosted()) return -999;
+    if (endsRun()) return -999;
     return code;
 }
 

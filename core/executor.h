@@ -25,6 +25,10 @@ struct ExecutorState {
     int runtimeScope = 0;
     bool startFlag = true;        // until the first run has found the start action
     int runDepth = 0;             // executor runs in progress (nested runs count)
+    // While a text runs as code ("ВыполнитьТекст"), the text result of
+    // every operation is also kept here: the run yields the last one.
+    int textWatchers = 0;
+    std::string lastTextResult;
 };
 extern ExecutorState executor;
 

@@ -119,6 +119,14 @@ void translateSentences(const std::string& text, std::uint32_t firstSentence, bo
 
 }  // namespace
 
+void toProgramCodePage(std::string& text) {
+    // Modern editors save UTF-8: such a text becomes CP1251 here.
+    bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    bool nonAscii = false;
+    for (char c : text) nonAscii |= static_cast<unsigned char>(c) >= 0x80;
+    if (bom || (nonAscii && isValidUtf8(text))) text = utf8ToCp1251(std::string_view(text).substr(bom ? 3 : 0));
+}
+
 bool isPretranslatedImage(const std::string& text) { return startsWithNoCase(text, "!TIVAR5binaryfile"); }
 bool isScrambledText(const std::string& text) { return startsWithNoCase(text, "!RNKZIipcade"); }
 
@@ -180,11 +188,7 @@ int buildProgram() {
         if (!restoreScrambledText || !restoreScrambledText(programText))
             return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
     }
-    // Modern editors save UTF-8: such a text becomes CP1251 here.
-    bool bom = programText.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    bool nonAscii = false;
-    for (char c : programText) nonAscii |= static_cast<unsigned char>(c) >= 0x80;
-    if (bom || (nonAscii && isValidUtf8(programText))) programText = utf8ToCp1251(programText.substr(bom ? 3 : 0));
+    toProgramCodePage(programText);
 
     resetModuleTable();
     resetArrays();

@@ -48,6 +48,12 @@ int prepareRuntimeText(const std::string& text);
 extern bool (*restoreScrambledText)(std::string& text);
 extern int (*runPretranslatedImage)(const std::string& image);
 
+// Every text read as program code (the program, module files, scrambled
+// files once restored, texts run by "ВыполнитьТекст") passes here: a text
+// with a UTF-8 byte-order mark, or valid UTF-8 with bytes above 127, becomes
+// CP1251; any other text is left as it is.
+void toProgramCodePage(std::string& text);
+
 // The file kinds by their first bytes.
 bool isPretranslatedImage(const std::string& text);
 bool isScrambledText(const std::string& text);

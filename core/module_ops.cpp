@@ -63,6 +63,7 @@ int moduleFileFor(const std::string& name, int declared) {
     platform::closeFile(probe);
     if (!readProgramFile(path, Region::ModuleText, moduleText, 15)) return 0;
     if (isScrambledText(moduleText) && restoreScrambledText) restoreScrambledText(moduleText);
+    toProgramCodePage(moduleText);
     moduleFiles.push_back({path});
     return static_cast<int>(moduleFiles.size() - 1);
 }

@@ -15,9 +15,17 @@ inline std::int32_t truncToInt32(double x) {
 
 // "To integer" of the library: truncation toward zero, then the low 32 bits
 // (3000000000 gives -1294967296).
+// Magnitudes of 2^63 and more keep their low 32 bits too (such a double is
+// an integer, and its remainder by 2^32 is exact); not-a-number and the
+// infinities give 0.
 inline std::int32_t toInt32Low(double x) {
-    if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0)) return 0;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x))));
+    if (x > -9223372036854775808.0 && x < 9223372036854775808.0)
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(x))));
+    if (!std::isfinite(x)) return 0;
+    double low = std::fmod(x, 4294967296.0);
+    if (low < 0) low += 4294967296.0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(low));
 }
 
 // Round half up: f = floor(x); f + 1 when x - f >= 0.5, else f; then to integer.

@@ -10,6 +10,7 @@ namespace tivar {
 
 void (*seedRandomGenerator)(unsigned seed) = nullptr;
 int (*translateAndSave)(const std::string& path) = nullptr;
+bool (*programHasShownWindow)() = nullptr;
 
 namespace {
 
@@ -78,6 +79,9 @@ int runInterpreter(const std::string& line) {
         return 1;
     }
     loadProgram(programPath);
+    // The start action has returned: a program with no window left has
+    // nothing to wait for, and ends (it would stay an invisible process).
+    if (!platform::quitPosted() && !(programHasShownWindow && programHasShownWindow())) platform::postQuit(0);
     int code = platform::runMessageLoop();
     platform::stopGraphics();
     return code;

@@ -18,5 +18,7 @@ void parseCommandLine(const std::string& line, const std::string& currentDirecto
 extern void (*seedRandomGenerator)(unsigned seed);
 // The translate-and-save mode ("-t"); set by the program-file code.
 extern int (*translateAndSave)(const std::string& path);
+// Whether a window of the program is shown; set by the window module.
+extern bool (*programHasShownWindow)();
 
 }  // namespace tivar

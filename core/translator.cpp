@@ -340,7 +340,9 @@ int translateHeader(SentenceContext& s, int action) {
         if (first == '"' || first == '\'' || (first >= '0' && first <= '9')) {
             literalVariable(w, false);
             v = static_cast<int>(variableTable.count);  // not a valid parameter
-        } else if (!(v = findVariable(w, scope))) {
+        } else if (!(v = findOwnVariable(w, scope))) {
+            // A module file's parameters are Variables of its own scope,
+            // never the main program's Variables of the same name.
             v = newVariable(w, 0, kUntyped, scope);
             emitOperandCell(s, v);
         }

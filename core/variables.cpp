@@ -83,11 +83,22 @@ int newVariable(std::string_view name, double value, std::uint8_t kind, int scop
 int findVariable(std::string_view name, int scope) {
     std::string_view cut = name.substr(0, kNameLimit);
     int slot = nameHash(cut);
+    int shared = 0;  // a Variable of the main program of that name
     for (; slot < kVariableIndexSlots && variableIndex[slot] != 0; ++slot) {
         const Variable& var = variableTable[variableIndex[slot]];
-        if ((var.scope == scope || var.scope == 0) && equalsNoCase(var.name, cut)) return variableIndex[slot];
+        if ((var.scope == scope || var.scope == 0) && equalsNoCase(var.name, cut)) {
+            // A module file's own Variable (its actions' parameters) comes
+            // before the main program's one of the same name.
+            if (var.scope == scope) return variableIndex[slot];
+            if (!shared) shared = variableIndex[slot];
+        }
     }
-    return 0;
+    return shared;
+}
+
+int findOwnVariable(std::string_view name, int scope) {
+    int v = findVariable(name, scope);
+    return v && variableTable[v].scope == scope ? v : 0;
 }
 
 bool resetCodeStream() {

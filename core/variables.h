@@ -22,6 +22,8 @@ bool ensureVariableRoom();
 int newVariable(std::string_view name, double value, std::uint8_t kind, int scope);
 // The named Variable of that scope (or of scope 0); 0 if none.
 int findVariable(std::string_view name, int scope);
+// Only a Variable of exactly that scope (for scope 0: of the main program).
+int findOwnVariable(std::string_view name, int scope);
 int nameHash(std::string_view name);
 
 // The CodeStream: cells from 1, each a 32-bit value and a flag (1 = operation).

@@ -37,8 +37,11 @@ EndAction.
 
 Action Form1_OnClose(allowed).
   Requests = Requests + 1.
+  // The answer stays in "allowed" from one request to the next: say it each time.
   If Requests < 2.
     allowed = 0.
     Form1:Caption("Close once more to leave").
+  Else.
+    allowed = 1.
   EndIf.
 EndAction.

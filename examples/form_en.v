@@ -85,7 +85,7 @@ EndAction.
 
 Action Menu1_Click(n).
   If n = 2.
-    If Dialog1:Open() = 1. People:AddItem("File: " & Dialog1:FileName()). EndIf.
+    If Dialog1:Open() = 1. People:AddElement("File: " & Dialog1:FileName()). EndIf.
   EndIf.
   If n = 4. Form1:Close(). EndIf.
 EndAction.

@@ -36,8 +36,9 @@ private:
 // --- the executed-text table ---------------------------------------------------
 
 // Texts run by "ВыполнитьТекст", each translated once per scope: the key is
-// the scope and the text in capitals (texts are compared without regard to
-// case); the value the start of its code in the CodeStream.
+// the scope and the exact text (texts that differ only in case are different
+// code: «т = "abc".» and «т = "ABC".»); the value the start of its code in
+// the CodeStream.
 std::unordered_map<std::string, std::uint32_t> executedTexts;
 
 // Each run of a text inside another one nests a run of the executor; a text
@@ -50,7 +51,7 @@ std::string executedTextKey(std::string_view text, int scope) {
     key.reserve(text.size() + 2);
     key += static_cast<char>(scope & 0xFF);
     key += static_cast<char>((scope >> 8) & 0xFF);
-    key += toUpper(text);
+    key += text;
     return key;
 }
 
@@ -127,12 +128,15 @@ int opEndProcess() {
 
 // "ВыполнитьТекст"(text): runs the text as Sentences standing at the place of
 // the call. Its code is translated the first time the text is run in a scope
-// and run again from there later. The result is the empty text.
+// and run again from there later. The result is the text result the executed
+// code left: that of its last operation that gave a text (empty when none did).
 int opExecuteText() {
     KeepArgCount keep;
     std::string text(argText(1));
     textResult.clear();
     if (text.empty()) return 3;
+    // A text read from a file saved as UTF-8 is code as its file would be.
+    toProgramCodePage(text);
     if (executedTextRuns >= kExecutedTextNesting) return reportText(cp("Слишком много вложенных выполнений текста!"));
 
     const int scope = executor.runtimeScope;
@@ -170,10 +174,17 @@ int opExecuteText() {
         }
     }
     // "No" in a box of the translation ends the program: nothing runs.
+    std::string left;
     if (runnable && !(reportCount != reportsBefore && platform::quitPosted())) {
         executor.position = static_cast<std::int32_t>(start);
         ++executedTextRuns;
+        std::string outer;
+        outer.swap(executor.lastTextResult);
+        ++executor.textWatchers;
         execute();
+        --executor.textWatchers;
+        left.swap(executor.lastTextResult);
+        executor.lastTextResult.swap(outer);
         --executedTextRuns;
     }
 
@@ -188,7 +199,7 @@ int opExecuteText() {
         valueStack.top = frame.base + keep.count();
         if (executor.position > 0) executor.position = frame.returnPosition;
     }
-    textResult.clear();
+    textResult.swap(left);
     return 3;
 }
 

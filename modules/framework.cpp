@@ -225,6 +225,16 @@ void attachWindow(ControlRecord& r, std::uintptr_t w) {
         moduleTable[static_cast<std::uint32_t>(r.instance)].window = w;
 }
 
+bool anyWindowShown() {
+    for (std::uint32_t i = 1; i <= moduleTable.count; ++i) {
+        const ModuleInstance& m = moduleTable[i];
+        if (m.type != mt::kWindow) continue;
+        WindowRecord* r = windowRecord(m.typeIndex);
+        if (r && r->shown) return true;
+    }
+    return false;
+}
+
 int closeWindowInstance(int t) {
     WindowRecord* own = windowRecord(t);
     if (own && own->window) {
@@ -252,14 +262,9 @@ int closeWindowInstance(int t) {
             release(m);
         }
     }
-    for (std::uint32_t i = 1; i <= moduleTable.count; ++i) {
-        const ModuleInstance& m = moduleTable[i];
-        if (m.type != mt::kWindow) continue;
-        WindowRecord* r = windowRecord(m.typeIndex);
-        if (r && r->shown) {
-            if (own) own->shown = 0;
-            return kDone;
-        }
+    if (anyWindowShown()) {
+        if (own) own->shown = 0;
+        return kDone;
     }
     platform::postQuit(0);
     return resultNumber(1);

@@ -101,6 +101,8 @@ void attachWindow(ControlRecord& r, std::uintptr_t w);
 // those of its controls released; the program ends (quit posted, result
 // number 1) when no shown window is left, otherwise the result is done.
 int closeWindowInstance(int typeIndex);
+// Whether any window of the window module is shown.
+bool anyWindowShown();
 // The same for the window of ModuleTable entry i (for the event routing).
 int closeWindowOfInstance(int instance);
 

@@ -154,7 +154,7 @@ const Member<PopupMenuRecord> kPopupMembers[] = {
     {620, nullptr, [](PopupMenuRecord& r) {
          WindowRecord* parent = r.parent ? windowRecord(r.parent) : nullptr;
          if (!parent || r.destroyed) return reportError(30);
-         bool shown = mn::showPopup(r.menu, parent->window, r.x, r.y);
+         bool shown = mn::showPopup(r.menu, parent->window, r.x, r.y, r.instance);
          mn::destroyPopup(r.menu);
          r.destroyed = true;
          if (!shown) return reportError(30);

@@ -59,8 +59,11 @@ void enableItem(MainMenuRecord& r, int command, bool enable);
 std::uintptr_t createPopup();
 enum class PopupItem { Text, ColumnBreak, Separator };
 bool insertPopupItem(std::uintptr_t menu, int position, PopupItem kind, const std::string& text);
-// Shows the menu at (x, y) of the window's client area and waits for the choice.
-bool showPopup(std::uintptr_t menu, std::uintptr_t window, int x, int y);
+// Shows the menu at (x, y) of the window's client area and waits for the
+// choice; a chosen command is then posted to the window for pop-up menu
+// instance `instance` (its click action runs from the main loop, after the
+// action that showed the menu).
+bool showPopup(std::uintptr_t menu, std::uintptr_t window, int x, int y, int instance);
 void destroyPopup(std::uintptr_t menu);
 
 }  // namespace mn

@@ -16,7 +16,7 @@ bool itemText(const MainMenuRecord&, int, std::string&) { return false; }
 void enableItem(MainMenuRecord&, int, bool) {}
 std::uintptr_t createPopup() { return 0; }
 bool insertPopupItem(std::uintptr_t, int, PopupItem, const std::string&) { return true; }
-bool showPopup(std::uintptr_t, std::uintptr_t, int, int) { return true; }
+bool showPopup(std::uintptr_t, std::uintptr_t, int, int, int) { return true; }
 void destroyPopup(std::uintptr_t) {}
 
 }  // namespace tivar::mn

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "modules/menus.h"
+#include "modules/win32_support.h"
 
 namespace tivar::mn {
 
@@ -102,14 +103,18 @@ bool insertPopupItem(std::uintptr_t menu, int position, PopupItem kind, const st
     return InsertMenuItemA(menuOf(menu), static_cast<UINT>(position), TRUE, &mi) != 0;
 }
 
-bool showPopup(std::uintptr_t menu, std::uintptr_t window, int x, int y) {
+bool showPopup(std::uintptr_t menu, std::uintptr_t window, int x, int y, int instance) {
     if (!menu || !IsMenu(menuOf(menu))) return false;
     POINT p{x, y};
     ClientToScreen(windowOf(window), &p);
-    // Without a chosen command TrackPopupMenuEx returns 0 too; only an
-    // invalid menu or window counts as a failure.
-    TrackPopupMenuEx(menuOf(menu), TPM_LEFTBUTTON, p.x, p.y, windowOf(window), nullptr);
-    return IsWindow(windowOf(window)) != 0;
+    // The chosen command is returned rather than sent as a menu command: a
+    // menu command names no menu, and the main menu's items have the same
+    // numbers. 0 is no choice; only an invalid menu or window is a failure.
+    UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menuOf(menu), TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                     p.x, p.y, windowOf(window), nullptr));
+    if (!IsWindow(windowOf(window))) return false;
+    if (chosen) PostMessageW(windowOf(window), kPopupCommandMessage, chosen, instance);
+    return true;
 }
 
 void destroyPopup(std::uintptr_t menu) {

@@ -48,6 +48,10 @@ void addNotifyHandler(NotifyHandler handler);
 using PreviewHandler = bool (*)(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result);
 extern PreviewHandler previewHandler;
 
+// A command chosen in a pop-up menu, posted to the menu's window:
+// wParam the command, lParam the pop-up menu's instance.
+constexpr UINT kPopupCommandMessage = WM_APP + 18;
+
 // The procedure of the class "Window".
 LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l);
 

@@ -8,6 +8,7 @@
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/numbers.h"
+#include "core/startup.h"
 #include "core/vocabulary.h"
 #include "modules/framework.h"
 #include "modules/window_system.h"
@@ -327,6 +328,7 @@ void installWindowModules(OperationHandler*, ModuleDispatcher* dispatchers) {
     setRecordFactory(mt::kWindow, makeWindowRecord);
     setRecordReset(mt::kWindow, resetWindowRecord);
     closeInstanceWindow = closeWindowOfInstance;
+    programHasShownWindow = anyWindowShown;
     wo::install();
 }
 

@@ -10,6 +10,7 @@
 #include "core/cp1251.h"
 #include "core/events.h"
 #include "core/module_table.h"
+#include "modules/dialog_keys_win32.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "modules/window_module.h"
@@ -123,8 +124,50 @@ WPARAM characterByte(WPARAM w) {
     return static_cast<unsigned char>(unicodeToCp1251(c));
 }
 
+// A right-button press raises "_МышьВниз" once, and a key "_КлавишаВниз"
+// once. The main loop raises them before dispatching, the procedure when the
+// message came another way (a modal loop, "Подождать"); whichever raised it
+// notes the message here, and the other one, meeting it, leaves it.
+struct RaisedPress {
+    bool valid = false;
+    HWND window = nullptr;
+    UINT message = 0;
+    LPARAM at = 0;
+};
+RaisedPress raisedPress;
+
+bool isPress(UINT m) { return m == WM_RBUTTONDOWN || m == WM_KEYDOWN; }
+
+void notePress(HWND h, UINT m, LPARAM l) { raisedPress = {true, h, m, l}; }
+
+// True (and the note is dropped) when this press has been raised already.
+bool pressRaised(HWND h, UINT m, LPARAM l) {
+    if (!raisedPress.valid || raisedPress.window != h || raisedPress.message != m || raisedPress.at != l) return false;
+    raisedPress.valid = false;
+    return true;
+}
+
+// The main loop's handling of a message before it is dispatched: the
+// program's events, then the keys of forms (Tab, Enter).
 bool loopRouter(const MSG& msg) {
-    return routeLoopMessage(id(msg.hwnd), msg.message, msg.wParam, msg.lParam);
+    raisedPress.valid = false;  // the previous message has been dispatched
+    if (isPress(msg.message)) notePress(msg.hwnd, msg.message, msg.lParam);
+    if (!routeLoopMessage(id(msg.hwnd), msg.message, msg.wParam, msg.lParam)) return false;
+    return !handleDialogKeys(msg);
+}
+
+// A message taken by "Подождать" has been dispatched already: only its
+// events, and a press the procedure has raised is not raised again.
+void waitingRouter(const MSG& msg) {
+    if (isPress(msg.message) && pressRaised(msg.hwnd, msg.message, msg.lParam)) return;
+    routeLoopMessage(id(msg.hwnd), msg.message, msg.wParam, msg.lParam);
+}
+
+// The procedure's own raising of a press: only when nobody raised it before.
+void raisePress(HWND h, UINT m, WPARAM w, LPARAM l, int suffixWord, int code) {
+    if (pressRaised(h, m, l)) return;
+    notePress(h, m, l);
+    raiseEvent(id(h), suffixWord, w, l, code);
 }
 
 int shiftState() {
@@ -183,7 +226,7 @@ LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
         notify(h, w, l, result);
         return result;
     case WM_KEYDOWN:
-        raiseEvent(id(h), suffix::kKeyDown, w, l, event::kKeyDown);
+        raisePress(h, m, w, l, suffix::kKeyDown, event::kKeyDown);
         break;
     case WM_KEYUP:
         raiseEvent(id(h), suffix::kKeyUp, w, l, event::kKeyUp);
@@ -194,6 +237,9 @@ LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_COMMAND:
         if (command(h, w, l, result)) return result;
         break;
+    case kPopupCommandMessage:
+        raisePopupCommand(static_cast<int>(l), static_cast<int>(w));
+        return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -207,7 +253,7 @@ LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
         break;
     }
     case WM_RBUTTONDOWN:
-        raiseEvent(id(h), suffix::kMouseDown, w, l, event::kRightDown);
+        raisePress(h, m, w, l, suffix::kMouseDown, event::kRightDown);
         raiseEvent(id(h), suffix::kClick, w, l, event::kRightDown);
         break;
     case WM_RBUTTONUP:
@@ -231,7 +277,7 @@ namespace wo {
 void install() {
     platform::windowClassProcedure = windowProcedure;
     platform::loopMessageRouter = loopRouter;
-    platform::routeWaitingMessage = [](const void* msg) { loopRouter(*static_cast<const MSG*>(msg)); };
+    platform::routeWaitingMessage = [](const void* msg) { waitingRouter(*static_cast<const MSG*>(msg)); };
     keyShiftState = shiftState;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/cp1251.h"
 #include "core/module_table.h"
+#include "modules/dialog_keys_win32.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 
@@ -52,6 +53,7 @@ HWND createChildControl(ControlRecord& r, const WindowRecord& parent, const wcha
                              hwndOf(parent.window), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!h) return nullptr;
     attachWindow(r, handleOf(h));
+    noteControlCreated(h);
     BringWindowToTop(h);
     if (withFont) remakeFont(r);
     return h;

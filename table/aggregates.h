@@ -9,7 +9,7 @@
 
 namespace tivar {
 
-// All read the fields as TableGetNumber does (a decimal comma ends a number).
+// All read the fields as TableGetNumber does («10950,50» is 10950.5).
 double tableColumnSum(DataTable& t, int column);
 double tableColumnMax(DataTable& t, int column);  // the largest of 0 and the values
 double tableColumnMin(DataTable& t, int column);  // the smallest of 0 and the values

@@ -284,6 +284,13 @@ double readNumber(std::string_view f) {
     static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0, n = f.size();
     if (n == 0) return 0;
+    if (n > 2 && (f[n - 2] == ',' || f[n - 3] == ',')) {
+        // «10950,50» is the number the field's read form shows (10950.50),
+        // not 10950: the comma rule first.
+        std::string withPoint(f);
+        applyCommaRule(withPoint);
+        if (withPoint.find(',') == std::string::npos) return readNumber(withPoint);
+    }
     if (f[0] == ' ' || (f[0] >= '\t' && f[0] <= '\r')) return parseNumber(f);
     bool negative = false;
     if (f[i] == '-' || f[i] == '+') negative = f[i++] == '-';

@@ -103,7 +103,8 @@ int columnCount(const DataTable& t);
 DataTable* baseRow(DataTable& t, int r, int& line);
 // Field c (from 1) of a line; empty when the line has fewer fields.
 std::string_view fieldOf(std::string_view line, int c);
-// The decimal reading of a field (parseNumber), quicker for short decimals.
+// The decimal reading of a field (parseNumber, after the comma rule), quicker
+// for short decimals.
 double readNumber(std::string_view field);
 // The raw text of field c of visible row r; false when there is none.
 bool rawField(DataTable& t, int r, int c, std::string_view& out);
@@ -142,8 +143,9 @@ bool looksLikeDate(std::string_view text);
 bool columnReadable(DataTable& t, int c);
 
 int tableGetField(DataTable& t, int r, int c, std::string& out, bool dateKeyMode = false);
-// TableGetNumber: the field's raw text read as a decimal number (a comma
-// ends it); 0 for a field that does not exist. No messages.
+// TableGetNumber: the field's raw text read as a decimal number (a number
+// with a decimal comma under the comma rule reads as that number; any other
+// comma ends it); 0 for a field that does not exist. No messages.
 double tableGetNumber(DataTable& t, int r, int c);
 // Column of a name (without regard to case; a view uses its source's); 0 if none.
 int columnOfName(DataTable& t, std::string_view name);

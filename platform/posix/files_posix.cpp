@@ -13,17 +13,11 @@
 #include <vector>
 
 #include "core/cp1251.h"
+#include "platform/posix/native_path.h"
 #include "platform/files.h"
 
 namespace tivar::platform::fs {
 namespace {
-
-std::string nativePath(const std::string& path) {
-    std::string p = cp1251ToUtf8(std::string_view(path.c_str()));  // up to a zero byte
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
 
 bool readOnly(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 

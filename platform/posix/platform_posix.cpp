@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "core/cp1251.h"
+#include "platform/posix/native_path.h"
 #include "platform/console_boxes.h"
 #include "platform/platform.h"
 #include "resources/string_table.h"
@@ -20,14 +21,6 @@ namespace {
 ConsoleBoxOptions boxOptions;
 bool quitRequested = false;
 int quitCode = 0;
-
-// Programs write Windows paths; a backslash is a separator here.
-std::string nativePath(const std::string& path) {
-    std::string p = cp1251ToUtf8(path);
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
 
 void logBox(const std::string& title, const std::string& text, const char* answer) {
     std::string record = formatBoxRecord(cp1251ToUtf8(title), cp1251ToUtf8(text));

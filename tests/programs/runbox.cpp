@@ -6,7 +6,10 @@
 // up for kSightings polls: one shown while a quit message is pending closes
 // by itself at once, and must not make the log depend on timing.
 //
-//   runbox.exe --answer yes|no --log FILE --timeout SECONDS -- PROGRAM ARGS...
+//   runbox.exe --answer yes|no --log FILE --timeout SECONDS [--leave TITLE] -- PROGRAM ARGS...
+//
+// --leave: a dialog with that title is neither logged nor answered (a test
+// that drives the dialog itself, such as a file dialog, answers it).
 //
 // Returns the child's exit code, 124 when it ran out of time (it is then
 // terminated), 125 for a usage or start-up failure.
@@ -30,6 +33,7 @@ struct Options {
     std::wstring logPath;
     DWORD timeoutMs = 60000;
     std::wstring childCommandLine;  // verbatim, as this program received it
+    std::wstring leaveTitle;        // dialogs of this title are the test's own
 };
 
 // Splits the raw command line into tokens the way the C runtime does (enough
@@ -66,6 +70,7 @@ bool parseOptions(Options* o) {
         }
         if (name == L"--answer" && (value == L"yes" || value == L"no")) o->answerYes = value == L"yes";
         else if (name == L"--log") o->logPath = value;
+        else if (name == L"--leave") o->leaveTitle = value;
         else if (name == L"--timeout" && _wtoi(value.c_str()) > 0) o->timeoutMs = 1000u * _wtoi(value.c_str());
         else return false;
     }
@@ -161,6 +166,7 @@ BOOL CALLBACK visitTopLevel(HWND w, LPARAM param) {
     if (s.count != kSightings) return TRUE;  // too new, or answered already
     wchar_t title[512] = L"";
     GetWindowTextW(w, title, 512);
+    if (!scan->options->leaveTitle.empty() && scan->options->leaveTitle == title) return TRUE;
     appendLog(scan->options->logPath, title, boxMessage(w));
     answer(w, scan->options->answerYes);
     return TRUE;
@@ -176,7 +182,7 @@ void forgetClosed(std::map<HWND, Sighting>* seen) {
 int wmain() {
     Options options;
     if (!parseOptions(&options)) {
-        fwprintf(stderr, L"usage: runbox --answer yes|no --log FILE --timeout SECONDS -- PROGRAM ARGS...\n");
+        fwprintf(stderr, L"usage: runbox --answer yes|no --log FILE --timeout SECONDS [--leave TITLE] -- PROGRAM ARGS...\n");
         return kExitUsage;
     }
     STARTUPINFOW si = {};

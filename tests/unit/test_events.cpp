@@ -184,11 +184,25 @@ TEST(RaiseEvent, EndInsideAnEventEndsTheProgram) {
     EXPECT_TRUE(platform::quitPosted());
 }
 
-TEST(MenuCommand, RunsTheMenusClickActionWithTheCommand) {
-    runProgramText("Действие Начало(). М Это Модуль(\"МЕНЮ\"). Р = 0. КонецДействия.\n"
-                   "Действие М_Щелк(н). Р = н. КонецДействия.\n");
-    raiseMenuCommand(7, 0);
-    EXPECT_EQ(variableNumber("Р"), 7);
+TEST(MenuCommand, ReachesTheMenuWhoseItemWasChosen) {
+    // A pop-up menu declared before the main menu of the same window: each
+    // command goes to its own menu only, with its own number; the main menu
+    // gets no window events.
+    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). П Это Модуль(\"МЕНЮ\"). "
+          "Г Это Модуль(\"ГлавноеМеню\"). Р = \"\". КонецДействия.\n"
+          "Действие П_Щелк(н). Р = Р & \"п\" & н & \" \". КонецДействия.\n"
+          "Действие Г_Щелк(н). Р = Р & \"г\" & н & \" \". КонецДействия.\n");
+    auto instance = [](const char* name) { return static_cast<int>(variableNumber(name)); };
+    moduleTable[static_cast<std::uint32_t>(instance("Г"))].window = kWindow;
+    // A press on the window is the window's, not its main menu's, even
+    // though the main menu holds the window's handle.
+    raiseEvent(kWindow, suffix::kClick, 2, at(1, 1), event::kRightDown);
+    raiseMenuCommand(2, kWindow);
+    raisePopupCommand(instance("П"), 2);
+    raiseMenuCommand(3, kOther);                  // no main menu on that window
+    raisePopupCommand(instance("Г"), 4);          // not a pop-up menu
+    raisePopupCommand(instance("Г") + 40, 5);     // no such instance
+    EXPECT_EQ(variableText("Р"), "г2 п2 ");
 }
 
 TEST(MainLoop, ALeftButtonRaisesMouseDownThenClick) {

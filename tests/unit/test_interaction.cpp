@@ -47,12 +47,12 @@ unsigned executeText(const std::string& utf8) {
     return codeCount() - before;
 }
 
-TEST(ExecuteText, TranslatedOncePerTextAndScopeWithoutRegardToCase) {
+TEST(ExecuteText, TranslatedOncePerExactTextAndScope) {
     run("x = 1.");
     EXPECT_GT(executeText("x = Целое(x) + 10."), 0u);
     EXPECT_EQ(variableNumber("x"), 11);
     EXPECT_EQ(executeText("x = Целое(x) + 10."), 0u);
-    EXPECT_EQ(executeText("X = ЦЕЛОЕ(X) + 10."), 0u);  // the same text in other capitals
+    EXPECT_GT(executeText("X = ЦЕЛОЕ(X) + 10."), 0u);  // other capitals: another text
     EXPECT_EQ(variableNumber("x"), 31);
     EXPECT_GT(executeText("x = Целое(x) + 1."), 0u);    // another text
     // The same text run in another scope is translated for it.

@@ -98,7 +98,7 @@ TEST(TableFormat, AFileOfPythonsCsvWriter) {
 }
 
 // A spreadsheet's TAB export with decimal commas: the read form of a number
-// has a point, its numeric reading stops at the comma; texts keep their commas.
+// has a point, and its numeric reading is that number; texts keep their commas.
 TEST(TableFormat, ASpreadsheetExportWithDecimalCommas) {
     ScratchFolder dir("export");
     writeBytes(dir / "price.txt", cp("Товар\tЦена\tКол-во\tСкидка\r\n"
@@ -118,8 +118,8 @@ TEST(TableFormat, ASpreadsheetExportWithDecimalCommas) {
     EXPECT_EQ(variableText("е"), "1 234,00");  // not a number: a space inside
     EXPECT_EQ(variableText("ж"), "12,345");    // three decimals: not the comma rule's
     EXPECT_EQ(variableText("з"), "0.5");
-    EXPECT_EQ(variableNumber("сумма"), 89 + 45 + 1);  // a decimal comma ends the number
-    EXPECT_EQ(variableNumber("мин"), -1);
+    EXPECT_DOUBLE_EQ(variableNumber("сумма"), 89.90 + 45.5 + 1);  // «1 234,00» is not a number: 1
+    EXPECT_EQ(variableNumber("мин"), -1.25);
 }
 
 class TableFiles : public ::testing::Test {

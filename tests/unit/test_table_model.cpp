@@ -30,7 +30,7 @@ TEST(TableFields, ReadAndNumericForms) {
     freshInterpreter();
     DataTable& t = tableOf(1, "a\tb\r\n3,75\tИванов, А\r\n 7\t1e3\r\n");
     EXPECT_EQ(field(t, 1, 1), "3.75");
-    EXPECT_EQ(tableGetNumber(t, 1, 1), 3);  // the comma ends the number
+    EXPECT_EQ(tableGetNumber(t, 1, 1), 3.75);  // the number the read form shows
     EXPECT_EQ(field(t, 1, 2), "Иванов, А");
     EXPECT_EQ(tableGetNumber(t, 2, 1), 7);
     EXPECT_EQ(tableGetNumber(t, 2, 2), 1000);
@@ -59,7 +59,9 @@ TEST(TableFields, TheQuickNumericReadingIsTheGeneralOne) {
         texts.emplace_back(buf);
     }
     for (const std::string& s : texts) {
-        double a = readNumber(s), b = parseNumber(s);
+        std::string withPoint = s;
+        applyCommaRule(withPoint);
+        double a = readNumber(s), b = parseNumber(withPoint);
         EXPECT_TRUE(a == b && std::signbit(a) == std::signbit(b)) << "\"" << s << "\": " << a << " / " << b;
     }
 }

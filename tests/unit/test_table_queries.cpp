@@ -71,9 +71,9 @@ TEST(TableQueries, OneOfTheElementsOfAnArray) {
                      "Массив(с; 3). с[1] = \"тверь\". с[2] = 12. Т:ВыбратьГдеСтрока(\"Город\"; \"*\"; с; В).\n"
                      "с0 = В:КоличествоСтрок(). с1 = В:Получить(1; 1). с2 = В:Получить(2; 1).");
     EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("ч"), 3);  // «7,5» reads 7
-    EXPECT_EQ(variableText("ч1"), "2");
-    EXPECT_EQ(variableText("ч2"), "3");
+    EXPECT_EQ(variableNumber("ч"), 2);  // «7,5» reads 7.5, not 7
+    EXPECT_EQ(variableText("ч1"), "3");
+    EXPECT_EQ(variableText("ч2"), "4");
     EXPECT_EQ(variableNumber("с0"), 2);  // a number element compares as its text
     EXPECT_EQ(variableText("с1"), "2");
     EXPECT_EQ(variableText("с2"), "3");
@@ -130,7 +130,7 @@ TEST(TableAggregates, SumsAndExtremes) {
         const char* values;
         double sum, max, min;
     } cases[] = {
-        {"-3\r\n-5\r\n", -8, 0, -5}, {"4\r\n7\r\n", 11, 7, 0}, {"1,5\r\n2\r\n", 3, 2, 0}, {"", 0, 0, 0},
+        {"-3\r\n-5\r\n", -8, 0, -5}, {"4\r\n7\r\n", 11, 7, 0}, {"1,5\r\n2\r\n", 3.5, 2, 0}, {"", 0, 0, 0},
         {"x\r\n2.5\r\n", 2.5, 2.5, 0},
     };
     for (const Case& c : cases) {
@@ -159,7 +159,7 @@ TEST(TableAggregates, ColumnToArrayNeverWritesPastTheArray) {
                "Массив(м2; 5). Т:КолонкуВМассив(1; м2). c = м2[3]. d = м2[4].");
     ASSERT_EQ(boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes()[0].text.rfind("Массив меньше количества строк таблицы: м", 0), 0u);
-    EXPECT_EQ(variableNumber("a"), 1);
+    EXPECT_EQ(variableNumber("a"), 1.5);
     EXPECT_EQ(variableNumber("b"), 2);
     EXPECT_EQ(variableNumber("c"), 3);
     EXPECT_EQ(variableNumber("d"), 0);
@@ -298,7 +298,7 @@ TEST(TableCollapse, TheRowKeptIsTheFirstRecordOfItsGroupAfterTheSort) {
     // Groups by two columns, sums of two, keys without regard to case.
     DataTable& u = tableOf(2, "a\tb\ts\tt\r\nx\t1\t1,5\t1\r\nX\t1\t2\t2\r\nx\t2\t3\t3\r\n");
     tableCollapse(u, "1;2", "3;4");
-    EXPECT_EQ(textOf(u), "a\tb\ts\tt\r\nx\t1\t3\t3\r\nx\t2\t3\t3\r\n");
+    EXPECT_EQ(textOf(u), "a\tb\ts\tt\r\nx\t1\t3.5\t3\r\nx\t2\t3\t3\r\n");
 }
 
 // The collapse as its steps say, with every running sum written into the

@@ -205,6 +205,37 @@ TEST_F(Menus, APopUpMenuShownAnsweredAndCancelled) {
     EXPECT_NE(seen[0].find(w("Не удалось создать меню.")), std::wstring::npos);
 }
 
+TEST_F(Menus, APopUpMenuShownFromARightPressRunsOnlyItsOwnCommandOnce) {
+    // A main menu and a pop-up menu on one window, both with a command 2;
+    // the pop-up is shown from the right press, as context menus are.
+    start("Действие Начало(). Р = \"\". Показов = 0. Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 400; 300).\n"
+          "Окно1:Показать(). Г Это Модуль(\"ГлавноеМеню\"). Г:Создать(Окно1).\n"
+          "Г:Добавить(1; 1; \"Файл\"). Г:Добавить(1; 2; \"Новый\").\n"
+          "П Это Модуль(\"МЕНЮ\"). П:Создать(Окно1). КонецДействия.\n"
+          "Действие Окно1_МышьВниз(кн; ф; х; у). Если кн = 2. Показов = Показов + 1. П:Очистить().\n"
+          "П:Текст(1; \"Вырезать\"). П:Текст(2; \"Копировать\"). П:Лево(х). П:Верх(у). П:Показать(). КонецЕсли.\n"
+          "КонецДействия.\n"
+          "Действие Г_Щелк(н). Р = Р & \"г\" & н & \" \". КонецДействия.\n"
+          "Действие П_Щелк(н). Р = Р & \"п\" & н & \" \". КонецДействия.");
+    HWND window = windowOf("Окно1");
+    ASSERT_TRUE(window);
+    pump(100);
+    {
+        PopupAnswerer answer(2);  // "Копировать"
+        PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 40));
+        pump(600);
+        EXPECT_EQ(answer.items.load(), 2);
+    }
+    pump(300);
+    EXPECT_EQ(number("Показов"), 1);  // the press did not show the menu again
+    EXPECT_EQ(text("Р"), "п2 ");
+    // The main menu's command 2 still reaches the main menu.
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(2, 0), 0);
+    pump(100);
+    EXPECT_EQ(text("Р"), "п2 г2 ");
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
 TEST_F(Menus, ToolbarButtonsAClickAndTooltipsOfTheSendingToolbar) {
     start("Действие Начало(). Р = \"\". Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 500; 300). Окно1:Показать().\n"
           "П1 Это Модуль(\"ПанельИнструментов\"). П1:Создать(Окно1).\n"

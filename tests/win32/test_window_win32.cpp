@@ -147,14 +147,17 @@ TEST_F(Window, AClickRaisesMouseDownThenClick) {
     PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(15, 25));
     pump(100);
     EXPECT_EQ(text("Р"), "вниз1,15,25 щелк вверх1 ");
-    // A right button: the loop and the window procedure both see it; the
-    // procedure also raises the click.
+    // A right button: the loop and the window procedure both see it, its
+    // press is raised once; the procedure also raises the click. Sent
+    // without the loop, the procedure raises the press itself.
     PostMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 6));
     pump(100);
-    EXPECT_EQ(text("Р"), "вниз1,15,25 щелк вверх1 вниз2,5,6 вниз2,5,6 щелк ");
+    EXPECT_EQ(text("Р"), "вниз1,15,25 щелк вверх1 вниз2,5,6 щелк ");
+    SendMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(7, 8));
+    EXPECT_EQ(text("Р"), "вниз1,15,25 щелк вверх1 вниз2,5,6 щелк вниз2,7,8 щелк ");
 }
 
-TEST_F(Window, KeysRaiseKeyDownTwiceThenTheCharacter) {
+TEST_F(Window, AKeyRaisesKeyDownOnceThenTheCharacter) {
     start("Действие Начало(). Р = \"\". Окно1 Это Модуль(\"Окно\"). Окно1:Показать(). КонецДействия.\n"
           "Действие Окно1_КлавишаВниз(к; сдвиг). Р = Р & \"вниз\" & к & \" \". КонецДействия.\n"
           "Действие Окно1_КлавишаНажата(с). Р = Р & \"символ\" & с & \" \". КонецДействия.\n"
@@ -165,7 +168,9 @@ TEST_F(Window, KeysRaiseKeyDownTwiceThenTheCharacter) {
     pump(50);  // the character message comes from translating the key
     PostMessageW(h, WM_KEYUP, 'A', static_cast<LPARAM>(0xC01E0001u));
     pump(100);
-    EXPECT_EQ(text("Р"), "вниз65 вниз65 символ97 вверх65");
+    EXPECT_EQ(text("Р"), "вниз65 символ97 вверх65");
+    SendMessageW(h, WM_KEYDOWN, 'B', 0x00300001);  // not through the loop: the procedure raises it
+    EXPECT_EQ(text("Р"), "вниз65 символ97 вверх65вниз66 ");
 }
 
 TEST_F(Window, TheCloseActionKeepsTheWindowOpenOrLetsTheLastOneEndTheLoop) {
