@@ -213,12 +213,23 @@ int textAttribute(SheetRecord& s, std::uint32_t CellRecord::*field) {
     return setPoolText(cell->*field, argText(3)) ? kDone : -1;
 }
 
+// Whether a cell's text may take more than one line: it wraps, or it holds
+// a line feed after its first character.
+bool mayTakeLines(const CellRecord& cell) {
+    if (cell.lines > 0) return true;
+    std::string_view v = poolText(cell.value);
+    return v.size() > 1 && v.find('\n', 1) != std::string_view::npos;
+}
+
+// The row is fitted only when the text written may take lines: the other
+// cells of the row were fitted when they were written, and a program that
+// fills a large sheet pays nothing for its plain values.
 int setValue(SheetRecord& s) {
     CellRecord* cell = addressed(s);
     if (!cell) return nothing();
     if (argumentCount < 3) return kDone;
     if (!setPoolText(cell->value, argText(3))) return -1;
-    fitRowHeight(s, argInt(1));
+    if (mayTakeLines(*cell)) fitRowHeight(s, argInt(1));
     return kDone;
 }
 
@@ -239,7 +250,8 @@ int fontSize(SheetRecord& s) {
         auto size = static_cast<std::uint8_t>(argInt(3));
         forTextColumns(s, [&](CellRecord& c) { c.fontSize = size; });
         s.caretHeight = static_cast<std::int32_t>(screenPixelsPerInchY() * size * 0.013837);
-        for (int r = 1; r <= s.rows; ++r) cellAt(s, r, 1)->height = 2 * size;
+        for (int r = 1; r <= s.rows; ++r)
+            if (CellRecord* first = cellAt(s, r, 1)) first->height = 2 * size;
         recomputeTops(s);
     }
     return code;
