@@ -51,15 +51,15 @@ wait "$runner" || rc=$?
 [[ ! -s boxes.txt ]] || { fail "unexpected boxes:"; cat boxes.txt; }
 
 if ((drawn)); then
-    # Pixels of one colour inside the window.
-    count() {
-        convert "$shot" -crop 560x400+60+60 -fill black +opaque "$1" -fill white -opaque "$1" \
-            -format "%[fx:round(mean*w*h)]" info:
-    }
-    grey=$(count '#DCDCDC') black=$(count '#000000')
-    echo "heading grey $grey pixels, black $black; screenshot $shot"
+    # Pixels of the heading's grey, and dark pixels (texts, frames), inside the
+    # report: the sheet stands at (10, 10) of the window's client area.
+    report="480x300+75+95"
+    grey=$(convert "$shot" -crop $report -fill black +opaque '#DCDCDC' -fill white -opaque '#DCDCDC' \
+        -format "%[fx:round(mean*w*h)]" info:)
+    dark=$(convert "$shot" -crop $report -colorspace gray -threshold 50% -negate -format "%[fx:round(mean*w*h)]" info:)
+    echo "heading grey $grey pixels, dark $dark; screenshot $shot"
     ((grey > 3000)) || fail "the grey heading of the report is missing"
-    ((black > 1500)) || fail "the texts and frames of the report are missing"
+    ((dark > 6000)) || fail "the texts and frames of the report are missing"
     grep -q "== $item" formula-box.txt && grep -q '11020.00' formula-box.txt ||
         { fail "Enter on the first item did not tell its amount; boxes:"; cat formula-box.txt; }
 else
