@@ -19,6 +19,7 @@
 #include "modules/toolbar.h"
 #include "modules/tree.h"
 #include "modules/window_module.h"
+#include "sheet/sheet_module.h"
 #include "system/system_module.h"
 #include "table/table_module.h"
 
@@ -41,6 +42,7 @@ void installLibrary() {
     addHandlerInstaller(installTreeModule);
     addHandlerInstaller(installSystemModule);
     addHandlerInstaller(installDrawingModule);
+    addHandlerInstaller(installSheetModule);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {
