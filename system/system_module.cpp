@@ -161,13 +161,27 @@ int connect() {
     return resultNumber(1);
 }
 
+// The address as a report shows it: a password written into it
+// ("http://name:password@host/") is shown as "***".
+std::string addressForReport(const std::string& address) {
+    std::size_t scheme = address.find("://");
+    std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    std::size_t end = address.find_first_of("/?#", start);
+    if (end == std::string::npos) end = address.size();
+    std::size_t at = address.rfind('@', end);
+    if (at == std::string::npos || at < start || at >= end) return address;
+    std::size_t colon = address.find(':', start);
+    if (colon == std::string::npos || colon > at) return address;
+    return address.substr(0, colon + 1) + "***" + address.substr(at);
+}
+
 // A request before any "УСТАНОВИТЬСОЕДИНЕНИЕ" opens the connection itself.
 int openPage() {
     const std::string& address = argument(1, 1);
     if (!sys::internetIsOpen() && !sys::openInternet()) return failed("Не удалось установить соединение с интернетом!");
-    std::string why;
+    std::string why, shown = addressForReport(address);
     if (!sys::requestPage(address, why)) {
-        reportTextWithDetail(cp("Не удалось открыть страницу "), why.empty() ? address : address + " (" + why + ")");
+        reportTextWithDetail(cp("Не удалось открыть страницу "), why.empty() ? shown : shown + " (" + why + ")");
         return resultNumber(0);
     }
     return resultNumber(1);

@@ -58,7 +58,7 @@ bool createShortcut(const std::string& file, const std::string& target, const st
                     const std::string& folder);
 
 // The program-wide internet handle: opened (again) by "УСТАНОВИТЬСОЕДИНЕНИЕ",
-// closed when the program ends.
+// closed again when the next program is loaded (and with the process).
 bool openInternet();
 void closeInternet();
 bool internetIsOpen();

@@ -106,4 +106,27 @@ TEST(SystemModule, EnglishProgramsHaveTheirWordsAndTheFixedOnes) {
     EXPECT_EQ(variableNumber("p"), 0);
 }
 
+// A password written into an address never reaches the report; the rest of
+// the address does.
+TEST(SystemModule, AFailedRequestReportsItsAddressWithoutAPassword) {
+    struct Case {
+        const char* address;  // as the program writes it ("//" would start a comment)
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\"http:/\" & \"/anna:tajna@host:8080/a@b?x=1\"", "http://anna:***@host:8080/a@b?x=1"},
+        {"\"ftp:/\" & \"/anna:@host\"", "ftp://anna:***@host"},
+        {"\"http:/\" & \"/anna@host/p:q\"", "http://anna@host/p:q"},
+        {"\"http:/\" & \"/host:81/mail@x\"", "http://host:81/mail@x"},
+        {"\"host/page\"", "host/page"},
+    };
+    for (const Case& c : cases) {
+        auto shown = runRussian(std::string("р = С:ОТКРЫТЬСТРАНИЦУ(") + c.address + ").");
+        EXPECT_EQ(shown, std::vector<std::string>{std::string("Не удалось открыть страницу ") + c.shown +
+                                                  " (запросов нет в консольной версии)"})
+            << c.address;
+        EXPECT_EQ(variableNumber("р"), 0) << c.address;
+    }
+}
+
 }  // namespace
