@@ -74,19 +74,30 @@ canvas::Surface surfaceOf(const DrawingRecord& r) {
 
 canvas::Style styleOf(const DrawingRecord& r) { return {r.colour, static_cast<float>(r.lineWidth), r.smoothing == 0}; }
 
-// The area a shape covers: the box around its points, widened by the pen's width.
-Rect32 boundsAround(std::initializer_list<canvas::PointF> points, int penWidth) {
-    double left = points.begin()->x, top = points.begin()->y, right = left, bottom = top;
-    for (const canvas::PointF& p : points) {
-        left = std::min<double>(left, p.x);
-        top = std::min<double>(top, p.y);
-        right = std::max<double>(right, p.x);
-        bottom = std::max<double>(bottom, p.y);
+// The area a shape covers: the box around its points, widened by the pen's
+// width (at least 1). Worked out in doubles and kept within a billion pixels,
+// so no width or coordinate can overflow it.
+struct Extents {
+    double left, top, right, bottom;
+    explicit Extents(double x, double y) : left(x), top(y), right(x), bottom(y) {}
+    void add(double x, double y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
     }
-    auto clamp = [](double v) { return static_cast<std::int32_t>(std::max(-1e9, std::min(1e9, v))); };
-    int w = std::max(penWidth, 1);
-    return {clamp(std::floor(left)) - w, clamp(std::floor(top)) - w, clamp(std::ceil(right)) + w,
-            clamp(std::ceil(bottom)) + w};
+    Rect32 widened(int penWidth) const {
+        double w = std::max(penWidth, 1);
+        auto clamp = [](double v) { return static_cast<std::int32_t>(std::max(-1e9, std::min(1e9, v))); };
+        return {clamp(std::floor(left) - w), clamp(std::floor(top) - w), clamp(std::ceil(right) + w),
+                clamp(std::ceil(bottom) + w)};
+    }
+};
+
+Rect32 boundsAround(std::initializer_list<canvas::PointF> points, int penWidth) {
+    Extents e(points.begin()->x, points.begin()->y);
+    for (const canvas::PointF& p : points) e.add(p.x, p.y);
+    return e.widened(penWidth);
 }
 
 Rect32 boundsOfBox(const canvas::Box& b, int penWidth) {
@@ -94,15 +105,9 @@ Rect32 boundsOfBox(const canvas::Box& b, int penWidth) {
 }
 
 Rect32 boundsOfPoints(const std::vector<canvas::Point>& points, int penWidth) {
-    Rect32 a = boundsAround({{static_cast<float>(points[0].x), static_cast<float>(points[0].y)}}, penWidth);
-    int w = std::max(penWidth, 1);
-    for (const canvas::Point& p : points) {
-        a.left = std::min(a.left, p.x - w);
-        a.top = std::min(a.top, p.y - w);
-        a.right = std::max(a.right, p.x + w);
-        a.bottom = std::max(a.bottom, p.y + w);
-    }
-    return a;
+    Extents e(points[0].x, points[0].y);
+    for (const canvas::Point& p : points) e.add(p.x, p.y);
+    return e.widened(penWidth);
 }
 
 // Box arguments x, y, width, height, the last of them in buffer `last`.
