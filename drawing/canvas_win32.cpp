@@ -5,6 +5,8 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <algorithm>
+
 #include "drawing/canvas.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
@@ -85,6 +87,9 @@ LOGFONTW logFontOf(HDC dc, const Font& f) {
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
     return lf;
 }
+
+// A measured coordinate as a whole pixel, kept within a billion pixels.
+std::int32_t pixel(double v) { return static_cast<std::int32_t>(std::max(-1e9, std::min(1e9, v))); }
 
 }  // namespace
 
@@ -170,9 +175,8 @@ Rect32 text(Surface s, const Font& f, bool smooth, const std::string& cp1251, fl
         gp::GdipDrawString(g.get(), w.c_str(), static_cast<INT>(w.size()), font, &layout, format, black);
         if (gp::GdipMeasureString(g.get(), w.c_str(), static_cast<INT>(w.size()), font, &layout, format, &box, nullptr,
                                   nullptr) == Gdiplus::Ok)
-            covered = Rect32{static_cast<std::int32_t>(box.X) - 1, static_cast<std::int32_t>(box.Y) - 1,
-                             static_cast<std::int32_t>(box.X + box.Width) + 2,
-                             static_cast<std::int32_t>(box.Y + box.Height) + 2};
+            covered = Rect32{pixel(box.X - 1), pixel(box.Y - 1), pixel(box.X + box.Width + 2),
+                             pixel(box.Y + box.Height + 2)};
     }
     if (black) gp::GdipDeleteBrush(black);
     if (format) gp::GdipDeleteStringFormat(format);

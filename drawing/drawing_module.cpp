@@ -4,9 +4,7 @@
 // last argument of the call).
 #include "drawing/drawing_module.h"
 
-#include <algorithm>
-#include <cmath>
-#include <initializer_list>
+#include <vector>
 
 #include "core/arrays.h"
 #include "core/cp1251.h"
@@ -16,6 +14,7 @@
 #include "core/string_pool.h"
 #include "core/values.h"
 #include "core/variables.h"
+#include "drawing/bounds.h"
 #include "modules/framework.h"
 #include "modules/member_words.h"
 
@@ -73,37 +72,6 @@ canvas::Surface surfaceOf(const DrawingRecord& r) {
 }
 
 canvas::Style styleOf(const DrawingRecord& r) { return {r.colour, static_cast<float>(r.lineWidth), r.smoothing == 0}; }
-
-// The area a shape covers: the box around its points, widened by the pen's width.
-Rect32 boundsAround(std::initializer_list<canvas::PointF> points, int penWidth) {
-    double left = points.begin()->x, top = points.begin()->y, right = left, bottom = top;
-    for (const canvas::PointF& p : points) {
-        left = std::min<double>(left, p.x);
-        top = std::min<double>(top, p.y);
-        right = std::max<double>(right, p.x);
-        bottom = std::max<double>(bottom, p.y);
-    }
-    auto clamp = [](double v) { return static_cast<std::int32_t>(std::max(-1e9, std::min(1e9, v))); };
-    int w = std::max(penWidth, 1);
-    return {clamp(std::floor(left)) - w, clamp(std::floor(top)) - w, clamp(std::ceil(right)) + w,
-            clamp(std::ceil(bottom)) + w};
-}
-
-Rect32 boundsOfBox(const canvas::Box& b, int penWidth) {
-    return boundsAround({{b.x, b.y}, {b.x + b.width, b.y + b.height}}, penWidth);
-}
-
-Rect32 boundsOfPoints(const std::vector<canvas::Point>& points, int penWidth) {
-    Rect32 a = boundsAround({{static_cast<float>(points[0].x), static_cast<float>(points[0].y)}}, penWidth);
-    int w = std::max(penWidth, 1);
-    for (const canvas::Point& p : points) {
-        a.left = std::min(a.left, p.x - w);
-        a.top = std::min(a.top, p.y - w);
-        a.right = std::max(a.right, p.x + w);
-        a.bottom = std::max(a.bottom, p.y + w);
-    }
-    return a;
-}
 
 // Box arguments x, y, width, height, the last of them in buffer `last`.
 canvas::Box boxArguments(int last) { return {real(last + 3), real(last + 2), real(last + 1), real(last)}; }
@@ -172,7 +140,7 @@ int polygon(DrawingRecord& r, bool filled) {
     if (points.empty() || !s) return kUnchanged;
     if (filled) canvas::fillPolygon(s, styleOf(r), points);
     else canvas::polygon(s, styleOf(r), points);
-    return drawn(s, boundsOfPoints(points, r.lineWidth));
+    return drawn(s, bounds::ofPoints(points, r.lineWidth));
 }
 
 int text(DrawingRecord& r) {
@@ -181,13 +149,8 @@ int text(DrawingRecord& r) {
     float x = real(4), y = real(3), width = real(2), height = real(1);
     Rect32 covered = canvas::text(s, r.textFont, r.smoothing == 0, textArgument(5), x, y);
     // The area given by the program, and what the text really covers.
-    Rect32 area = boundsAround({{x, y}, {x + width, y + height}}, 0);
-    if (covered.right > covered.left && covered.bottom > covered.top) {
-        area.left = std::min(area.left, covered.left);
-        area.top = std::min(area.top, covered.top);
-        area.right = std::max(area.right, covered.right);
-        area.bottom = std::max(area.bottom, covered.bottom);
-    }
+    Rect32 area = bounds::around({{x, y}, {x + width, y + height}}, 0);
+    if (covered.right > covered.left && covered.bottom > covered.top) area = bounds::joined(area, covered);
     return drawn(s, area);
 }
 
@@ -200,7 +163,7 @@ int shape(DrawingRecord& r, Member m) {
     case Member::Line: {
         int x1 = arg(4), y1 = arg(3), x2 = arg(2), y2 = arg(1);
         canvas::line(s, st, x1, y1, x2, y2);
-        return drawn(s, boundsAround({{static_cast<float>(x1), static_cast<float>(y1)},
+        return drawn(s, bounds::around({{static_cast<float>(x1), static_cast<float>(y1)},
                                       {static_cast<float>(x2), static_cast<float>(y2)}}, w));
     }
     case Member::Pie: case Member::Arc: case Member::FilledPie: {
@@ -209,7 +172,7 @@ int shape(DrawingRecord& r, Member m) {
         if (m == Member::Pie) canvas::pie(s, st, b, start, sweep);
         else if (m == Member::Arc) canvas::arc(s, st, b, start, sweep);
         else canvas::fillPie(s, st, b, start, sweep);
-        return drawn(s, boundsOfBox(b, w));
+        return drawn(s, bounds::ofBox(b, w));
     }
     case Member::Rectangle: case Member::FilledRectangle: case Member::Ellipse: case Member::FilledEllipse: {
         canvas::Box b = boxArguments(1);
@@ -217,13 +180,13 @@ int shape(DrawingRecord& r, Member m) {
         else if (m == Member::FilledRectangle) canvas::fillRectangle(s, st, b);
         else if (m == Member::Ellipse) canvas::ellipse(s, st, b);
         else canvas::fillEllipse(s, st, b);
-        return drawn(s, boundsOfBox(b, w));
+        return drawn(s, bounds::ofBox(b, w));
     }
     case Member::Bezier: {
         canvas::PointF p[4] = {{real(8), real(7)}, {real(6), real(5)}, {real(4), real(3)}, {real(2), real(1)}};
         canvas::bezier(s, st, p);
         // The curve stays inside the box of its four points.
-        return drawn(s, boundsAround({p[0], p[1], p[2], p[3]}, w));
+        return drawn(s, bounds::around({p[0], p[1], p[2], p[3]}, w));
     }
     default:
         return kUnchanged;

@@ -1,9 +1,10 @@
 // test: answer yes
 // The drawing's members in an English program: the same fixed words, the
-// same colour values and reports.
+// same colour values and reports (none for a line before "СОЗДАТЬ").
 Action Begin().
   nl = Simbol(13) & Simbol(10).
   D Is Module("РИСОВАНИЕ").
+  D:ЛИНИЯ(0; 0; 10; 10).
   c = D:АКЗС(255; 255; 0; 0).
   o = "АКЗС " & c & " ЦВЕТ " & D:ЦВЕТ(c) & " " & D:цвет() & nl.
   o = o & "ЦВЕТКЗС " & D:ЦВЕТКЗС(0; 0; 255) & " АЛЬФАИКЗС " & D:АЛЬФАИКЗС(128; RGB(255; 0; 0)) & nl.

@@ -260,6 +260,42 @@ TEST_F(Drawing, TheWindowRepaintsAllThatWasDrawn) {
     EXPECT_EQ(number("к"), 0xFF00C800u);
 }
 
+TEST_F(Drawing, APolygonOfMoreThan1024PointsIsDrawnWhole) {
+    // 1498 points along the top edge of a box, then its two lower corners:
+    // cut at 1024 points the polygon would be a line and fill nothing.
+    draw("Массив(м; 3000). н = 0. Пока н < 1498. м[2 * н + 1] = 500 + н / 10. м[2 * н + 2] = 300. н = н + 1. КонецПока.\n"
+         "м[2997] = 650. м[2998] = 400. м[2999] = 500. м[3000] = 400.\n"
+         "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПМНОГОУГОЛЬНИК(м; 1500).");
+    EXPECT_EQ(shown(575, 350), kGreen) << hex(shown(575, 350));
+    EXPECT_EQ(shown(575, 410), kWhite) << hex(shown(575, 410));
+}
+
+TEST_F(Drawing, FarCoordinatesAndAHugePenDoNoHarm) {
+    // Nothing of these must break the drawing: the red line after them shows.
+    draw("Р:ТОЛЩИНАЛИНИЙ(2000000000). Р:ЛИНИЯ(10; 10; 20; 20). Р:ЭЛЛИПС(0; 0; 50; 50).\n"
+         "Р:ТОЛЩИНАЛИНИЙ(-5). Р:ЛИНИЯ(10; 10; 20; 20).\n"
+         "б = 99999999999999999999. Р:ТОЛЩИНАЛИНИЙ(1). Р:ЗАПЭЛЛИПС(б; -б; б; б). Р:ТЕКСТ(\"ж\"; б; б; б; б).\n"
+         "Массив(м; 4). м[1] = -3000000000. м[2] = 3000000000. м[3] = 5. м[4] = 5. Р:МНОГОУГОЛЬНИК(м; 2).\n"
+         "Р:ЦВЕТКЗС(255; 0; 0). Р:ТОЛЩИНАЛИНИЙ(3). Р:ЛИНИЯ(600; 450; 700; 450).");
+    EXPECT_TRUE(shownNear(650, 450, kRed)) << hex(shown(650, 450));
+}
+
+TEST_F(Drawing, TenThousandEllipsesAndLinesAreDrawnAndShownWithinASecond) {
+    // Timed by the program itself, from its first shape until the window has
+    // painted them (the pause lets the paint message through).
+    draw("Окно1:Показать(). Подождать(). т0 = Таймер(). у = 0.\n"
+         "Пока у < 100. х = 0. Пока х < 100.\n"
+         "Р:ЗАПЭЛЛИПС(х * 7; у * 4; 12; 12). Р:ЛИНИЯ(х * 7; у * 4 + 6; х * 7 + 12; у * 4 + 6).\n"
+         "х = х + 1. КонецПока. у = у + 1. КонецПока.\n"
+         "Окно1:Обновить(). Подождать(). время = Таймер() - т0.");
+    double seconds = number("время");
+    std::printf("10 000 filled ellipses and 10 000 lines drawn and shown: %.3f s\n", seconds);
+    EXPECT_GT(seconds, 0.0);
+    EXPECT_LT(seconds, 1.0);
+    // The last ellipse and the last line show.
+    EXPECT_EQ(shown(99 * 7 + 6, 99 * 4 + 2), RGB(0, 0, 0));
+}
+
 TEST_F(Drawing, AShortPointArrayIsReportedAndNothingDrawn) {
     draw("Массив(м; 5). м[1] = 10. м[2] = 200. м[3] = 200. м[4] = 200. м[5] = 100.\n"
          "Р:ЦВЕТКЗС(255; 0; 0). Окно1:Показать(). Р:ЗАПМНОГОУГОЛЬНИК(м; 3).");
