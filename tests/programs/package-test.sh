@@ -38,5 +38,12 @@ run() {
     got=$(iconv -f CP1251 -t UTF-8 "$top/examples/amounts.txt" 2>/dev/null | tr -d '\r') || true
     [[ $got == *"$2"* ]] || fail "$1.v wrote «$got», expected it to hold «$2»"
 }
+# Started with no program in a folder without start.v, it says how to run one.
+mkdir -p "$work/empty"
+(cd "$work/empty" && "$root/scripts/wine-exec.sh" "$runbox" --answer no --log "$work/boxes.txt" \
+    --timeout 60 -- "Z:${top//\//\\}\\tivar.exe" </dev/null >"$work/run.log" 2>&1) || true
+grep -q "tivar.exe ПРОГРАММА.v" <(iconv -f CP1251 -t UTF-8 "$work/boxes.txt" 2>/dev/null || cat "$work/boxes.txt") ||
+    fail "started without a program, it said: $(cat "$work/boxes.txt" 2>/dev/null)"
+
 run amounts_ru "Итого: 13600.40 (Тринадцать тысяч шестьсот рублей 40 копеек)"
 exit $failed
