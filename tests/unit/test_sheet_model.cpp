@@ -258,6 +258,19 @@ TEST(SheetMembers, TheHeightOfARowBeyondTheSheetIsReported) {
     EXPECT_NE(boxes()[0].text.find("Номер строки больше, чем количество строк"), std::string::npos);
 }
 
+TEST(SheetMembers, ARowCountBeyondTheLimitIsReportedAndKeepsTheSheet) {
+    // With columns and without: the grid is not made, the count stays, and a
+    // new row after it neither overflows nor grows a sheet without a grid.
+    const char* cases[] = {"Л:КоличествоКолонок(3). Л:КоличествоСтрок(2). ", ""};
+    for (const char* setUp : cases) {
+        runProgramText(std::string("Действие Начало(). Л Это Модуль(\"Лист\"). ") + setUp +
+                       "Л:КоличествоСтрок(2147483647). р = Л:КоличествоСтрок() & \" \" & Л:НоваяСтрока(). КонецДействия.");
+        ASSERT_EQ(boxes().size(), 1u) << setUp;
+        EXPECT_NE(boxes()[0].text.find("Недостаточно памяти для добавления строк."), std::string::npos);
+        EXPECT_EQ(variableText("р"), *setUp ? "2 3" : "0 1") << setUp;
+    }
+}
+
 TEST(SheetMembers, ADeclaredSheetHasTheDefaults) {
     runProgramText("Действие Начало(). Л Это Модуль(\"Лист\"). Л:КоличествоСтрок(5). КонецДействия.");
     SheetRecord* s = sheetOfInstance(static_cast<int>(variableNumber("Л")));
