@@ -151,6 +151,23 @@ int openCell(SheetRecord& s) {
 
 // --- grid structure -------------------------------------------------------------
 
+// A geometry read of row or column `n` of `count`: 0 for 0 or less, nothing
+// beyond the sheet, else the value.
+int geometryRead(int n, int count, std::int32_t value) {
+    if (n < 1) return number(0);
+    if (n > count) return nothing();
+    return number(value);
+}
+
+// "ТекущаяСтрока", "ТекущаяКолонка", "ТекущаяЯчейка": a cell outside the
+// sheet is not taken (nothing); the current row is the number.
+int currentCell(SheetRecord& s, int row, int column) {
+    if (!insideGrid(s, row, column)) return nothing();
+    s.currentRow = row;
+    s.currentColumn = column;
+    return number(s.currentRow);
+}
+
 int widthCell(SheetRecord& s) {
     if (argumentCount >= 3) {
         int column = argInt(2);
@@ -160,7 +177,7 @@ int widthCell(SheetRecord& s) {
         return text(argText(3));
     }
     if (argumentCount == 0) return nothing();
-    return number(columnWidth(s, integerArgument(1)));
+    return geometryRead(integerArgument(1), s.columns, columnWidth(s, integerArgument(1)));
 }
 
 int heightCell(SheetRecord& s) {
@@ -350,17 +367,18 @@ int run(SheetRecord& s, Member m) {
         case Member::CellView: s.clipText = argInt(1); return kDone;
         case Member::Fix: return fix(s);
         case Member::CurrentRow:
-            if (argumentCount > 0) s.currentRow = argInt(1);
+            if (argumentCount == 0) return number(s.currentRow);
+            if (argInt(1) < 1 || argInt(1) > s.rows) return nothing();
+            s.currentRow = argInt(1);
             return number(s.currentRow);
         case Member::CurrentColumn:
-            if (argumentCount > 0) s.currentColumn = argInt(1);
+            if (argumentCount == 0) return number(s.currentColumn);
+            if (argInt(1) < 1 || argInt(1) > s.columns) return nothing();
+            s.currentColumn = argInt(1);
             return number(s.currentColumn);
         case Member::CurrentCell:
-            if (argumentCount >= 2) {
-                s.currentRow = argInt(1);
-                s.currentColumn = argInt(2);
-            }
-            return number(s.currentRow);
+            if (argumentCount < 2) return number(s.currentRow);
+            return currentCell(s, argInt(1), argInt(2));
         case Member::OpenCell: return openCell(s);
 
         case Member::ColumnCount:
@@ -378,8 +396,10 @@ int run(SheetRecord& s, Member m) {
             return kDone;
         case Member::WidthCell: return widthCell(s);
         case Member::HeightCell: return heightCell(s);
-        case Member::LeftCell: return number(argumentCount >= 2 ? columnLeft(s, argInt(2)) : 0);
-        case Member::TopCell: return number(argumentCount >= 1 ? rowTop(s, argInt(1)) : 0);
+        case Member::LeftCell:
+            return argumentCount >= 2 ? geometryRead(argInt(2), s.columns, columnLeft(s, argInt(2))) : number(0);
+        case Member::TopCell:
+            return argumentCount >= 1 ? geometryRead(argInt(1), s.rows, rowTop(s, argInt(1))) : number(0);
         case Member::CopyFormat:
             return argumentCount >= 2 && copyFormat(s, argInt(1), argInt(2)) ? kDone : nothing();
         case Member::CopyRows: return copyRowsMember(s);
