@@ -3,6 +3,7 @@
 // the picture list (see sheet_record.h).
 #include "sheet/sheet_record.h"
 
+#include <cstdint>
 #include <new>
 
 #include "core/cp1251.h"
@@ -132,24 +133,35 @@ std::int32_t columnLeft(const SheetRecord& s, int column) {
     return c ? c->left : 0;
 }
 
+std::int32_t clampExtent(std::int64_t size) {
+    return size < 0 ? 0 : size > kMaxCellExtent ? kMaxCellExtent : static_cast<std::int32_t>(size);
+}
+
+namespace {
+// A position or a merged size: a sum of sizes, held at the largest int32.
+std::int32_t saturated(std::int64_t sum) {
+    return sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
+}
+}  // namespace
+
 std::int32_t cellWidth(const SheetRecord& s, int row, int column) {
-    std::int32_t w = columnWidth(s, column);
+    std::int64_t w = columnWidth(s, column);
     for (int c = column + 1; c <= s.columns; ++c) {
         const CellRecord* cell = cellAt(s, row, c);
         if (!cell || cell->parentRow != row || cell->parentColumn != column) break;
         w += columnWidth(s, c);
     }
-    return w;
+    return saturated(w);
 }
 
 std::int32_t cellHeight(const SheetRecord& s, int row, int column) {
-    std::int32_t h = rowHeight(s, row);
+    std::int64_t h = rowHeight(s, row);
     for (int r = row + 1; r <= s.rows; ++r) {
         const CellRecord* cell = cellAt(s, r, column);
         if (!cell || cell->parentRow != row || cell->parentColumn != column) break;
         h += rowHeight(s, r);
     }
-    return h;
+    return saturated(h);
 }
 
 void recomputeTops(SheetRecord& s, int from) {
@@ -157,7 +169,7 @@ void recomputeTops(SheetRecord& s, int from) {
     for (int r = from; r <= s.rows; ++r) {
         CellRecord* c = cellAt(s, r, 1);
         if (!c) return;
-        c->top = r == 1 ? 0 : rowTop(s, r - 1) + rowHeight(s, r - 1);
+        c->top = r == 1 ? 0 : saturated(std::int64_t{rowTop(s, r - 1)} + rowHeight(s, r - 1));
     }
 }
 
@@ -166,11 +178,12 @@ void recomputeLefts(SheetRecord& s, int from) {
     for (int col = from; col <= s.columns; ++col) {
         CellRecord* c = cellAt(s, 1, col);
         if (!c) return;
-        c->left = col == 1 ? 0 : columnLeft(s, col - 1) + columnWidth(s, col - 1);
+        c->left = col == 1 ? 0 : saturated(std::int64_t{columnLeft(s, col - 1)} + columnWidth(s, col - 1));
     }
 }
 
 void setRowHeight(SheetRecord& s, int row, std::int32_t height) {
+    height = clampExtent(height);
     CellRecord* c = cellAt(s, row, 1);
     if (!c || c->height == height) return;
     c->height = height;
@@ -178,6 +191,7 @@ void setRowHeight(SheetRecord& s, int row, std::int32_t height) {
 }
 
 void setColumnWidth(SheetRecord& s, int column, std::int32_t width) {
+    width = clampExtent(width);
     CellRecord* c = cellAt(s, 1, column);
     if (!c || c->width == width) return;
     c->width = width;

@@ -23,6 +23,11 @@ constexpr std::size_t kLineBufferLimit = 1024;    // a TextMode line being edite
 constexpr std::size_t kCellEditorTextLimit = 1023;
 constexpr std::int32_t kDefaultRowHeight = 18;
 constexpr std::int32_t kDefaultColumnWidth = 60;
+// The largest height of a row and width of a column, in pixels: a larger or
+// negative size (from a program or a sheet file) is taken as this or 0, so
+// positions made of their sums stay in range.
+constexpr std::int32_t kMaxCellExtent = 32767;
+std::int32_t clampExtent(std::int64_t size);
 constexpr std::int32_t kDefaultExStyle = 0x200;   // WS_EX_CLIENTEDGE
 constexpr std::int32_t kDefaultCaretHeight = 14;
 

@@ -80,6 +80,29 @@ TEST(SheetFile, CellsComeFromTheirRecordsWithSizesInTwips) {
     EXPECT_TRUE(boxes().empty());
 }
 
+// Sizes no window can have (negative, or wider than any screen) are held at
+// 0 and at the largest extent, so positions and merged sizes stay sums of them.
+TEST(SheetFile, NegativeAndHugeSizesAreHeldInRange) {
+    freshInterpreter();
+    std::string text = std::string(kHeader26) + "\r\n" + record(1, 0, 0, "", format(0, 0, 0));
+    text += record(2, 1, 1, "a", format(0, -30000, -300000));
+    text += record(3, 1, 2, "b", format(0, 2000000000, 270));
+    text += record(4, 2, 1, "c", format(0, 900, 2000000000));
+    text += record(5, 2, 2, "d", format(0, 900, 270));
+    SheetRecord s;
+    ASSERT_EQ(load(s, text), 3);
+    EXPECT_EQ(columnWidth(s, 1), 0);
+    EXPECT_EQ(rowHeight(s, 1), 0);
+    EXPECT_EQ(columnWidth(s, 2), kMaxCellExtent);
+    EXPECT_EQ(rowHeight(s, 2), kMaxCellExtent);
+    EXPECT_EQ(columnLeft(s, 2), 0);
+    EXPECT_EQ(rowTop(s, 2), 0);
+    setRowHeight(s, 1, -5);
+    EXPECT_EQ(rowHeight(s, 1), 0);
+    setColumnWidth(s, 1, 100000);
+    EXPECT_EQ(columnLeft(s, 2), kMaxCellExtent);
+}
+
 TEST(SheetFile, AFailedCountCheckKeepsTheOldSheet) {
     freshInterpreter();
     SheetRecord s;
