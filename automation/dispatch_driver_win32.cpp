@@ -230,8 +230,9 @@ HRESULT DispatchDriver::idOfName(const std::string& name, DISPID& id) const {
     if (FAILED(hr)) {
         IDispatchEx* ex = nullptr;
         if (SUCCEEDED(object_->QueryInterface(kDispatchEx, reinterpret_cast<void**>(&ex)))) {
-            HRESULT byName = ex->GetDispID(wide, fdexNameCaseInsensitive, &id);
-            if (SUCCEEDED(byName)) hr = byName;
+            // Its answer is the one that counts: such objects may not
+            // implement GetIDsOfNames at all.
+            hr = ex->GetDispID(wide, fdexNameCaseInsensitive, &id);
             ex->Release();
         }
     }
