@@ -112,12 +112,27 @@ int giveResult(DispatchDriver& d, const std::string& name, VARIANT& result) {
     return 3;
 }
 
-WORD lateBoundFlags(CallKind kind, int n) {
+// Late binding: a property set puts the value (an object by reference, as
+// scripting hosts do); a name the object has as a method only is called.
+WORD lateBoundFlags(CallKind kind, int n, bool objectValue) {
     switch (kind) {
         case CallKind::Method: case CallKind::PropertyGet: return DISPATCH_METHOD | DISPATCH_PROPERTYGET;
-        case CallKind::PropertySet: return n > 0 ? DISPATCH_PROPERTYPUT : DISPATCH_METHOD;
+        case CallKind::PropertySet:
+            if (n == 0) return DISPATCH_METHOD;
+            return objectValue ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
     }
     return DISPATCH_METHOD;
+}
+
+HRESULT invokeLateBound(DispatchDriver& d, DISPID id, WORD flags, std::vector<VARIANT>& arguments, VARIANT& result,
+                        EXCEPINFO& exception) {
+    UINT n = static_cast<UINT>(arguments.size());
+    HRESULT hr = d.invoke(id, flags, arguments.data(), n, &result, exception);
+    if (hr == DISP_E_MEMBERNOTFOUND && flags == DISPATCH_PROPERTYPUTREF)
+        hr = d.invoke(id, flags = DISPATCH_PROPERTYPUT, arguments.data(), n, &result, exception);
+    if (hr == DISP_E_MEMBERNOTFOUND && flags == DISPATCH_PROPERTYPUT)
+        hr = d.invoke(id, DISPATCH_METHOD, arguments.data(), n, &result, exception);
+    return hr;
 }
 
 }  // namespace
@@ -206,7 +221,7 @@ int call(ObjectRecord& r, CallKind kind, const std::string& name, const std::vec
             EXCEPINFO none{};
             return reportFailedCall(name, hr, none);
         }
-        flags = lateBoundFlags(kind, n);
+        flags = lateBoundFlags(kind, n, objectValue);
     }
 
     // The arguments in COM order: element 0 is the last parameter.
@@ -230,7 +245,8 @@ int call(ObjectRecord& r, CallKind kind, const std::string& name, const std::vec
     EXCEPINFO exception{};
     if (prepared) {
         d.releaseLastObject();
-        hr = d.invoke(id, flags, arguments.data(), static_cast<UINT>(n), &result, exception);
+        hr = m ? d.invoke(id, flags, arguments.data(), static_cast<UINT>(n), &result, exception)
+               : invokeLateBound(d, id, flags, arguments, result, exception);
         r.status = hr;
     }
     for (VARIANT& a : arguments) VariantClear(&a);

@@ -2,9 +2,10 @@
 // test: answer yes
 // What calls answer, through the script host's evaluation: every kind of
 // number, booleans as 1/0, currency, dates as date texts, empty and null as
-// the empty text, texts with Cyrillic letters both ways; a fractional number given to
-// a script function; an object without type information (a script class)
-// adopted and called by name, in any case; binding failures.
+// the empty text, texts with Cyrillic letters both ways; a fractional
+// number given to a script function; an object without type information (a
+// script class) adopted and called by name, in any case (a property set of
+// a method's name calls the method); binding failures.
 Действие Начало().
     пс = Символ(13) & Символ(10).
     С Это Модуль("Объект").
@@ -31,6 +32,8 @@
     р = р & "7 " & К:ВЫПОЛНИТЬ("Add"; ч) & " " & К:ПОЛУЧИТЬ("Total") & пс.
     ч = 100. К:УСТАНОВИТЬ("TOTAL"; ч).
     р = р & "8 " & К:ПОЛУЧИТЬ("total") & пс.
+    ч = 1. К:УСТАНОВИТЬ("Add"; ч).
+    р = р & "9 " & К:ПОЛУЧИТЬ("Total") & пс.
     К:ВЫПОЛНИТЬ("Missing"; ч).
     О Это Модуль("Объект").
     н = "{00000000-0000-0000-0000-000000000000}". О:ОБЪЕКТ(н).
