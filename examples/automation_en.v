@@ -13,8 +13,8 @@ Action Begin().
   Count = 0.
   SaveNote("Buy bread and milk").
   SaveNote("Call the library").
-  LogName = Folder & "\journal.log". yes = 1.
-  Fs:ВЫПОЛНИТЬ("CreateTextFile"; LogName; yes).
+  LogName = Folder & "\journal.log". overwrite = 1.
+  Fs:ВЫПОЛНИТЬ("CreateTextFile"; LogName; overwrite).
   Stream:ADOPT(Fs).
   line1 = "Journal started". Stream:ВЫПОЛНИТЬ("WriteLine"; line1).
   Stream:ВЫПОЛНИТЬ("Close").
@@ -44,8 +44,8 @@ EndAction.
 // A new note: the file "note N.txt" holding one line of text.
 Action SaveNote(noteText).
   Count = Count + 1.
-  fileName = Folder & "\note " & Count & ".txt". yes = 1.
-  Fs:ВЫПОЛНИТЬ("CreateTextFile"; fileName; yes).
+  fileName = Folder & "\note " & Count & ".txt". overwrite = 1.
+  Fs:ВЫПОЛНИТЬ("CreateTextFile"; fileName; overwrite).
   Stream:ADOPT(Fs).
   Stream:ВЫПОЛНИТЬ("WriteLine"; noteText).
   Stream:ВЫПОЛНИТЬ("Close").

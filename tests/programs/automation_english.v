@@ -7,8 +7,8 @@ Action Begin().
     Fs Is Module("ОБЪЕКТ").
     cls = "Scripting.FileSystemObject". Fs:ОБЪЕКТ(cls).
     here = ".". folder = Fs:ВЫПОЛНИТЬ("GetAbsolutePathName"; here).
-    name = folder & "\notes.txt". yes = 1.
-    Fs:ВЫПОЛНИТЬ("CreateTextFile"; name; yes).
+    name = folder & "\notes.txt". overwrite = 1.
+    Fs:ВЫПОЛНИТЬ("CreateTextFile"; name; overwrite).
     Stream Is Module("ОБЪЕКТ"). Stream:ADOPT(Fs).
     line = "hello, world". Stream:ВЫПОЛНИТЬ("Write"; line). Stream:ВЫПОЛНИТЬ("Close").
     Stream:ADOPT(Fs).

@@ -75,8 +75,8 @@ TEST_F(AutomationWin32, NumbersAndTextsFillEveryDeclaredType) {
     int quarter = numberVariable("четверть", 2.25);
     int byteValue = numberVariable("байт", 200);
     int cents = numberVariable("сумма", 12.3456);
-    int yes = numberVariable("да", 1);
-    int no = numberVariable("нет", 0);
+    int yes = numberVariable("включено", 1);
+    int no = numberVariable("выключено", 0);
     EXPECT_EQ(prepared(quarter, VT_R8).vt, VT_R8);
     EXPECT_DOUBLE_EQ(prepared(quarter, VT_R8).dblVal, 2.25);
     EXPECT_FLOAT_EQ(prepared(quarter, VT_R4).fltVal, 2.25f);
