@@ -1,8 +1,10 @@
 // Automation objects in the interpreter's own process: program Variables
 // prepared as VARIANTs of every declared type (numbers kept, not zeroed),
 // by-reference values given back to their Variables, the VariantStore never
-// past its 254 entries, and 100 000 calls of a real component without
-// growing memory.
+// past its 254 entries, 100 000 calls of a real component without growing
+// memory, and the report of a call that fails with the object's own
+// description (no component of the platform gives one, so a small object
+// of this test does).
 #include <windows.h>
 #include <oleauto.h>
 #include <psapi.h>
@@ -22,6 +24,7 @@
 #include "core/loader.h"
 #include "core/values.h"
 #include "core/variables.h"
+#include "platform/platform.h"
 
 namespace tivar {
 void installLibrary();
@@ -173,6 +176,68 @@ TEST_F(AutomationWin32, TheStoreNeverRunsPastItsEntries) {
     store::beginCall();
     int changed = store::prepare(again, VT_BSTR);
     EXPECT_EQ(std::wstring(store::argument(changed).bstrVal), L"y");
+}
+
+// An object without type information whose one member, «Печать», fails
+// with a description filled in late, as servers that defer it do.
+class FailingPrinter : public IDispatch {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (id == IID_IUnknown || id == IID_IDispatch) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override {
+        if (std::wstring(names[0]) != w("Печать")) return DISP_E_UNKNOWNNAME;
+        *id = 7;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* e,
+                                     UINT*) override {
+        *e = EXCEPINFO{};
+        e->scode = static_cast<SCODE>(0x800A03E8);
+        e->pfnDeferredFillIn = fillIn;
+        return DISP_E_EXCEPTION;
+    }
+    ULONG references = 1;
+
+private:
+    static HRESULT STDMETHODCALLTYPE fillIn(EXCEPINFO* x) {
+        x->bstrDescription = SysAllocString(w("Нет бумаги").c_str());
+        return S_OK;
+    }
+};
+
+TEST_F(AutomationWin32, AFailedCallReportsTheObjectsDescription) {
+    runText("Действие Начало().\n  П Это Модуль(\"Объект\").\nКонецДействия.\n");
+    ObjectRecord* printer = objvar::object(findVariable(cp("П"), 0));
+    ASSERT_NE(printer, nullptr);
+    FailingPrinter object;
+    driveObject(*printer, &object);
+    EXPECT_EQ(object.references, 2u);
+    errorChecking = 1;
+    {
+        BoxAnswerer answerer;
+        EXPECT_EQ(com::call(*printer, CallKind::Method, cp("Печать"), {}), -1);
+        EXPECT_EQ(printer->status, DISP_E_EXCEPTION);
+        std::vector<std::wstring> seen = answerer.seen();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], w("Ошибка при вызове действия объекта Печать: Нет бумаги (0x80020009, 0x800A03E8)\n"
+                             "Продолжить выполнение программы?"));
+    }
+    platform::clearQuit();  // the box was answered No
+    com::close(*printer);
+    EXPECT_EQ(object.references, 1u);
 }
 
 SIZE_T privateBytes() {
