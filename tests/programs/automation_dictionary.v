@@ -1,10 +1,11 @@
 // test: win32
 // test: answer yes
 // An automation object with type information (the scripting dictionary):
-// results of methods and properties reach the program; names the object
-// lacks, names in another case and wrong counts report and call nothing; a
-// failed call reports (silently with error checking off, its code kept);
-// the member's own argument checks.
+// results of methods and properties reach the program, a property set of a
+// method's name calls the method; names the object lacks, names in another
+// case and wrong counts report and call nothing; a failed call reports
+// (silently with error checking off, its code kept); the member's own
+// argument checks.
 Действие Начало().
     пс = Символ(13) & Символ(10).
     Д Это Модуль("Объект").
@@ -26,7 +27,7 @@
     Д:ВЫПОЛНИТЬ("Add"; к2; з1).
     р = р & "6 " & (Д:СОСТОЯНИЕ() < 0) & " " & Д:ПОЛУЧИТЬ("Item"; к2) & пс.
     КонтрольОшибок(1).
-    Д:ВЫПОЛНИТЬ("Remove"; к2).
+    Д:УСТАНОВИТЬ("Remove"; к2).
     р = р & "7 " & Д:ПОЛУЧИТЬ("Count") & " " & Д:СОСТОЯНИЕ() & пс.
     Д:ВЫПОЛНИТЬ().
     Д:ЗАКРЫТЬ().

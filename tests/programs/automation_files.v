@@ -4,7 +4,8 @@
 // second instance adopts it and writes, another reads the lines back; a
 // number given to a parameter declared boolean keeps its meaning (1 allows
 // overwriting, 0 does not); a returned file object gives its size and date;
-// folders that exist and do not; adopting with no object returned.
+// folders that exist and do not; adopting with no object returned reports
+// and leaves the instance driving what it drove.
 Действие Начало().
     пс = Символ(13) & Символ(10).
     ФС Это Модуль("Объект").
@@ -31,7 +32,8 @@
     р = р & "3 " & Ф:ПОЛУЧИТЬ("Size") & " " & Ф:ПОЛУЧИТЬ("Name") & " " & Длина(измен) & " " & Подстрока(измен; 3; 1) & Подстрока(измен; 6; 1) & пс.
     пропавшая = папка & "\нет такой".
     р = р & "4 " & ФС:ВЫПОЛНИТЬ("FolderExists"; папка) & " " & ФС:ВЫПОЛНИТЬ("FolderExists"; пропавшая) & пс.
-    Ч:ПРИНЯТЬ(ФС).
+    Ф:ПРИНЯТЬ(ФС).
+    р = р & "5 " & Ф:ПОЛУЧИТЬ("Name") & пс.
     Удалить("out.txt").
     ОткрытьФайл("out.txt"; 0).
     Записать(0; р).
