@@ -135,6 +135,70 @@ HRESULT invokeLateBound(DispatchDriver& d, DISPID id, WORD flags, std::vector<VA
     return hr;
 }
 
+// What a call reaches: the member table's entry (objects with type
+// information), else the DISPID found by name; and how it is invoked.
+struct CallTarget {
+    const MemberEntry* member = nullptr;
+    DISPID id = DISPID_UNKNOWN;
+    WORD flags = 0;
+};
+
+// False after a report: no member of that name and count, or (late
+// binding) a name the object does not know.
+bool findTarget(ObjectRecord& r, CallKind kind, const std::string& name, const std::vector<int>& parameters,
+                CallTarget& target) {
+    DispatchDriver& d = r.context->driver;
+    int n = static_cast<int>(parameters.size());
+    bool objectValue = n > 0 && objvar::object(parameters.back()) != nullptr;
+    if (d.typed() || !d.object()) {
+        target.member = d.find(name, kind, n, objectValue);
+        if (!target.member) return reportText(cp(kWrongCount)), false;
+        target.id = target.member->memberId;
+        target.flags = target.member->invokeKind;
+        return true;
+    }
+    HRESULT hr = d.idOfName(name, target.id);
+    if (FAILED(hr)) {
+        r.status = hr;
+        EXCEPINFO none{};
+        return reportFailedCall(name, hr, none), false;
+    }
+    target.flags = lateBoundFlags(kind, n, objectValue);
+    return true;
+}
+
+// The arguments of one call in COM order (element 0 is the last
+// parameter), each prepared in the VariantStore from its Variable as the
+// declared type; late binding, and the values of a variable argument list,
+// pass each Variable as its own kind of value.
+struct PreparedArguments {
+    std::vector<VARIANT> values;
+    std::vector<int> entries;
+    bool prepared = true;
+
+    PreparedArguments(const std::vector<int>& parameters, const MemberEntry* m)
+        : values(parameters.size()), entries(parameters.size(), 0) {
+        for (VARIANT& a : values) VariantInit(&a);
+        store::beginCall();
+        int n = static_cast<int>(parameters.size());
+        int declared = m ? static_cast<int>(m->parameterTypes.size()) - (m->variableArguments ? 1 : 0) : 0;
+        for (int i = n - 1; i >= 0 && prepared; --i) {
+            std::size_t at = static_cast<std::size_t>(i);
+            VARTYPE type = i < declared ? m->parameterTypes[at] : static_cast<VARTYPE>(VT_VARIANT);
+            entries[at] = store::prepare(parameters[at], type);
+            prepared = entries[at] != 0 &&
+                       SUCCEEDED(VariantCopy(&values[static_cast<std::size_t>(n - 1 - i)], &store::argument(entries[at])));
+        }
+    }
+    // After the call: by-reference values back to their Variables when it
+    // succeeded, the copies let go.
+    void finish(bool succeeded) {
+        for (VARIANT& a : values) VariantClear(&a);
+        for (int entry : entries)
+            if (entry) store::finish(entry, prepared && succeeded);
+    }
+};
+
 }  // namespace
 
 void startProgram() { store::reset(); }
@@ -205,54 +269,23 @@ int call(ObjectRecord& r, CallKind kind, const std::string& name, const std::vec
     DispatchDriver& d = r.context->driver;
     int n = static_cast<int>(parameters.size());
     if (n > kInvokeLimit) return reportTextWithDetail(cp("Слишком много параметров в действии "), name);
-    bool objectValue = n > 0 && objvar::object(parameters.back()) != nullptr;
-    const MemberEntry* m = nullptr;
-    DISPID id = DISPID_UNKNOWN;
-    WORD flags = 0;
-    if (d.typed() || !d.object()) {
-        m = d.find(name, kind, n, objectValue);
-        if (!m) return reportText(cp(kWrongCount));
-        id = m->memberId;
-        flags = m->invokeKind;
-    } else {
-        HRESULT hr = d.idOfName(name, id);
-        if (FAILED(hr)) {
-            r.status = hr;
-            EXCEPINFO none{};
-            return reportFailedCall(name, hr, none);
-        }
-        flags = lateBoundFlags(kind, n, objectValue);
-    }
+    CallTarget target;
+    if (!findTarget(r, kind, name, parameters, target)) return -1;
 
-    // The arguments in COM order: element 0 is the last parameter.
-    store::beginCall();
-    std::vector<VARIANT> arguments(static_cast<std::size_t>(n));
-    std::vector<int> entries(static_cast<std::size_t>(n), 0);
-    for (VARIANT& a : arguments) VariantInit(&a);
-    bool prepared = true;
-    for (int i = n - 1; i >= 0 && prepared; --i) {
-        // Late binding, and the values of a variable argument list, pass each
-        // Variable as its own kind of value.
-        int declared = m ? static_cast<int>(m->parameterTypes.size()) - (m->variableArguments ? 1 : 0) : 0;
-        VARTYPE type = i < declared ? m->parameterTypes[static_cast<std::size_t>(i)] : static_cast<VARTYPE>(VT_VARIANT);
-        int entry = store::prepare(parameters[static_cast<std::size_t>(i)], type);
-        entries[static_cast<std::size_t>(i)] = entry;
-        prepared = entry != 0 && SUCCEEDED(VariantCopy(&arguments[static_cast<std::size_t>(n - 1 - i)], &store::argument(entry)));
-    }
+    PreparedArguments arguments(parameters, target.member);
     HRESULT hr = E_INVALIDARG;
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO exception{};
-    if (prepared) {
+    if (arguments.prepared) {
         d.releaseLastObject();
-        hr = m ? d.invoke(id, flags, arguments.data(), static_cast<UINT>(n), &result, exception)
-               : invokeLateBound(d, id, flags, arguments, result, exception);
+        hr = target.member ? d.invoke(target.id, target.flags, arguments.values.data(), static_cast<UINT>(n), &result,
+                                      exception)
+                           : invokeLateBound(d, target.id, target.flags, arguments.values, result, exception);
         r.status = hr;
     }
-    for (VARIANT& a : arguments) VariantClear(&a);
-    for (int entry : entries)
-        if (entry) store::finish(entry, prepared && SUCCEEDED(hr));
-    if (!prepared) return reportTextWithDetail(objectText(kParameterNotGiven), name);
+    arguments.finish(SUCCEEDED(hr));
+    if (!arguments.prepared) return reportTextWithDetail(objectText(kParameterNotGiven), name);
     if (FAILED(hr)) {
         VariantClear(&result);
         return reportFailedCall(name, hr, exception);
