@@ -1,5 +1,6 @@
 // The built-in function library: hands the handlers of its parts to the
 // core's registration of built-ins, and its random generator to start-up.
+#include "automation/object_module.h"
 #include "core/loader.h"
 #include "core/program_image.h"
 #include "core/startup.h"
@@ -43,6 +44,7 @@ void installLibrary() {
     addHandlerInstaller(installSystemModule);
     addHandlerInstaller(installDrawingModule);
     addHandlerInstaller(installSheetModule);
+    addHandlerInstaller(installAutomationModule);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {

@@ -5,7 +5,7 @@
 #   run-test.sh win32|native INTERPRETER RUNBOX-OR-EMPTY DIR/NAME.v
 # Directives, in the comment lines that open the program:
 #   // test: window        opens windows: tivar.exe under Wine only
-#   // test: win32         uses Windows services (registry, shell): tivar.exe only
+#   // test: win32         uses Windows services or components: tivar.exe under Wine only
 #   // test: answer yes    error boxes are answered Yes (default No)
 #   // test: fixture FILE  copy DIR/fixtures/FILE into the working folder
 #   // test: exit N        the expected exit code (default 0)
@@ -28,12 +28,8 @@ answer=$(directive answer | tail -n1)
 answer=${answer:-no}
 expected_rc=$(directive exit | tail -n1)
 expected_rc=${expected_rc:-0}
-if [[ $mode == native ]] && grep -qx window <<<"$directives"; then
-    echo "skipped: $name opens windows, so only tivar.exe runs it"
-    exit 77
-fi
-if [[ $mode == native ]] && grep -qx win32 <<<"$directives"; then
-    echo "skipped: $name uses Windows services, so only tivar.exe runs it"
+if [[ $mode == native ]] && grep -qxE 'window|win32' <<<"$directives"; then
+    echo "skipped: $name opens windows or drives Windows components, so only tivar.exe runs it"
     exit 77
 fi
 
