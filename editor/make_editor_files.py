@@ -53,7 +53,8 @@ def table_words():
             continue
         number, text = line.split("\t", 1)
         group = group_of(int(number))
-        if group and text.strip():
+        # Texts of reports kept among a module's words are not words.
+        if group and re.fullmatch(r"\w+", text.strip()):
             words.append((group, text.strip()))
     return words
 

@@ -37,6 +37,8 @@ def program_words():
         base = n - 1000 if 1000 < n < 2000 else n
         if any(lo <= base <= hi for lo, hi in NOT_PROGRAM_WORDS) or not text.strip():
             continue
+        if " " in text.strip():  # a report's text kept beside a module's words
+            continue
         words.add(text.strip())
     return words
 
