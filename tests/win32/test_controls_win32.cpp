@@ -233,6 +233,42 @@ TEST_F(Controls, TypingRaisesTheTextChange) {
     EXPECT_EQ(windowText(t), L"\x044B");
 }
 
+TEST_F(Controls, TabMovesInCreationOrderEnterPressesTheDefaultButtonKeysStillRaiseTheirEvents) {
+    // Made in the order: name box, label, multi-line box, default button.
+    start("Действие Начало(). Р = \"\". Окно1 Это Модуль(\"Окно\"). Окно1:Показать().\n"
+          "Имя Это Модуль(\"Текст\"). Имя:Положение(10; 10; 100; 24). Имя:Создать(Окно1).\n"
+          "Н Это Модуль(\"Надпись\"). Н:Положение(10; 40; 100; 20). Н:Создать(Окно1).\n"
+          "Заметка Это Модуль(\"Текст\"). Заметка:Многострочный(1). Заметка:Положение(10; 70; 200; 80).\n"
+          "Заметка:Создать(Окно1).\n"
+          "Кн Это Модуль(\"Кнопка\"). Кн:ПоУмолчанию(1). Кн:Положение(220; 10; 80; 30). Кн:Создать(Окно1).\n"
+          "КонецДействия.\n"
+          "Действие Имя_КлавишаВниз(к). Р = Р & \"клавиша\" & к & \" \". КонецДействия.\n"
+          "Действие Кн_Щелк(). Р = Р & \"щелк \". КонецДействия.");
+    HWND name = windowOf("Имя"), note = windowOf("Заметка"), button = windowOf("Кн");
+    ASSERT_TRUE(name && note && button);
+    auto key = [](HWND h, WPARAM k) {
+        PostMessageW(h, WM_KEYDOWN, k, 1);
+        pump(50);
+    };
+    SetFocus(name);
+    key(name, VK_TAB);  // over the label to the multi-line box
+    EXPECT_EQ(GetFocus(), note);
+    EXPECT_EQ(text("Р"), "клавиша9 ");  // the key's event first
+    key(note, VK_TAB);  // a multi-line box keeps Tab and Enter for itself
+    key(note, VK_RETURN);
+    EXPECT_EQ(GetFocus(), note);
+    EXPECT_EQ(text("Р"), "клавиша9 ");
+    SetFocus(name);
+    key(name, VK_RETURN);  // Enter in the name box: the default button
+    EXPECT_EQ(text("Р"), "клавиша9 клавиша13 щелк ");
+    key(name, 'A');  // other keys are the box's and raise their event once
+    EXPECT_EQ(text("Р"), "клавиша9 клавиша13 щелк клавиша65 ");
+    SetFocus(button);
+    key(button, VK_TAB);  // from the last control round to the first
+    EXPECT_EQ(GetFocus(), name);
+    EXPECT_TRUE(boxes.seen().empty());
+}
+
 TEST_F(Controls, TextBoxFiles) {
     const char* big = "big.txt";
     const char* kept = "kept.txt";
