@@ -250,7 +250,9 @@ TEST_F(Controls, TabMovesInCreationOrderEnterPressesTheDefaultButtonKeysStillRai
         PostMessageW(h, WM_KEYDOWN, k, 1);
         pump(50);
     };
+    SetForegroundWindow(windowOf("Окно1"));
     SetFocus(name);
+    ASSERT_EQ(GetFocus(), name);
     key(name, VK_TAB);  // over the label to the multi-line box
     EXPECT_EQ(GetFocus(), note);
     EXPECT_EQ(text("Р"), "клавиша9 ");  // the key's event first
