@@ -22,6 +22,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/loader.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
@@ -267,6 +268,11 @@ TEST_F(Controls, TabMovesInCreationOrderEnterPressesTheDefaultButtonKeysStillRai
     EXPECT_EQ(text("Р"), "клавиша9 клавиша13 щелк клавиша65 ");
     SetFocus(button);
     key(button, VK_TAB);  // from the last control round to the first
+    EXPECT_EQ(GetFocus(), name);
+    // A cell editor that takes the key has it before the form: no move.
+    cellEditorKey = [](std::uintptr_t, std::uintptr_t k) { return k == VK_TAB; };
+    key(name, VK_TAB);
+    cellEditorKey = nullptr;
     EXPECT_EQ(GetFocus(), name);
     EXPECT_TRUE(boxes.seen().empty());
 }
