@@ -103,7 +103,7 @@ int opAssign() {
     if (target.varRef == kFailedValue) return -1;  // its failure was reported already
     if (value.varRef > 0 && variableTable[value.varRef].kind == kArray && target.varRef > 0)
         variableTable[target.varRef].kind = kArray;
-    if (target.varRef < 0) return reportErrorWithDetail(35, cp("Ошибка"));
+    if (target.varRef < 0) return reportErrorWithDetail(35, inProgramLanguage(cp("Ошибка")));
     if (value.varRef == kFailedValue) return -1;
     assignToVariable(target.varRef, value);
     executor.runtimeScope = variableTable[target.varRef].scope;

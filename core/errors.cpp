@@ -54,13 +54,14 @@ int reportError(int n) {
 int reportText(const std::string& text) {
     if (!reportingOn()) return -1;
     // A text of our own that is too long loses its end, never the question.
-    return show(buildReportMessage("", question(), text));
+    return show(buildReportMessage("", question(), inProgramLanguage(text)));
 }
 
 int reportTextWithDetail(const std::string& text, const std::string& detail) {
     if (!reportingOn()) return -1;
     std::string q = question();
-    std::string head = text.size() + q.size() > kMessageLimit ? text.substr(0, kMessageLimit - q.size()) : text;
+    std::string shown = inProgramLanguage(text);
+    std::string head = shown.size() + q.size() > kMessageLimit ? shown.substr(0, kMessageLimit - q.size()) : shown;
     return show(buildReportMessage(head, q, detail));
 }
 

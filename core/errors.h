@@ -1,7 +1,7 @@
 // Error reporting: every failure of the interpreter, the library and the
 // modules is shown through these four operations in a task-modal Yes/No box
 // titled "ТИВАР-5"; "No" ends the program once control is back in the
-// message loop. Each returns -1 so that a handler can return its report.
+// message loop. An English program gets their English texts. Each returns -1 so that a handler can return its report.
 #pragma once
 #include <string>
 
@@ -24,5 +24,13 @@ std::string buildReportMessage(const std::string& head, const std::string& quest
                                const std::string& detail);
 
 constexpr int kMessageLimit = 255;
+
+// The English form of one of the interpreter's own messages (CP1251): the
+// whole message, or its fixed beginning with the rest (a name, a number)
+// kept; a text not in the table is returned as it is (english_messages.cpp).
+std::string englishMessage(const std::string& text);
+// The message as the program in force shows it: its English form in an
+// English program, the text itself otherwise. Reports apply it themselves.
+std::string inProgramLanguage(const std::string& text);
 
 }  // namespace tivar

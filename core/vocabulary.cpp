@@ -25,7 +25,7 @@ int vocabularyBufferSize(int n) {
     switch (n) {
     case 217: case 406: case 547: return 0;
     case 238: return 7;
-    case 239: return 4;
+    case 239: return 5;  // "ЧСП", "CHSP"
     case 337: return 23;
     case 556: return 6;
     case 557: return 10;

@@ -150,8 +150,11 @@ std::string formatNumberText(std::string_view valueText, std::string_view code) 
 
 FormatResult formatValue(std::string_view value, std::string_view code, std::string& out) {
     out.clear();
+    // The amount-in-words code: "ЧСП", or in English "CHSP" and its
+    // shortened form "CHS".
     const std::string& amountCode = word(239);
-    if (!amountCode.empty() && code == amountCode) {
+    bool amount = !amountCode.empty() && (code == amountCode || (amountCode.size() > 3 && code == amountCode.substr(0, 3)));
+    if (amount) {
         if (!amountInWords(parseNumber(value), out)) return FormatResult::kAmountTooLarge;
         return FormatResult::kDone;
     }

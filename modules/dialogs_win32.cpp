@@ -7,6 +7,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "modules/dialogs.h"
@@ -233,12 +234,39 @@ bool createCalendar(CalendarRecord& r) {
     return true;
 }
 
+// Where the calendar control goes in its pop-up, and the pop-up's size.
+struct CalendarPlace {
+    RECT control;     // in the pop-up's client area
+    int width, height;  // the pop-up's outer size
+};
+
+// The control stands at (0, 0) in its own minimum size, and the pop-up has
+// the record's size or more, enough to hold it: placed at (-10, -25) with
+// 210 x 200 the control loses the month's title and arrows, the last column
+// of days and the "today" line. A control that cannot tell its minimum size
+// keeps that old place.
+CalendarPlace calendarPlace(const CalendarRecord& r, HWND calendar) {
+    CalendarPlace p{{-10, -25, 200, 175}, r.width, r.height};
+    RECT least{};
+    if (!SendMessageW(calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&least))) return p;
+    int w = least.right - least.left, h = least.bottom - least.top;
+    if (w <= 0 || h <= 0) return p;
+    RECT outer{0, 0, w, h};
+    AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_TOOLWINDOW);
+    p.control = RECT{0, 0, w, h};
+    p.width = std::max<int>(r.width, outer.right - outer.left);
+    p.height = std::max<int>(r.height, outer.bottom - outer.top);
+    return p;
+}
+
 void showCalendar(CalendarRecord& r) {
     if (!r.window) return;
     HWND popup = hwndOf(r.window), calendar = hwndOf(r.calendar);
     auto place = [&] {
-        MoveWindow(popup, r.left, r.top, r.width, r.height, TRUE);
-        MoveWindow(calendar, -10, -25, 210, 200, TRUE);
+        CalendarPlace p = calendarPlace(r, calendar);
+        MoveWindow(popup, r.left, r.top, p.width, p.height, TRUE);
+        MoveWindow(calendar, p.control.left, p.control.top, p.control.right - p.control.left,
+                   p.control.bottom - p.control.top, TRUE);
     };
     place();
     ShowWindow(popup, SW_SHOW);

@@ -1,5 +1,8 @@
-// The menu operations with Win32 menus (tivar.exe).
+// The menu operations with Win32 menus (tivar.exe). Item texts go through
+// the wide API, so they read right whatever the system's code page.
 #include <windows.h>
+
+#include <cwchar>
 
 #include "modules/menus.h"
 #include "modules/win32_support.h"
@@ -23,8 +26,8 @@ bool createBar(MainMenuRecord& r, std::uintptr_t window) {
 }
 
 bool addTitle(MainMenuRecord& r, int menu, int command, const std::string& text) {
-    std::string t = text;
-    MENUITEMINFOA mi{};
+    std::wstring t = wideText(text);
+    MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_TYPE;
     mi.fType = MFT_STRING;
@@ -32,12 +35,12 @@ bool addTitle(MainMenuRecord& r, int menu, int command, const std::string& text)
     mi.hSubMenu = menuOf(r.dropDowns[menu]);
     mi.dwTypeData = &t[0];
     mi.cch = static_cast<UINT>(t.size());
-    return InsertMenuItemA(menuOf(r.bar), static_cast<UINT>(menu - 1), TRUE, &mi) != 0;
+    return InsertMenuItemW(menuOf(r.bar), static_cast<UINT>(menu - 1), TRUE, &mi) != 0;
 }
 
 bool addItem(MainMenuRecord& r, int menu, int position, int command, const std::string& text, bool separator) {
-    std::string t = text;
-    MENUITEMINFOA mi{};
+    std::wstring t = wideText(text);
+    MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
     mi.fType = separator ? MFT_SEPARATOR : MFT_STRING;
@@ -47,33 +50,33 @@ bool addItem(MainMenuRecord& r, int menu, int position, int command, const std::
         mi.cch = static_cast<UINT>(t.size());
     }
     // Positions past the end append.
-    return InsertMenuItemA(menuOf(r.dropDowns[menu]), static_cast<UINT>(position < 0 ? 0 : position), TRUE, &mi) != 0;
+    return InsertMenuItemW(menuOf(r.dropDowns[menu]), static_cast<UINT>(position < 0 ? 0 : position), TRUE, &mi) != 0;
 }
 
 void redrawBar(std::uintptr_t window) { DrawMenuBar(windowOf(window)); }
 
 bool setItemText(MainMenuRecord& r, int command, const std::string& text) {
     if (!r.bar) return false;
-    std::string t = text;
-    MENUITEMINFOA mi{};
+    std::wstring t = wideText(text);
+    MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_TYPE;
     mi.fType = MFT_STRING;
     mi.dwTypeData = &t[0];
     mi.cch = static_cast<UINT>(t.size());
-    return SetMenuItemInfoA(menuOf(r.bar), static_cast<UINT>(command), FALSE, &mi) != 0;
+    return SetMenuItemInfoW(menuOf(r.bar), static_cast<UINT>(command), FALSE, &mi) != 0;
 }
 
 bool itemText(const MainMenuRecord& r, int command, std::string& text) {
     if (!r.bar) return false;
-    char buffer[1024] = "";
-    MENUITEMINFOA mi{};
+    wchar_t buffer[1024] = L"";
+    MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_TYPE;
     mi.dwTypeData = buffer;
-    mi.cch = sizeof buffer - 1;
-    if (!GetMenuItemInfoA(menuOf(r.bar), static_cast<UINT>(command), FALSE, &mi)) return false;
-    text = (mi.fType & MFT_SEPARATOR) ? std::string("-") : std::string(buffer);
+    mi.cch = sizeof buffer / sizeof buffer[0] - 1;
+    if (!GetMenuItemInfoW(menuOf(r.bar), static_cast<UINT>(command), FALSE, &mi)) return false;
+    text = (mi.fType & MFT_SEPARATOR) ? std::string("-") : narrowText(buffer, wcslen(buffer));
     return true;
 }
 
@@ -85,8 +88,8 @@ std::uintptr_t createPopup() { return reinterpret_cast<std::uintptr_t>(CreatePop
 
 bool insertPopupItem(std::uintptr_t menu, int position, PopupItem kind, const std::string& text) {
     if (!menu) return false;
-    std::string t = text;
-    MENUITEMINFOA mi{};
+    std::wstring t = wideText(text);
+    MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_STATE | MIIM_ID | MIIM_TYPE;
     mi.fState = 0;
@@ -100,7 +103,7 @@ bool insertPopupItem(std::uintptr_t menu, int position, PopupItem kind, const st
         mi.dwTypeData = &t[0];
         mi.cch = static_cast<UINT>(t.size());
     }
-    return InsertMenuItemA(menuOf(menu), static_cast<UINT>(position), TRUE, &mi) != 0;
+    return InsertMenuItemW(menuOf(menu), static_cast<UINT>(position), TRUE, &mi) != 0;
 }
 
 bool showPopup(std::uintptr_t menu, std::uintptr_t window, int x, int y, int instance) {

@@ -117,10 +117,11 @@ void addButton(ToolbarRecord& r, const std::string& text, bool separator, int co
     } else {
         INT_PTR label = -1;
         if (!text.empty()) {
-            std::string list = text;
-            list.push_back('\0');
-            list.push_back('\0');
-            label = SendMessageA(bar(r), TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(list.data()));
+            // Wide: right whatever the system's code page.
+            std::wstring list = wideText(text);
+            list.push_back(L'\0');
+            list.push_back(L'\0');
+            label = SendMessageW(bar(r), TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(list.data()));
         }
         b.iBitmap = command - 1;
         b.idCommand = command;

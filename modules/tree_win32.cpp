@@ -30,15 +30,15 @@ bool create(TreeRecord& r, const WindowRecord& parent) {
 std::uintptr_t insert(TreeRecord& r, std::uintptr_t parent, std::uintptr_t after, const std::string& text,
                       int image, int selectedImage) {
     if (!r.window) return 0;
-    std::string t = text;
-    TVINSERTSTRUCTA is{};
+    std::wstring t = wideText(text);  // wide: right whatever the system's code page
+    TVINSERTSTRUCTW is{};
     is.hParent = parent ? item(parent) : TVI_ROOT;
     is.hInsertAfter = after == ~std::uintptr_t(0) ? TVI_LAST : after ? item(after) : TVI_FIRST;
     is.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     is.item.pszText = &t[0];
     is.item.iImage = image;
     is.item.iSelectedImage = selectedImage;
-    return static_cast<std::uintptr_t>(SendMessageA(tree(r), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&is)));
+    return static_cast<std::uintptr_t>(SendMessageW(tree(r), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&is)));
 }
 
 void addImageFile(TreeRecord& r, const std::string& path) {

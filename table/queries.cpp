@@ -11,6 +11,7 @@
 #include "core/string_pool.h"
 #include "core/values.h"
 #include "core/variables.h"
+#include "core/vocabulary.h"
 #include "platform/platform.h"
 
 namespace tivar {
@@ -85,8 +86,10 @@ std::int32_t dateFieldKey(std::string_view raw) {
     return integerOfText(f);
 }
 
-const char* queryName(QueryKind kind) {
-    return kind == QueryKind::Number ? "ВыбратьГдеЧисло" : kind == QueryKind::String ? "ВыбратьГдеСтрока" : "ВыбратьГдеДата";
+// "Действие ВыбратьГдеЧисло" and the like, in the program's language.
+std::string queryAction(QueryKind kind) {
+    int member = kind == QueryKind::Number ? 718 : kind == QueryKind::String ? 719 : 720;
+    return (languageMode == kEnglish ? std::string("Action ") : cp("Действие ")) + word(member);
 }
 
 bool conditionHolds(Condition c, double field, double value) {
@@ -107,15 +110,14 @@ int tableSelect(DataTable& t, QueryKind kind, std::string_view columnName, std::
                 const std::string& value, int targetInstance) {
     DataTable* target = tableOfInstance(targetInstance);
     if (!target) {
-        reportText(cp("Действие ") + cp(queryName(kind)) + cp(": не определена таблица для выгрузки!"));
+        reportText(queryAction(kind) + inProgramLanguage(cp(": не определена таблица для выгрузки!")));
         return 1;
     }
     // A table that this one reads through cannot become its view.
     int depth = 0;
     for (const DataTable* cur = &t; cur && depth <= 1024; ++depth) {
         if (cur == target) {
-            reportText(cp("Действие ") + cp(queryName(kind)) +
-                       cp(": таблица для выгрузки не может быть источником запроса!"));
+            reportText(queryAction(kind) + inProgramLanguage(cp(": таблица для выгрузки не может быть источником запроса!")));
             return 1;
         }
         if (!cur->isView) break;
@@ -275,8 +277,8 @@ int tableGetById(DataTable& t, int id, int column) {
     if (s.idsStale) buildIdIndex(s);
     if (id > s.highestId) {
         platform::showMessageBox(cp("ТИВАР 5"),
-                                 cp("Невозможно получить строку с номером ") + std::to_string(id) + cp(" в таблице ") +
-                                     s.fileName,
+                                 inProgramLanguage(cp("Невозможно получить строку с номером ")) + std::to_string(id) +
+                                     inProgramLanguage(cp(" в таблице ")) + s.fileName,
                                  kIconWarning);
         return 0;
     }

@@ -11,8 +11,9 @@
 #      and the check box is ticked again;
 #   3. File - Open..., a file name typed into the file dialog and Enter: the
 #      file's name is a fourth entry;
-#   4. File - Exit closes the window, which ends the program.
-# The screenshot after step 3 is kept.
+#   4. the toolbar's "Добавить" / "Add" button: a fifth entry;
+#   5. File - Exit closes the window, which ends the program.
+# The screenshot after step 4 is kept.
 #   form-example.sh TIVAR.EXE RUNBOX.EXE EXAMPLE.v SHOT.png
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/env.sh"
@@ -35,7 +36,8 @@ sleep 4
 # The window stands at (60, 60) with a menu bar and a toolbar above the
 # controls: on the screen the list's inside is (82, 312)-(341, 420), the
 # news check box's square (80, 256)-(90, 266), the menu "File" at (77, 93)
-# with its items "Open..." at (100, 114) and "Exit" at (92, 140).
+# with its items "Open..." at (100, 114) and "Exit" at (92, 140), the
+# toolbar's first button at (92, 116).
 listDark() { convert "$1" -crop 259x108+82+312 -colorspace gray -threshold 50% -negate -format "%[fx:round(mean*w*h)]" info:; }
 boxDark() { convert "$1" -crop 11x11+80+256 -colorspace gray -threshold 50% -negate -format "%[fx:round(mean*w*h)]" info:; }
 clearButton() { xdotool mousemove 408 230 click 1; sleep 0.5; }
@@ -60,6 +62,9 @@ sleep 1.5
 xdotool type --delay 50 "notes.txt"
 xdotool key Return
 sleep 1
+import -window root opened.png
+xdotool mousemove 92 116 click 1
+sleep 1
 import -window root "$shot"
 xdotool mousemove 77 93 click 1
 sleep 0.5
@@ -67,9 +72,11 @@ xdotool mousemove 92 140 click 1
 rc=0
 wait "$runner" || rc=$?
 
-before=$(listDark before.png) added=$(listDark added.png) entered=$(listDark entered.png) opened=$(listDark "$shot")
+before=$(listDark before.png) added=$(listDark added.png) entered=$(listDark entered.png) opened=$(listDark opened.png)
+barAdded=$(listDark "$shot")
 cleared=$(boxDark cleared.png) ticked=$(boxDark entered.png)
-echo "dark pixels in the list: $before at start, $added after Add, $entered after Enter, $opened after Open"
+echo "dark pixels in the list: $before at start, $added after Add, $entered after Enter, $opened after Open," \
+    "$barAdded after the toolbar's Add"
 echo "dark pixels in the check box: $cleared cleared, $ticked after Tab and space; exit code $rc"
 failed=0
 ((before > 50)) || { echo "FAIL: the list's first entry is missing"; failed=1; }
@@ -77,6 +84,7 @@ failed=0
 ((ticked > cleared + 5)) || { echo "FAIL: Tab did not reach the check box"; failed=1; }
 ((entered > added + 50)) || { echo "FAIL: Enter did not press the default button"; failed=1; }
 ((opened > entered + 30)) || { echo "FAIL: File - Open... added no entry"; failed=1; }
+((barAdded > opened + 50)) || { echo "FAIL: the toolbar's Add button added no entry"; failed=1; }
 ((rc == 0)) || { echo "FAIL: File - Exit did not end the program (exit code $rc)"; failed=1; }
 [[ ! -s boxes.txt ]] || { echo "FAIL: unexpected boxes:"; cat boxes.txt; failed=1; }
 cd /

@@ -3,8 +3,8 @@
 # and event actions: runs it with tivar.exe under Wine, clicks into its
 # window, changes the colour with a key and clicks again, saves a screenshot
 # and checks the pixels of what it draws (the red circle, the blue frame, the
-# small red and green circles the clicks put down). Then it clicks the
-# window's close button twice: the first request is refused, the second
+# small red and green circles the clicks put down); space then clears the
+# small circles. Then it clicks the window's close button twice: the first request is refused, the second
 # closes the window and so ends the program.
 #   screenshot-example.sh TIVAR.EXE RUNBOX.EXE EXAMPLE.v SHOT.png
 set -euo pipefail
@@ -28,6 +28,9 @@ xdotool key g
 xdotool mousemove 400 330 click 1
 sleep 1
 import -window root "$shot"
+xdotool key space
+sleep 1
+import -window root cleared.png
 # The close button of the title bar, at the window's top right (480 wide).
 xdotool mousemove 525 73 click 1
 sleep 1.5
@@ -38,15 +41,18 @@ wait "$runner" || rc=$?
 
 # Count the pixels of one colour in the screenshot.
 count() { convert "$shot" -fill black +opaque "$1" -fill white -opaque "$1" -format "%[fx:round(mean*w*h)]" info:; }
-pixel() { convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+pixel() { convert "${3:-$shot}" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 red=$(count '#C81E1E') blue=$(count '#1428B4') clicked=$(pixel 300 330) green=$(pixel 400 330)
+cleared="$(pixel 300 330 cleared.png) $(pixel 400 330 cleared.png)"
 echo "red pixels $red, blue pixels $blue, pixels at the clicks $clicked $green; screenshot $shot"
+echo "pixels at the clicks after space: $cleared"
 echo "open after the first close request: $open_after_first; exit code $rc"
 failed=0
 ((red > 8000)) || { echo "FAIL: the red circle is missing"; failed=1; }
 ((blue > 1000)) || { echo "FAIL: the blue frame is missing"; failed=1; }
 [[ $clicked == "#C81E1E" ]] || { echo "FAIL: the click did not draw a circle"; failed=1; }
 [[ $green == "#1EA01E" ]] || { echo "FAIL: the key G did not make the next circle green"; failed=1; }
+[[ $cleared == "#FFFFEB #FFFFEB" ]] || { echo "FAIL: space did not clear the small circles"; failed=1; }
 [[ $open_after_first == yes ]] || { echo "FAIL: the first close request closed the window"; failed=1; }
 ((rc == 0)) || { echo "FAIL: the second close request did not end the program (exit code $rc)"; failed=1; }
 [[ ! -s boxes.txt ]] || { echo "FAIL: unexpected boxes:"; cat boxes.txt; failed=1; }

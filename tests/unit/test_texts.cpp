@@ -129,12 +129,13 @@ TEST_F(TextsTest, NegativeCountsAreReportedAndKeepTheText) {
     }
 }
 
-TEST_F(TextsTest, NegativeCountReportIsTheSameInEnglishPrograms) {
+TEST_F(TextsTest, NegativeCountReportIsInEnglishInEnglishPrograms) {
     test::freshInterpreter(kEnglish);
     installTextHandlers(operationTable, dispatcherTable);
     EXPECT_EQ(text(kLeft, {"abc", -2}), "abc");
     ASSERT_EQ(test::boxes().size(), 1u);
-    EXPECT_EQ(test::boxes()[0].text, std::string(kNegativeCount) + "\nContinue program?");
+    EXPECT_EQ(test::boxes()[0].text,
+              "Function Substring: the length of the substring is less than zero\nContinue program?");
 }
 
 TEST_F(TextsTest, NegativeCountWithReportsOffStillKeepsTheText) {

@@ -110,7 +110,7 @@ namespace {
 
 TEST(Vocabulary, BuffersCutLongWordsAndEnglishLacksRussianOnlyWords) {
     freshInterpreter(kEnglish);
-    EXPECT_EQ(word(239), "CHS");          // "CHSP" in a four-character buffer
+    EXPECT_EQ(word(239), "CHSP");         // the amount-in-words code, whole
     EXPECT_EQ(word(553), "");             // "ЗавершитьПроцесс" has no English form
     EXPECT_EQ(word(320), "");             // nor the words of amounts
     EXPECT_EQ(findBuiltin(cp("ЗавершитьПроцесс")), -1);

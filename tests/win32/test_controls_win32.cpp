@@ -22,6 +22,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/loader.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
@@ -231,6 +232,62 @@ TEST_F(Controls, TypingRaisesTheTextChange) {
     pump(50);
     EXPECT_EQ(text("Р"), "изм ");
     EXPECT_EQ(windowText(t), L"\x044B");
+}
+
+TEST_F(Controls, TabMovesInCreationOrderEnterPressesTheDefaultButtonKeysStillRaiseTheirEvents) {
+    // Made in the order: name box, label, multi-line box, default button,
+    // drop-down list.
+    start("Действие Начало(). Р = \"\". Окно1 Это Модуль(\"Окно\"). Окно1:Показать().\n"
+          "Имя Это Модуль(\"Текст\"). Имя:Положение(10; 10; 100; 24). Имя:Создать(Окно1).\n"
+          "Н Это Модуль(\"Надпись\"). Н:Положение(10; 40; 100; 20). Н:Создать(Окно1).\n"
+          "Заметка Это Модуль(\"Текст\"). Заметка:Многострочный(1). Заметка:Положение(10; 70; 200; 80).\n"
+          "Заметка:Создать(Окно1).\n"
+          "Кн Это Модуль(\"Кнопка\"). Кн:ПоУмолчанию(1). Кн:Положение(220; 10; 80; 30). Кн:Создать(Окно1).\n"
+          "Город Это Модуль(\"Выбор\"). Город:Положение(220; 50; 100; 120). Город:Создать(Окно1).\n"
+          "Город:ДобавитьЭлемент(\"Тула\"). Город:ДобавитьЭлемент(\"Орёл\"). КонецДействия.\n"
+          "Действие Имя_КлавишаВниз(к). Р = Р & \"клавиша\" & к & \" \". КонецДействия.\n"
+          "Действие Кн_Щелк(). Р = Р & \"щелк \". КонецДействия.");
+    HWND name = windowOf("Имя"), note = windowOf("Заметка"), city = windowOf("Город");
+    ASSERT_TRUE(name && note && city);
+    auto key = [](HWND h, WPARAM k) {
+        PostMessageW(h, WM_KEYDOWN, k, 1);
+        pump(50);
+    };
+    SetForegroundWindow(windowOf("Окно1"));
+    SetFocus(name);
+    ASSERT_EQ(GetFocus(), name);
+    key(name, VK_TAB);  // over the label to the multi-line box
+    EXPECT_EQ(GetFocus(), note);
+    EXPECT_EQ(text("Р"), "клавиша9 ");  // the key's event first
+    key(note, VK_TAB);  // a multi-line box keeps Tab and Enter for itself
+    key(note, VK_RETURN);
+    EXPECT_EQ(GetFocus(), note);
+    EXPECT_EQ(text("Р"), "клавиша9 ");
+    SetFocus(name);
+    key(name, VK_RETURN);  // Enter in the name box: the default button
+    EXPECT_EQ(text("Р"), "клавиша9 клавиша13 щелк ");
+    key(name, 'A');  // other keys are the box's and raise their event once
+    EXPECT_EQ(text("Р"), "клавиша9 клавиша13 щелк клавиша65 ");
+    SetFocus(city);
+    key(city, VK_TAB);  // from the last control round to the first
+    EXPECT_EQ(GetFocus(), name);
+    // An open drop-down list keeps Enter (it closes the list); a closed one
+    // lets it press the default button.
+    SetFocus(city);
+    SendMessageW(city, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(SendMessageW(city, CB_GETDROPPEDSTATE, 0, 0));
+    key(city, VK_RETURN);
+    EXPECT_EQ(text("Р"), "клавиша9 клавиша13 щелк клавиша65 ");
+    EXPECT_FALSE(SendMessageW(city, CB_GETDROPPEDSTATE, 0, 0));
+    key(city, VK_RETURN);
+    EXPECT_EQ(text("Р"), "клавиша9 клавиша13 щелк клавиша65 щелк ");
+    SetFocus(name);
+    // A cell editor that takes the key has it before the form: no move.
+    cellEditorKey = [](std::uintptr_t, std::uintptr_t k) { return k == VK_TAB; };
+    key(name, VK_TAB);
+    cellEditorKey = nullptr;
+    EXPECT_EQ(GetFocus(), name);
+    EXPECT_TRUE(boxes.seen().empty());
 }
 
 TEST_F(Controls, TextBoxFiles) {

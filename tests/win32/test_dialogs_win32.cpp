@@ -243,6 +243,21 @@ TEST_F(Dialogs, CalendarPickHidesAndRunsTheClickAction) {
     GetWindowRect(reinterpret_cast<HWND>(windowRecord(r->parent)->window), &parent);
     EXPECT_EQ(rc.left, parent.left + 10);
     EXPECT_EQ(rc.top, parent.top + 20);
+    // The whole control shows: its minimum size, inside the pop-up's client
+    // area (the month's title, both arrows, seven columns, the "today" line).
+    RECT least{}, client{}, control{};
+    ASSERT_TRUE(SendMessageW(calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&least)));
+    GetClientRect(popup, &client);
+    GetWindowRect(calendar, &control);
+    MapWindowPoints(nullptr, popup, reinterpret_cast<POINT*>(&control), 2);
+    EXPECT_GE(control.left, 0);
+    EXPECT_GE(control.top, 0);
+    EXPECT_LE(control.right, client.right);
+    EXPECT_LE(control.bottom, client.bottom);
+    EXPECT_GE(control.right - control.left, least.right - least.left);
+    EXPECT_GE(control.bottom - control.top, least.bottom - least.top);
+    EXPECT_GE(rc.right - rc.left, 200);  // never smaller than the record's size
+    EXPECT_GE(rc.bottom - rc.top, 180);
 
     // A date picked: the control's selection notification.
     st = SYSTEMTIME{};
