@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows package as a user gets it: builds the archive from build/win32,
 # unpacks it into a fresh folder, checks what it holds, and runs the amounts
-# examples from the unpacked folder with tivar.exe under Wine.
+# examples (both languages) from the unpacked folder with tivar.exe under Wine.
 #   package-test.sh RUNBOX TIVAR.EXE
 set -euo pipefail
 runbox=$(readlink -f "$1")
@@ -46,4 +46,5 @@ grep -q "tivar.exe ПРОГРАММА.v" <(iconv -f CP1251 -t UTF-8 "$work/boxes
     fail "started without a program, it said: $(cat "$work/boxes.txt" 2>/dev/null)"
 
 run amounts_ru "Итого: 13600.40 (Тринадцать тысяч шестьсот рублей 40 копеек)"
+run amounts_en "total 13600.40 (Тринадцать тысяч шестьсот рублей 40 копеек)"
 exit $failed
