@@ -5,11 +5,12 @@ the output block written under it.
 The guide marks its programs with fenced blocks:
 
     ```tivar            a program that opens no window: run by the native
-                        runner (--mode native)
+                        runner (--mode native) and by tivar.exe under Wine
+                        (--mode win32)
     ```tivar window     a program with windows: run by tivar.exe under Wine
                         (--mode win32); a screenshot is taken, then the
-                        window is asked to close (Alt+F4) and the program
-                        must end by itself
+                        window is asked to close (Alt+F4, up to three times)
+                        and the program must end by itself
     ```file NAME        a file (a module file, say) put into the working
                         folder of the next program
 
@@ -20,7 +21,7 @@ box". A program must end with exit code 0 within its time limit.
 
     check_guide.py --mode native --tivar PATH GUIDE.md...
     check_guide.py --mode win32 --tivar TIVAR.EXE --runbox RUNBOX.EXE
-                   [--shots DIR] GUIDE.md...
+                   [--shots DIR] [--programs batch|window] GUIDE.md...
     check_guide.py --mode native --tivar PATH --print GUIDE.md   (shows what
                    each program gives, to write a new output block)
 """
@@ -127,6 +128,20 @@ def run_native(program, work, args):
     return read_boxes(work), problem
 
 
+def run_wine_batch(program, work, args):
+    """Runs a program without windows with tivar.exe under Wine."""
+    prepare(program, work)
+    exe = "Z:" + os.path.abspath(args.tivar).replace("/", "\\")
+    with open(os.path.join(work, "run.log"), "wb") as log:
+        done = subprocess.run(
+            ["bash", os.path.join(ROOT, "scripts/wine-exec.sh"), os.path.abspath(args.runbox),
+             "--answer", "no", "--log", "boxes.txt", "--timeout", "40", "--", exe, "guide.v"],
+            cwd=work, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+            env=dict(os.environ, TIVAR_TEST_TIMEOUT="60"))
+    problem = None if done.returncode == 0 else f"ended with exit code {done.returncode}"
+    return read_boxes(work), problem
+
+
 def run_window(program, work, args, number):
     """Starts the program under Wine, photographs the screen, asks the window
     to close with Alt+F4 and waits for the program to end."""
@@ -150,10 +165,15 @@ def run_window(program, work, args, number):
             os.makedirs(args.shots, exist_ok=True)
             shot = os.path.join(args.shots, f"{os.path.basename(os.path.dirname(program.guide))}-{number}.png")
             subprocess.run(["import", "-window", "root", shot], env=xenv, check=False)
-        subprocess.run(["xdotool", "key", "alt+F4"], env=xenv, check=False)
-        try:
-            runner.wait(timeout=25)
-        except subprocess.TimeoutExpired:
+        # A key pressed while Wine is still busy can be lost: ask up to three times.
+        for _ in range(3):
+            subprocess.run(["xdotool", "key", "alt+F4"], env=xenv, check=False)
+            try:
+                runner.wait(timeout=8)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+        if runner.poll() is None:
             runner.kill()
             runner.wait()
             problem = "did not end when its window was asked to close"
@@ -176,6 +196,8 @@ def main():
     parser.add_argument("--tivar", required=True)
     parser.add_argument("--runbox")
     parser.add_argument("--shots")
+    parser.add_argument("--programs", choices=["all", "batch", "window"], default="all",
+                        help="run only the programs without windows, or only those with")
     parser.add_argument("--print", action="store_true", dest="show")
     parser.add_argument("guides", nargs="+")
     args = parser.parse_args()
@@ -191,11 +213,15 @@ def main():
         if not programs:
             failures.append(f"{guide}: no programs found")
         for number, program in enumerate(programs, 1):
-            if program.window != (args.mode == "win32"):
+            if program.window and args.mode != "win32":
+                continue
+            if args.programs != "all" and program.window != (args.programs == "window"):
                 continue
             work = tempfile.mkdtemp(prefix="tivar-guide.")
             if program.window:
                 actual, problem = run_window(program, work, args, number)
+            elif args.mode == "win32":
+                actual, problem = run_wine_batch(program, work, args)
             else:
                 actual, problem = run_native(program, work, args)
             if args.show:
