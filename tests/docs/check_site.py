@@ -2,8 +2,9 @@
 """Builds the documentation site with scripts/docs.sh into a fresh folder and
 checks it: every docs/LANG/NAME.md has its page in both languages, each page
 links to its twin, every link and script of every page resolves (anchors
-included), every fenced block of the Markdown is on the page, and the search
-index has an entry for every heading, pointing at a place that exists.
+included), every fenced block of the Markdown is on the page, the search
+index has an entry for every heading, pointing at a place that exists, and
+the search script (run by node) finds sections by their words.
 
     check_site.py REPO_ROOT
 """
@@ -37,6 +38,33 @@ def parse(path):
     page = Page()
     page.feed(open(path, encoding="utf-8").read())
     return page
+
+
+SEARCH_RUNNER = r"""
+const fs = require('fs'), vm = require('vm');
+const [out, query] = process.argv.slice(1);
+let handler = null;
+const list = { innerHTML: '', children: [], appendChild(c) { this.children.push(c); } };
+const box = { value: query, getAttribute: () => 'none', addEventListener: (e, f) => { handler = f; } };
+const document = {
+  getElementById: id => (id === 'search' ? box : list),
+  body: { getAttribute: () => '../' },
+  createElement: () => ({ children: [], appendChild(c) { this.children.push(c); } }),
+};
+const context = vm.createContext({ document });
+vm.runInContext(fs.readFileSync(out + '/search-index.js', 'utf8'), context);
+vm.runInContext(fs.readFileSync(out + '/search.js', 'utf8'), context);
+handler();
+console.log(JSON.stringify(list.children.map(li => li.children[0].href)));
+"""
+
+
+def search(out, query):
+    """The links the search box lists for the query, as seen from a page in ru/."""
+    done = subprocess.run(["node", "-e", SEARCH_RUNNER, out, query], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise SystemExit(f"FAIL: the search script failed: {done.stderr}")
+    return json.loads(done.stdout)
 
 
 def main():
@@ -112,6 +140,17 @@ def main():
         check_link("index.html", url)
     if not any("ЧСП" in e["text"] for e in entries) or not any("CHS" in e["text"] for e in entries):
         failures.append("the search index does not hold the sections' texts")
+    # The search box as a browser runs it (node with a small stand-in for the
+    # page): typed words, in any case, find the sections that hold them.
+    for query, lang, section in (("чсп прописью", "ru", "числа"), ("chs WORDS", "en", "numbers"),
+                                 ("http:/", "ru", "начинает-комментарий")):
+        hits = search(out, query)
+        if not any(h.startswith(f"../{lang}/guide.html#{section}") for h in hits):
+            failures.append(f"searching {query!r} does not find the section {section}: {hits}")
+        for hit in hits:
+            check_link("ru/guide.html", hit)
+    if search(out, "слово-которого-нет"):
+        failures.append("searching a word that is nowhere finds something")
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
