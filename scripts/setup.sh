@@ -7,7 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 PACKAGES=(cmake ninja-build g++ googletest libgtest-dev g++-mingw-w64-i686
     wine wine32:i386 xvfb xdotool imagemagick ghostscript
-    fonts-wine fonts-liberation fonts-dejavu-core procps util-linux locales clang)
+    fonts-wine fonts-liberation fonts-dejavu-core procps util-linux locales clang
+    python3 nodejs)
 
 SUDO=
 [[ $(id -u) == 0 ]] || SUDO=sudo

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows package as a user gets it: builds the archive from build/win32,
-# unpacks it into a fresh folder, checks what it holds, and runs the amounts
-# examples (both languages) from the unpacked folder with tivar.exe under Wine.
+# unpacks it into a fresh folder, checks what it holds (the guide's HTML pages
+# too), and runs the amounts examples (both languages) from the unpacked
+# folder with tivar.exe under Wine.
 #   package-test.sh RUNBOX TIVAR.EXE
 set -euo pipefail
 runbox=$(readlink -f "$1")
@@ -15,7 +16,8 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 for f in tivar.exe README.md examples/amounts_ru.v examples/form_ru.v examples/chart_data.txt \
-    editor/tivar.tmLanguage.json editor/tivar-notepad++.xml; do
+    editor/tivar.tmLanguage.json editor/tivar-notepad++.xml \
+    docs/index.html docs/ru/guide.html docs/en/guide.html docs/search-index.js docs/search.js; do
     [[ -s $top/$f ]] || fail "the package has no $f"
 done
 version=$(sed -n 's/^#define TIVAR_VERSION_TEXT "\(.*\)"$/\1/p' "$root/resources/version.h")
