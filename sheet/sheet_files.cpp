@@ -197,7 +197,7 @@ int loadSheetTable(SheetRecord& s, DataTable& t, const std::string& path) {
     s.currentRow = s.currentColumn = 1;
     if (outside > 0)
         reportTextWithDetail(cp("Записи ячеек вне строк и колонок листа не прочитаны (") + std::to_string(outside) +
-                                 cp("), файл: "),
+                                 inProgramLanguage(cp("), файл: ")),
                              path);
     textResult = s.fileName;
     return 3;
@@ -282,7 +282,8 @@ int exportSheet(SheetRecord& s, std::string* dataPath) {
     std::string script = folder + "tivar-excel.vbs";
     if (platform::fs::attributes(script) == platform::fs::kInvalidAttributes) {
         if (!written.empty())
-            reportTextWithDetail(cp("Не найден сценарий экспорта ") + script + cp(". Данные листа записаны в файл: "),
+            reportTextWithDetail(cp("Не найден сценарий экспорта ") + script +
+                                     inProgramLanguage(cp(". Данные листа записаны в файл: ")),
                                  written);
         return 1;
     }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "core/cp1251.h"
+#include "core/errors.h"
 #include "system/system_services.h"
 
 namespace tivar::sys {
@@ -67,7 +68,7 @@ bool openInternet() { return true; }
 void closeInternet() {}
 bool internetIsOpen() { return true; }
 bool requestPage(const std::string&, std::string& why) {
-    why = cp("запросов нет в консольной версии");
+    why = inProgramLanguage(cp("запросов нет в консольной версии"));
     return false;
 }
 

@@ -100,9 +100,10 @@ TEST(SystemModule, EnglishProgramsHaveTheirWordsAndTheFixedOnes) {
         "p = S:ОТКРЫТЬСТРАНИЦУ(\"page\"). c = S:CreateValue(2; \"Software\\A\").\nEndAction.\n");
     EXPECT_EQ(variableText("g").size(), 38u);
     EXPECT_FALSE(variableText("f").empty());
-    // The Russian-only writer is no member in English: no call, no report.
-    EXPECT_EQ(reports(), (std::vector<std::string>{"Не удалось открыть страницу page (запросов нет в консольной версии)",
-                                                   "Не удалось создать раздел реестра!"}));
+    // The Russian-only writer is no member in English: no call, no report;
+    // the reports are in English.
+    EXPECT_EQ(reports(), (std::vector<std::string>{"Can't open the page page (no requests in the console runner)",
+                                                   "Can't create the registry key!"}));
     EXPECT_EQ(variableNumber("p"), 0);
 }
 
