@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The print preview driven by real clicks (xdotool) on tivar.exe under Wine:
+# a sheet of three pages' height is previewed; "Следующая" shows page 2 of 3,
+# "+" three times shows 106 in the zoom edit, "альбомная" turns the page
+# from portrait to landscape, "черно-белая печать" and "Печать" print it in
+# landscape and black and white (the print dialog answered by printdrive.exe,
+# the pages checked with Ghostscript), "Закрыть" ends the preview and leaves
+# the zoom 106 with the sheet. Screenshots and page images are kept.
+#   preview-test.sh TIVAR.EXE PRINTDRIVE.EXE PROGRAM.v SHOTS_PREFIX
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/env.sh"
+tivar=$(readlink -f "$1") drive=$(readlink -f "$2") program=$(readlink -f "$3") shots=$4
+mkdir -p "$(dirname "$shots")"
+work=$(mktemp -d /tmp/tivar-preview.XXXXXX)
+cp "$program" "$work/program.v"
+cd "$work"
+tivar_display_start
+tivar_wineserver_start
+spool=$WINEPREFIX/print/out.ps
+rm -f "$spool"
+wine_run() { TIVAR_TEST_TIMEOUT=20 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" "$@" </dev/null 2>>drive.log; }
+wine_run printer >/dev/null || { echo "FAIL: the test printer could not be set up"; exit 1; }
+
+TIVAR_TEST_TIMEOUT=90 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" run --log boxes.txt --timeout 70 \
+    -- "Z:${tivar//\//\\}" program.v </dev/null >run.log 2>&1 &
+runner=$!
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+title="Предварительный просмотр"
+origin=
+for ((i = 0; i < 60; i++)); do
+    origin=$(wine_run window "$title") && break
+    sleep 0.5
+done
+[[ -n $origin ]] || { fail "no preview window"; kill "$runner" 2>/dev/null; wait "$runner" || true; cat run.log; exit 1; }
+read -r ox oy cw ch <<<"$origin"
+echo "preview client area at $ox,$oy, $cw x $ch"
+sleep 1
+# click X Y: a real click at a point of the preview's client area.
+click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.7; }
+text() { wine_run text "$title" "$1" "$2"; }
+shape() { import -window root "$1"; python3 "$here/page_shape.py" "$1" $((ox + cw / 2)) $((oy + 52)); }
+
+label=$(text 800 12)
+[[ $label == "Страница 1 из 3" ]] || fail "at first the label should read «Страница 1 из 3», not «$label»"
+read -r pw ph <<<"$(shape "${shots}_portrait.png")"
+click 220 15   # "Следующая"
+label=$(text 800 12)
+[[ $label == "Страница 2 из 3" ]] || fail "after «Следующая» the label should read «Страница 2 из 3», not «$label»"
+for k in 1 2 3; do click 402 15; done   # "+"
+zoom=$(text 356 16)
+[[ $zoom == 106 ]] || fail "«+» three times from 100 should show 106, not «$zoom»"
+click 540 15   # "альбомная"
+read -r lw lh <<<"$(shape "${shots}_landscape.png")"
+echo "page $pw x $ph in portrait, $lw x $lh in landscape"
+((pw > 100 && ph > pw * 13 / 10)) || fail "the portrait page should be about 0.7 times as wide as tall"
+((lh > 100 && lw > lh * 13 / 10)) || fail "«альбомная» should make the page about 1.4 times as wide as tall"
+check=$(text 540 15)
+[[ $check == "альбомная"$'\t'checked ]] || fail "«альбомная» should be checked, reads «$check»"
+click 640 15   # "черно-белая печать"
+click 36 15    # "Печать": the dialog is answered, the sheet printed
+sleep 3
+click $((cw - 70 + 32)) 15   # "Закрыть", at the right edge
+import -window root "${shots}_closed.png"
+wine_run window "$title" >/dev/null && fail "«Закрыть» should end the preview"
+wine_run close "Отчёт" || fail "the program's window should still be there"
+wait "$runner" || fail "the program should end when its window closes (run.log: $(cat run.log))"
+
+echo "--- dialogs and boxes:"
+cat boxes.txt
+[[ $(cat boxes.txt) == "== print dialog, copies 1" ]] || fail "«Печать» should show the print dialog and no box"
+[[ $(cat out.txt 2>/dev/null) == "масштаб 106" ]] || fail "«Закрыть» should leave the zoom 106 (out.txt: $(cat out.txt 2>/dev/null))"
+[[ -f $spool ]] && cp "$spool" printed.ps
+python3 "$here/check_print.py" preview printed.ps "$work" "${shots}_printed" || failed=1
+cd /
+((failed)) && { echo "working folder kept: $work"; exit 1; }
+rm -rf "$work"
