@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/cp1251.h"
-#include "core/numbers.h"
+#include "core/values.h"
 #include "modules/win32_support.h"
 #include "sheet/pagination.h"
 #include "sheet/sheet_draw.h"

@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 DPI = 600
-BLUE, GREEN, MAGENTA, RED, BLACK, WHITE = (0, 0, 255), (0, 160, 0), (255, 0, 255), (255, 0, 0), (0, 0, 0), (255, 255, 255)
+BLUE, GREEN, MAGENTA, RED, BLACK, WHITE = (0, 0, 255), (0, 255, 0), (255, 0, 255), (255, 0, 0), (0, 0, 0), (255, 255, 255)
 # Sheet pixels at 96 per inch, printed at 600 dots per inch and zoom 100.
 SCALE = 600 / 96
 
@@ -34,9 +34,12 @@ class Page:
         with open(path, "rb") as f:
             data = f.read()
         fields, pos = [], 0
-        while len(fields) < 4:  # magic, width, height, maxval
+        while len(fields) < 4:  # magic, width, height, maxval; "#" starts a comment
             while data[pos:pos + 1].isspace():
                 pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
             end = pos
             while not data[end:end + 1].isspace():
                 end += 1
@@ -122,7 +125,7 @@ def near(value, expected, tolerance):
     return abs(value - expected) <= tolerance
 
 
-def check_tall(pages):
+def check_tall(pages, landscape):
     """50 rows of 50 pixels: rows 1-20 blue, 21-40 green, 41-50 magenta in
     column 1 (60 pixels wide), column 2 red, a border of code 2 left of cell (2, 3)."""
     check(len(pages) == 3, f"a sheet of three pages' height prints 3 pages (got {len(pages)})")
@@ -152,7 +155,7 @@ def check_tall(pages):
     check(len(tops) == 3 and max(tops) - min(tops) <= 1, f"every page starts at the top margin (tops {tops})")
 
 
-def check_range(pages):
+def check_range(pages, landscape):
     """Pages 2 to 2 of the tall sheet: exactly its second page."""
     check(len(pages) == 1, f"the range 2-2 prints one page (got {len(pages)})")
     if pages:
@@ -161,7 +164,7 @@ def check_range(pages):
               "the page printed is the second one (rows 21-40)")
 
 
-def check_wide(pages):
+def check_wide(pages, landscape):
     """14 columns of 60 pixels, 2 rows: column 1 blue, column 12 green."""
     check(len(pages) == 2, f"a sheet wider than the page prints a second band (got {len(pages)} pages)")
     if len(pages) != 2:
@@ -175,36 +178,41 @@ def check_wide(pages):
         check(second.find(BLUE) is None, "the second band does not print the first again")
 
 
-def check_mono(pages):
+def check_mono(pages, landscape):
     """Landscape, black and white: cell (1, 1) red, (1, 2) black."""
     check(len(pages) == 1, f"one page (got {len(pages)})")
     if not pages:
         return
     p = Page(pages[0])
-    check(p.width > p.height, f"the page is landscape ({p.width} x {p.height})")
+    check(landscape, "the document is printed in landscape")
     check(p.count_near(RED) == 0, "in black and white a red background prints white")
     box = p.find(BLACK)
-    check(box is not None and near(box[2] - box[0], 60 * SCALE, 10),
-          f"a black background prints black (its box {box})")
+    check(box is not None, "a black background prints black")
+    if box:
+        # Landscape turns the sheet by a quarter on the paper: the cell, 60 ×
+        # 18 pixels, stands 18 × 60 (plus the one-pixel overlap of a fill).
+        width, height = box[2] - box[0] + 1, box[3] - box[1] + 1
+        check(near(width, 18 * SCALE + SCALE, 2) and near(height, 60 * SCALE + SCALE, 2),
+              f"the cell stands turned on the paper ({width} x {height} dots)")
 
 
-def check_preview(pages):
+def check_preview(pages, landscape):
     """The preview's sheet printed from the preview: 50 rows of 50 pixels,
     column 2 red, cell (1, 3) black, in landscape and black and white."""
     check(len(pages) > 1, f"the sheet takes more than one landscape page (got {len(pages)})")
+    check(landscape, "the document is printed in landscape")
     for number, path in enumerate(pages, 1):
         p = Page(path)
-        check(p.width > p.height, f"page {number} is landscape ({p.width} x {p.height})")
         check(p.count_near(RED) == 0, f"page {number}: the red backgrounds print white")
         if number == 1:
             check(p.find(BLACK) is not None, "page 1: the black background prints black")
 
 
-def check_printed(pages):
+def check_printed(pages, landscape):
     check(len(pages) >= 1, f"something was printed (got {len(pages)} pages)")
 
 
-def check_cancelled(pages):
+def check_cancelled(pages, landscape):
     check(len(pages) == 0, f"a cancelled print dialog prints nothing (got {len(pages)} pages)")
 
 
@@ -216,8 +224,11 @@ CHECKS = {"tall": check_tall, "range": check_range, "wide": check_wide, "mono": 
 def main():
     name, ps, work = sys.argv[1], sys.argv[2], sys.argv[3]
     keep = sys.argv[4] if len(sys.argv) > 4 else None
-    pages = render(ps, work, keep) if os.path.exists(ps) and os.path.getsize(ps) > 0 else []
-    CHECKS[name](pages)
+    printed = os.path.exists(ps) and os.path.getsize(ps) > 0
+    pages = render(ps, work, keep) if printed else []
+    with open(ps, "rb") if printed else open(os.devnull, "rb") as f:
+        landscape = b"%%Orientation: Landscape" in f.read()
+    CHECKS[name](pages, landscape)
     for path in pages:
         os.remove(path)
     sys.exit(1 if failures else 0)

@@ -70,7 +70,8 @@ wait "$runner" || fail "the program should end when its window closes (run.log: 
 echo "--- dialogs and boxes:"
 cat boxes.txt
 [[ $(cat boxes.txt) == "== print dialog, copies 1" ]] || fail "«Печать» should show the print dialog and no box"
-[[ $(cat out.txt 2>/dev/null) == "масштаб 106" ]] || fail "«Закрыть» should leave the zoom 106 (out.txt: $(cat out.txt 2>/dev/null))"
+written=$(iconv -f CP1251 -t UTF-8 out.txt 2>/dev/null || true)
+[[ $written == "масштаб 106" ]] || fail "«Закрыть» should leave the zoom 106 (out.txt: $written)"
 [[ -f $spool ]] && cp "$spool" printed.ps
 python3 "$here/check_print.py" preview printed.ps "$work" "${shots}_printed" || failed=1
 cd /

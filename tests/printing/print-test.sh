@@ -29,12 +29,12 @@ failed=0
 echo "--- dialogs and boxes:"
 cat boxes.txt 2>/dev/null || true
 echo "--- the program wrote:"
-cat out.txt 2>/dev/null || { echo "FAIL: no out.txt"; failed=1; }
+iconv -f CP1251 -t UTF-8 out.txt 2>/dev/null || { echo "FAIL: no out.txt"; failed=1; }
 echo
 [[ -f $spool ]] && cp "$spool" printed.ps
 python3 "$here/check_print.py" "$check" printed.ps "$work" "$images" || failed=1
 if [[ -n ${EXPECT_OUT:-} ]]; then
-    grep -qx "$EXPECT_OUT" out.txt || { echo "FAIL: out.txt should read: $EXPECT_OUT"; failed=1; }
+    [[ $(iconv -f CP1251 -t UTF-8 out.txt 2>/dev/null) == "$EXPECT_OUT" ]] || { echo "FAIL: out.txt should read: $EXPECT_OUT"; failed=1; }
 fi
 if [[ -n ${EXPECT_BOXES:-} ]]; then
     diff <(tr '|' '\n' <<<"$EXPECT_BOXES") boxes.txt || { echo "FAIL: the dialogs and boxes differ"; failed=1; }
