@@ -207,10 +207,20 @@ void paintWindow(HDC dc, const SheetRecord& s, const RECT& client, const PageLay
     if (s.rows > 0 && s.columns > 0) paintPageContents(dc, s, l);
 }
 
-void updateControls(const SheetRecord& s, const RECT& client) {
+// "Закрыть" keeps to the window's right edge (moved only when it is not there,
+// so that a paint does not ask for another).
+void placeCloseButton(const SheetRecord& s, const RECT& client) {
+    HWND close = hwnd(s.previewControls.close);
+    RECT rc;
+    GetWindowRect(close, &rc);
+    MapWindowPoints(nullptr, previewWindow, reinterpret_cast<POINT*>(&rc), 2);
+    int x = client.right - kCloseFromRight;
+    if (rc.left != x)
+        SetWindowPos(close, HWND_TOP, x, 3, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
+void updateControls(const SheetRecord& s) {
     const PreviewControls& c = s.previewControls;
-    SetWindowPos(hwnd(c.close), nullptr, client.right - kCloseFromRight, 3, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EnableWindow(hwnd(c.next), s.preview.hasNextPage);
     EnableWindow(hwnd(c.previous), s.preview.hasPreviousPage);
     std::string label = cp("Страница ") + std::to_string(s.preview.pageNumber) + cp(" из ") +
@@ -226,8 +236,9 @@ void renderPreview(HDC dc, SheetRecord& s, int direction) {
     double zoom = usableZoom(zoomInEdit(s));
     PageLayout l = layoutPage(s, client, zoom);
     turnPage(s, previewPageStarts(rowExtents(s), l.pageHeight, zoom), direction);
+    placeCloseButton(s, client);
     paintWindow(dc, s, client, l);
-    updateControls(s, client);
+    updateControls(s);
 }
 
 void renderPreview(SheetRecord& s, int direction) {
@@ -328,7 +339,7 @@ bool createControls(SheetRecord& s) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     for (const ControlSpec& spec : kControls) {
         HWND c = CreateWindowExW(spec.exStyle, spec.windowClass, wide(spec.text).c_str(),
-                                 WS_CHILD | WS_VISIBLE | spec.style, spec.x, spec.y, spec.width, spec.height,
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | spec.style, spec.x, spec.y, spec.width, spec.height,
                                  previewWindow, nullptr, inst, nullptr);
         if (!c) return false;
         s.previewControls.*spec.slot = handleOf(c);

@@ -19,7 +19,8 @@ tivar_display_start
 tivar_wineserver_start
 spool=$WINEPREFIX/print/out.ps
 rm -f "$spool"
-wine_run() { TIVAR_TEST_TIMEOUT=20 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" "$@" </dev/null 2>>drive.log; }
+# printdrive's lines end in CR LF.
+wine_run() { TIVAR_TEST_TIMEOUT=20 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" "$@" </dev/null 2>>drive.log | tr -d '\r'; }
 wine_run printer >/dev/null || { echo "FAIL: the test printer could not be set up"; exit 1; }
 
 TIVAR_TEST_TIMEOUT=90 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" run --log boxes.txt --timeout 70 \
