@@ -18,6 +18,7 @@
 #include "modules/toolbar.h"
 #include "modules/tree.h"
 #include "modules/window_module.h"
+#include "sheet/sheet_module.h"
 #include "table/table_module.h"
 
 namespace tivar {
@@ -37,6 +38,7 @@ void installLibrary() {
     addHandlerInstaller(installMenuModules);
     addHandlerInstaller(installToolbarModule);
     addHandlerInstaller(installTreeModule);
+    addHandlerInstaller(installSheetModule);
     seedRandomGenerator = seedRandom;
     installProgramImages();
     restoreScrambledText = [](std::string& text) {

@@ -1,0 +1,16 @@
+// Printing and the preview of a spreadsheet ("Напечатать" / "Print",
+// "Просмотр" / "PrintPreview"). sheet_print_win32.cpp prints through the
+// standard print dialog; sheet_print_stub.cpp is the native build's
+// stand-in (no printer, no preview window).
+#pragma once
+#include "sheet/sheet_record.h"
+
+namespace tivar {
+
+// Prints the sheet; the member's result code: 1 (done), or 0 (nothing)
+// when the print dialog is cancelled.
+int printSheet(SheetRecord& s);
+// Opens the preview window (nothing while one is open); done.
+int previewSheet(SheetRecord& s);
+
+}  // namespace tivar
