@@ -8,7 +8,7 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "modules/win32_support.h"
-#include "sheet/sheet_formulas.h"
+#include "sheet/formulas.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
 

@@ -12,6 +12,7 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
+#include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
@@ -91,38 +92,6 @@ void takeUndo(SheetRecord& s) {
     s.undoCaretColumn = s.caretColumn;
 }
 
-// The row layout of a TextMode sheet from exact CR-LF lines (a last line
-// without CR LF taken too): column 1 the line number, column 2 the line
-// with syntax colouring, the fonts and row height of the first row.
-void loadLines(SheetRecord& s, const std::string& text) {
-    CellRecord model = s.rows >= 1 && s.columns >= 2 ? *cellAt(s, 1, 2) : defaultCell();
-    std::int32_t height = s.rows >= 1 ? rowHeight(s, 1) : kDefaultRowHeight;
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    if (s.columns != 2) setColumnCount(s, 2);
-    if (!setRowCount(s, static_cast<int>(lines.size()))) return;
-    for (int r = 1; r <= s.rows; ++r) {
-        for (int c = 1; c <= 2; ++c) {
-            CellRecord* cell = cellAt(s, r, c);
-            cell->fontSize = model.fontSize;
-            cell->bold = model.bold;
-            cell->italic = model.italic;
-            cell->underline = model.underline;
-            if (model.fontName) setPoolText(cell->fontName, poolText(model.fontName));
-        }
-        setPoolText(cellAt(s, r, 1)->value, std::to_string(r));
-        cellAt(s, r, 2)->hiliting = 1;
-        setLineText(s, r, lines[static_cast<std::size_t>(r) - 1]);
-        if (rowHeight(s, r) != height) setRowHeight(s, r, height);
-    }
-}
-
 // Inserts `piece` into the whole text at offset `at` and loads the result;
 // the caret goes after it. False (reported) when the text would be too long.
 bool insertIntoText(SheetRecord& s, long long at, const std::string& piece) {
@@ -137,7 +106,7 @@ bool insertIntoText(SheetRecord& s, long long at, const std::string& piece) {
     }
     at = std::clamp<long long>(at, 0, static_cast<long long>(text.size()));
     text.insert(static_cast<std::size_t>(at), piece);
-    loadLines(s, text);
+    loadWholeText(s, text);
     Place p{1, 0};
     if (!placeOfOffset(s, at + static_cast<long long>(piece.size()), p)) p = {s.rows, lineLength(s, s.rows)};
     s.currentRow = p.row;
@@ -583,7 +552,7 @@ void textModePaste(SheetRecord& s) {
 
 void textModeUndo(SheetRecord& s) {
     if (!s.textMode || s.undoRow == 0) return;
-    loadLines(s, s.undoText);
+    loadWholeText(s, std::string(s.undoText));
     s.currentRow = std::clamp(s.undoRow, 1, std::max(1, s.rows));
     s.currentColumn = 2;
     s.caretColumn = std::min(s.undoCaretColumn, lineLength(s, s.currentRow));
