@@ -51,7 +51,15 @@ double parameterNumber(int v) {
     return parseNumber(stringPool.text(static_cast<std::uint32_t>(entry)));
 }
 
-bool isTypeWithoutWindowClick(int type) { return type == 4 || type == 6 || type == 16 || type == 18; }
+// A sheet (type 14) raises its own click and double click from its window
+// procedure, after its current cell has moved; the loop raises neither.
+bool isTypeWithoutWindowClick(int type) { return type == 4 || type == 6 || type == 14 || type == 16 || type == 18; }
+
+bool isSheetWindow(std::uintptr_t window) {
+    for (std::uint32_t i = 1; i <= moduleTable.count; ++i)
+        if (moduleTable[i].window == window && window != 0) return moduleTable[i].type == 14;
+    return false;
+}
 
 }  // namespace
 
@@ -227,7 +235,7 @@ bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam
         raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kLeftUp);
         break;
     case message::kLeftDouble:
-        raiseEvent(window, suffix::kDoubleClick, wParam, lParam, event::kLeftDouble);
+        if (!isSheetWindow(window)) raiseEvent(window, suffix::kDoubleClick, wParam, lParam, event::kLeftDouble);
         break;
     case message::kRightDown:
         raiseEvent(window, suffix::kMouseDown, wParam, lParam, event::kRightDown);
