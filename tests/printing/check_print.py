@@ -208,6 +208,19 @@ def check_preview(pages, landscape):
             check(p.find(BLACK) is not None, "page 1: the black background prints black")
 
 
+def check_editor(pages, landscape):
+    """The program editor's three lines printed: one page with dark text and
+    none of the screen's syntax colours (printing does not colour words)."""
+    check(len(pages) == 1, f"three lines print one page (got {len(pages)})")
+    if not pages:
+        return
+    p = Page(pages[0])
+    dark = p.count_near(BLACK, tolerance=90, step=4)
+    check(dark > 100, f"the lines are printed ({dark} dark samples)")
+    coloured = sum(p.count_near(c, tolerance=60, step=4) for c in ((0, 0, 224), (0, 128, 0), (255, 128, 0)))
+    check(coloured == 0, f"no syntax colours on paper (got {coloured} coloured samples)")
+
+
 def check_printed(pages, landscape):
     check(len(pages) >= 1, f"something was printed (got {len(pages)} pages)")
 
@@ -217,7 +230,7 @@ def check_cancelled(pages, landscape):
 
 
 CHECKS = {"tall": check_tall, "range": check_range, "wide": check_wide, "mono": check_mono,
-          "cancelled": check_cancelled, "printed": check_printed,
+          "cancelled": check_cancelled, "printed": check_printed, "editor": check_editor,
           "preview": check_preview}
 
 
