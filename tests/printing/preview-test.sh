@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The print preview driven by real clicks (xdotool) on tivar.exe under Wine:
 # a sheet of three pages' height is previewed; "Следующая" shows page 2 of 3,
-# "+" three times shows 106 in the zoom edit, "альбомная" turns the page
-# from portrait to landscape, "черно-белая печать" and "Печать" print it in
-# landscape and black and white (the print dialog answered by printdrive.exe,
-# the pages checked with Ghostscript), "Закрыть" ends the preview and leaves
-# the zoom 106 with the sheet. Screenshots and page images are kept.
+# "+" three times shows 106 in the zoom edit and "-" then 104, a zoom of 150
+# typed in and "Обновить" make four pages, "Предыдущая" goes back to page 1,
+# "альбомная" turns the page from portrait to landscape, "черно-белая
+# печать" and "Печать" print it in landscape and black and white (the print
+# dialog answered by printdrive.exe, the pages checked with Ghostscript),
+# "Закрыть" ends the preview and leaves the zoom 150 with the sheet. Opened
+# again, the preview starts at page 1 with that zoom, and the window's close
+# request ends it too. Screenshots and page images are kept.
 #   preview-test.sh TIVAR.EXE PRINTDRIVE.EXE PROGRAM.v SHOTS_PREFIX
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -52,6 +55,18 @@ label=$(text 800 12)
 for k in 1 2 3; do click 402 15; done   # "+"
 zoom=$(text 356 16)
 [[ $zoom == 106 ]] || fail "«+» three times from 100 should show 106, not «$zoom»"
+click 428 15   # "-"
+zoom=$(text 356 16)
+[[ $zoom == 104 ]] || fail "«-» from 106 should show 104, not «$zoom»"
+click 356 16   # the zoom edit: 150 typed in, then "Обновить"
+xdotool key End BackSpace BackSpace BackSpace BackSpace type 150
+sleep 0.3
+click 482 15
+label=$(text 800 12)
+[[ $label == "Страница 2 из 4" ]] || fail "at 150 % the sheet takes four pages, the second shown: not «$label»"
+click 120 15   # "Предыдущая"
+label=$(text 800 12)
+[[ $label == "Страница 1 из 4" ]] || fail "«Предыдущая» should go back to «Страница 1 из 4», not «$label»"
 click 540 15   # "альбомная"
 read -r lw lh <<<"$(shape "${shots}_landscape.png")"
 echo "page $pw x $ph in portrait, $lw x $lh in landscape"
@@ -65,6 +80,20 @@ sleep 3
 click $((cw - 70 + 32)) 15   # "Закрыть", at the right edge
 import -window root "${shots}_closed.png"
 wine_run window "$title" >/dev/null && fail "«Закрыть» should end the preview"
+report=$(wine_run window "Отчёт") || fail "the program's window should still be there"
+read -r rx ry _ _ <<<"$report"
+xdotool mousemove $((rx + 50)) $((ry + 252)) click 1   # the program's "Просмотр": the preview again
+for ((i = 0; i < 20; i++)); do
+    wine_run window "$title" >/dev/null && break
+    sleep 0.5
+done
+label=$(text 800 12) zoom=$(text 356 16)
+[[ $label == "Страница 1 из "* && $zoom == 150 ]] ||
+    fail "opened again, the preview should show page 1 at the zoom left (150), not «$label» at «$zoom»"
+import -window root "${shots}_again.png"
+wine_run close "$title" || fail "the preview opened again should take a close request"
+sleep 1
+wine_run window "$title" >/dev/null && fail "the close request should end the preview"
 wine_run close "Отчёт" || fail "the program's window should still be there"
 wait "$runner" || fail "the program should end when its window closes (run.log: $(cat run.log))"
 
@@ -72,7 +101,7 @@ echo "--- dialogs and boxes:"
 cat boxes.txt
 [[ $(cat boxes.txt) == "== print dialog, copies 1" ]] || fail "«Печать» should show the print dialog and no box"
 written=$(iconv -f CP1251 -t UTF-8 out.txt 2>/dev/null || true)
-[[ $written == "масштаб 106" ]] || fail "«Закрыть» should leave the zoom 106 (out.txt: $written)"
+[[ $written == "масштаб 150" ]] || fail "«Закрыть» should leave the zoom 150 (out.txt: $written)"
 [[ -f $spool ]] && cp "$spool" printed.ps
 python3 "$here/check_print.py" preview printed.ps "$work" "${shots}_printed" || failed=1
 cd /
