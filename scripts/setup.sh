@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 PACKAGES=(cmake ninja-build g++ googletest libgtest-dev g++-mingw-w64-i686
-    wine wine32:i386 xvfb xdotool imagemagick ghostscript
+    wine wine32:i386 xvfb xdotool imagemagick ghostscript python3
     fonts-wine fonts-liberation fonts-dejavu-core procps util-linux locales clang)
 
 SUDO=
