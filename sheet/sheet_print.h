@@ -8,9 +8,10 @@
 namespace tivar {
 
 // Prints the sheet; the member's result code: 1 (done), or 0 (nothing)
-// when the print dialog is cancelled.
+// when the print dialog is cancelled or fails.
 int printSheet(SheetRecord& s);
-// Opens the preview window (nothing while one is open); done.
+// Opens the preview window (nothing while one is open); done, or 0
+// (nothing) when the window cannot be made.
 int previewSheet(SheetRecord& s);
 
 }  // namespace tivar
