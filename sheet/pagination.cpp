@@ -1,6 +1,8 @@
 // Pages and bands of a printed or previewed sheet (see pagination.h).
 #include "sheet/pagination.h"
 
+#include <algorithm>
+
 #include "sheet/sheet_record.h"
 
 namespace tivar {
@@ -60,12 +62,17 @@ std::vector<int> previewPageStarts(const Extents& rows, double pageHeight, doubl
     return runStarts(rows, usableZoom(zoom) / 100.0, pageHeight);
 }
 
+// How far a row (column) reaches: its own size, or more when a cell that
+// starts in it is merged over the following ones.
 Extents rowExtents(const SheetRecord& s) {
     Extents rows;
     for (int r = 1; r <= s.rows; ++r) {
-        const CellRecord* c = cellAt(s, r, 1);
-        bool covered = c && c->covered;
-        rows.push_back({rowTop(s, r), covered ? rowHeight(s, r) : cellHeight(s, r, 1)});
+        std::int32_t reach = rowHeight(s, r);
+        for (int c = 1; c <= s.columns; ++c) {
+            const CellRecord* cell = cellAt(s, r, c);
+            if (cell && !cell->covered) reach = std::max(reach, cellHeight(s, r, c));
+        }
+        rows.push_back({rowTop(s, r), reach});
     }
     return rows;
 }
@@ -73,9 +80,12 @@ Extents rowExtents(const SheetRecord& s) {
 Extents columnExtents(const SheetRecord& s) {
     Extents columns;
     for (int c = 1; c <= s.columns; ++c) {
-        const CellRecord* cell = cellAt(s, 1, c);
-        bool covered = cell && cell->covered;
-        columns.push_back({columnLeft(s, c), covered ? columnWidth(s, c) : cellWidth(s, 1, c)});
+        std::int32_t reach = columnWidth(s, c);
+        for (int r = 1; r <= s.rows; ++r) {
+            const CellRecord* cell = cellAt(s, r, c);
+            if (cell && !cell->covered) reach = std::max(reach, cellWidth(s, r, c));
+        }
+        columns.push_back({columnLeft(s, c), reach});
     }
     return columns;
 }

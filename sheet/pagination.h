@@ -69,9 +69,10 @@ double usableZoom(double zoom);
 // 100 % and the sheet is shown at `zoom` per cent.
 std::vector<int> previewPageStarts(const Extents& rows, double pageHeight, double zoom);
 
-// The sheet's rows and columns for pagination: a row reaches as far as its
-// cell in column 1 is drawn (with the rows merged into it), a column as far
-// as its cell in row 1.
+// The sheet's rows and columns for pagination: a row reaches as far as the
+// tallest cell that starts in it (with the rows merged into it), so that a
+// merged block is never cut by a page break that could fall before it; a
+// column as far as the widest cell that starts in it.
 Extents rowExtents(const SheetRecord& s);
 Extents columnExtents(const SheetRecord& s);
 

@@ -121,26 +121,39 @@ TEST(Pagination, PreviewPagesFollowTheZoom) {
 
 namespace {
 
-// A merged block in column 1 reaches over the rows it covers: the page breaks
-// before the block instead of cutting it.
-TEST(Pagination, AMergedBlockOfColumnOneMovesToTheNextPageWhole) {
-    SheetRecord s;
-    ASSERT_TRUE(setColumnCount(s, 2));
-    ASSERT_TRUE(setRowCount(s, 5));  // rows of 18: tops 0, 18, 36, 54, 72
-    for (int r = 3; r <= 4; ++r) {   // cell (2, 1) spans rows 2 to 4
-        CellRecord* c = cellAt(s, r, 1);
-        c->parentRow = 2;
-        c->parentColumn = 1;
-        c->covered = 1;
+// A merged block reaches over the rows (columns) it covers, whichever column
+// (row) it stands in: the page breaks before the block instead of cutting it.
+TEST(Pagination, AMergedBlockMovesToTheNextPageWhole) {
+    for (int column : {1, 2}) {
+        SheetRecord s;
+        ASSERT_TRUE(setColumnCount(s, 2));
+        ASSERT_TRUE(setRowCount(s, 5));  // rows of 18: tops 0, 18, 36, 54, 72
+        for (int r = 3; r <= 4; ++r) {   // cell (2, column) spans rows 2 to 4
+            CellRecord* c = cellAt(s, r, column);
+            c->parentRow = 2;
+            c->parentColumn = static_cast<std::uint16_t>(column);
+            c->covered = 1;
+        }
+        Extents rows = rowExtents(s);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[1].start, 18);
+        EXPECT_EQ(rows[1].size, 54) << "block in column " << column;
+        EXPECT_EQ(rows[2].size, 18);
+        // A room of 60: rows 1 alone (the block would end at 72), then 2-4, then 5.
+        EXPECT_EQ(runStarts(rows, 1, 60), (std::vector<int>{1, 2, 5})) << "block in column " << column;
     }
-    Extents rows = rowExtents(s);
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[1].start, 18);
-    EXPECT_EQ(rows[1].size, 54);
-    EXPECT_EQ(rows[2].size, 18);
-    EXPECT_EQ(columnExtents(s).at(1).start, 60);
-    // A room of 60: rows 1 alone (the block would end at 72), then 2-4, then 5.
-    EXPECT_EQ(runStarts(rows, 1, 60), (std::vector<int>{1, 2, 5}));
+    // Cell (2, 1) over columns 1 and 2: column 1 reaches to the end of column 2.
+    SheetRecord s;
+    ASSERT_TRUE(setColumnCount(s, 3));
+    ASSERT_TRUE(setRowCount(s, 3));
+    CellRecord* covered = cellAt(s, 2, 2);
+    covered->parentRow = 2;
+    covered->parentColumn = 1;
+    covered->covered = 1;
+    Extents columns = columnExtents(s);
+    EXPECT_EQ(columns.at(1).start, 60);
+    EXPECT_EQ(columns.at(0).size, 120);
+    EXPECT_EQ(columns.at(2).size, 60);
 }
 
 }  // namespace
