@@ -45,6 +45,8 @@ sleep 1
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.7; }
 text() { wine_run text "$title" "$1" "$2"; }
 shape() { import -window root "$1"; python3 "$here/page_shape.py" "$1" $((ox + cw / 2)) $((oy + 52)); }
+# red SHOT: pure red pixels on the screen (the sheet's column 2).
+red() { convert "$1" -fx "r>0.9&&g<0.1&&b<0.1" -format "%[fx:round(mean*w*h)]" info:; }
 
 label=$(text 800 12)
 [[ $label == "Страница 1 из 3" ]] || fail "at first the label should read «Страница 1 из 3», not «$label»"
@@ -91,6 +93,9 @@ label=$(text 800 12) zoom=$(text 356 16)
 [[ $label == "Страница 1 из "* && $zoom == 150 ]] ||
     fail "opened again, the preview should show page 1 at the zoom left (150), not «$label» at «$zoom»"
 import -window root "${shots}_again.png"
+reds=$(red "${shots}_portrait.png") mono=$(red "${shots}_again.png")
+echo "red pixels: $reds in colour, $mono in black and white"
+((reds > 1000 && mono == 0)) || fail "«черно-белая печать» should show the red backgrounds white"
 wine_run close "$title" || fail "the preview opened again should take a close request"
 sleep 1
 wine_run window "$title" >/dev/null && fail "the close request should end the preview"
