@@ -10,6 +10,7 @@
 // height, so what the page shows is what its rows take.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,8 @@ constexpr double kPortraitPageHeight = 1038, kLandscapePageHeight = 712;  // she
 constexpr double kMarginPerPageLength = 10.0 / 297.0;  // 10 mm of a 297 mm page side
 constexpr int kShadow = 6;
 constexpr int kCloseFromRight = 70;
+constexpr int kTextRunOn = 1000;  // sheet pixels a text may run on past the last column
+constexpr int kBorderRoom = 4;    // sheet pixels a cell's bottom border may reach below its row
 
 // The sheet whose preview is open, and its window.
 SheetRecord* previewed = nullptr;
@@ -158,14 +161,30 @@ void turnPage(SheetRecord& s, const std::vector<int>& starts, int direction) {
     p.hasPreviousPage = page > 1;
 }
 
-// Paints the page's rows into a bitmap the size of the page's inside (in
-// sheet pixels at 100 %) and stretches it there.
+// The part of the page's inside (sheet pixels at 100 %, from its top-left
+// corner) that the page's rows can paint: the sheet's width, with room for
+// a text running on past the last column, and the height of the rows shown.
+// At a small zoom the page's inside is far larger than that, and its bitmap
+// is kept to this part.
+SIZE paintedPart(const SheetRecord& s, int lastRow) {
+    const PreviewState& p = s.preview;
+    int right = columnLeft(s, s.columns) + columnWidth(s, s.columns) + kTextRunOn;
+    int bottom = rowTop(s, lastRow) + rowHeight(s, lastRow) - p.pageOffset + kBorderRoom;
+    return {right, bottom};
+}
+
+// Paints the page's rows into a bitmap of the part of the page they take (in
+// sheet pixels at 100 %) and stretches it to its place on the page.
 void paintPageContents(HDC dc, const SheetRecord& s, const PageLayout& l) {
     int insideWidth = l.page.right - l.page.left - 2 * l.margin;
     int insideHeight = l.page.bottom - l.page.top - 2 * l.margin;
     if (insideWidth <= 0 || insideHeight <= 0) return;
-    int width = static_cast<int>(insideWidth / l.scale) + 1;
-    int height = static_cast<int>(insideHeight / l.scale) + 1;
+    const PreviewState& p = s.preview;
+    int lastRow = p.nextPageRow ? p.nextPageRow - 1 : s.rows;
+    SIZE part = paintedPart(s, lastRow);
+    int width = std::min(static_cast<int>(insideWidth / l.scale) + 1, static_cast<int>(part.cx));
+    int height = std::min(static_cast<int>(insideHeight / l.scale) + 1, static_cast<int>(part.cy));
+    if (width <= 0 || height <= 0) return;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     if (!memory || !bitmap) {
@@ -178,8 +197,6 @@ void paintPageContents(HDC dc, const SheetRecord& s, const PageLayout& l) {
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     CellPaint how;
     how.monochrome = s.monochrome != 0;
-    const PreviewState& p = s.preview;
-    int lastRow = p.nextPageRow ? p.nextPageRow - 1 : s.rows;
     for (int r = p.currentPageRow; r <= lastRow; ++r) {
         int y = rowTop(s, r) - p.pageOffset;
         for (int c = 1; c <= s.columns && columnLeft(s, c) < width; ++c) {
@@ -190,8 +207,10 @@ void paintPageContents(HDC dc, const SheetRecord& s, const PageLayout& l) {
     }
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, l.page.left + l.margin, l.page.top + l.margin, insideWidth, insideHeight, memory, 0, 0,
-               static_cast<int>(insideWidth / l.scale), static_cast<int>(insideHeight / l.scale), SRCCOPY);
+    int shownWidth = std::min(insideWidth, static_cast<int>(std::lround(width * l.scale)));
+    int shownHeight = std::min(insideHeight, static_cast<int>(std::lround(height * l.scale)));
+    StretchBlt(dc, l.page.left + l.margin, l.page.top + l.margin, shownWidth, shownHeight, memory, 0, 0,
+               static_cast<int>(shownWidth / l.scale), static_cast<int>(shownHeight / l.scale), SRCCOPY);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
