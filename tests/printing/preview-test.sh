@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The print preview driven by real clicks (xdotool) on tivar.exe under Wine:
 # a sheet of three pages' height is previewed; "Следующая" shows page 2 of 3,
-# "+" three times shows 106 in the zoom edit and "-" then 104, a zoom of 150
-# typed in and "Обновить" make four pages, "Предыдущая" goes back to page 1,
+# "+" three times shows 106 in the zoom edit and "-" then 104, a zoom of 2
+# typed in and "Обновить" show the whole sheet small on one page, 150 make
+# four pages, "Следующая" and "Предыдущая" go there and back,
 # "альбомная" turns the page from portrait to landscape, "черно-белая
 # печать" and "Печать" print it in landscape and black and white (the print
 # dialog answered by printdrive.exe, the pages checked with Ghostscript),
@@ -45,8 +46,8 @@ sleep 1
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.7; }
 text() { wine_run text "$title" "$1" "$2"; }
 shape() { import -window root "$1"; python3 "$here/page_shape.py" "$1" $((ox + cw / 2)) $((oy + 52)); }
-# red SHOT: pure red pixels on the screen (the sheet's column 2).
-red() { convert "$1" -fx "r>0.9&&g<0.1&&b<0.1" -format "%[fx:round(mean*w*h)]" info:; }
+# red SHOT: reddish pixels on the screen (the sheet's column 2, blurred when small).
+red() { convert "$1" -fx "r>0.6&&g<0.35&&b<0.35" -format "%[fx:round(mean*w*h)]" info:; }
 
 label=$(text 800 12)
 [[ $label == "Страница 1 из 3" ]] || fail "at first the label should read «Страница 1 из 3», not «$label»"
@@ -60,12 +61,23 @@ zoom=$(text 356 16)
 click 428 15   # "-"
 zoom=$(text 356 16)
 [[ $zoom == 104 ]] || fail "«-» from 106 should show 104, not «$zoom»"
-click 356 16   # the zoom edit: 150 typed in, then "Обновить"
-xdotool key End BackSpace BackSpace BackSpace BackSpace type 150
-sleep 0.3
-click 482 15
+# zoom TEXT: types a zoom into the zoom edit and clicks "Обновить".
+zoom_to() {
+    click 356 16
+    xdotool key End BackSpace BackSpace BackSpace BackSpace type "$1"
+    sleep 0.3
+    click 482 15
+}
+zoom_to 2
+import -window root "${shots}_small.png"
+label=$(text 800 12) small=$(red "${shots}_small.png")
+echo "at 2 %: «$label», $small red pixels"
+[[ $label == "Страница 1 из 1" ]] || fail "at 2 % the sheet takes one page: not «$label»"
+((small > 10)) || fail "at 2 % the page should still show the sheet"
+zoom_to 150
 label=$(text 800 12)
-[[ $label == "Страница 2 из 4" ]] || fail "at 150 % the sheet takes four pages, the second shown: not «$label»"
+[[ $label == "Страница 1 из 4" ]] || fail "at 150 % the sheet takes four pages: not «$label»"
+click 220 15   # "Следующая"
 click 120 15   # "Предыдущая"
 label=$(text 800 12)
 [[ $label == "Страница 1 из 4" ]] || fail "«Предыдущая» should go back to «Страница 1 из 4», not «$label»"
