@@ -208,6 +208,21 @@ def check_preview(pages, landscape):
             check(p.find(BLACK) is not None, "page 1: the black background prints black")
 
 
+def check_zoom(pages, landscape):
+    """Zoom 200: cells (1, 1) and (2, 1) blue, column 2 red, cell (3, 1) green."""
+    check(len(pages) == 1, f"one page (got {len(pages)})")
+    if not pages:
+        return
+    p = Page(pages[0])
+    box = p.find(BLUE)
+    check(box is not None, "the blue cells are printed")
+    if box:
+        left, top = box[0], box[1]
+        width, height = p.run(left, top + 10, 1, 0), p.run(left + 10, top, 0, 1)
+        check(near(width, 2 * 60 * SCALE, 1), f"at 200 % a cell 60 pixels wide prints 750 dots wide (got {width})")
+        check(near(height, 2 * 2 * 18 * SCALE, 2), f"at 200 % two rows of 18 pixels print 450 dots tall (got {height})")
+
+
 def check_editor(pages, landscape):
     """The program editor's three lines printed: one page with dark text and
     none of the screen's syntax colours (printing does not colour words)."""
@@ -231,6 +246,7 @@ def check_cancelled(pages, landscape):
 
 CHECKS = {"tall": check_tall, "range": check_range, "wide": check_wide, "mono": check_mono,
           "cancelled": check_cancelled, "printed": check_printed, "editor": check_editor,
+          "zoom": check_zoom,
           "preview": check_preview}
 
 
