@@ -115,10 +115,12 @@ void paintBackground(HDC dc, const CellRecord& cell, int x, int y, int w, int h,
     fillSolid(dc, x, y, x + w + ex, y + h + ey, backgroundOf(cell.backColor));
 }
 
-// The bitmap file of the cell's picture, copied unscaled from its top-left
-// corner into the cell's inside (cropped there); a file that cannot be
-// loaded draws nothing.
-void paintPicture(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, int y, int w, int h) {
+// The bitmap file of the cell's picture, from its top-left corner into the
+// cell's inside (cropped there), one bitmap pixel to a sheet pixel: copied
+// as it is on the screen, stretched by the device's scale on a printer. A
+// file that cannot be loaded draws nothing.
+void paintPicture(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, int y, int w, int h,
+                  const CellPaint& how) {
     if (cell.picture < 1 || cell.picture > kPictureLimit) return;
     const std::string& name = s.pictures.name(cell.picture);
     if (name.empty()) return;
@@ -129,8 +131,21 @@ void paintPicture(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, i
     GetObjectW(bitmap, sizeof info, &info);
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, bitmap);
-    int cw = std::min<int>(info.bmWidth, w - 2), ch = std::min<int>(info.bmHeight, h - 2);
-    if (cw > 0 && ch > 0) BitBlt(dc, x + 2, y + 2, cw, ch, source, 0, 0, SRCCOPY);
+    int inset = 2;
+    int insideWidth = w - inset, insideHeight = h - inset;
+    bool unscaled = how.scaleX == 1.0 && how.scaleY == 1.0;
+    int cw = std::min<int>(info.bmWidth, static_cast<int>(insideWidth / how.scaleX));
+    int ch = std::min<int>(info.bmHeight, static_cast<int>(insideHeight / how.scaleY));
+    if (cw > 0 && ch > 0) {
+        if (unscaled) {
+            BitBlt(dc, x + inset, y + inset, cw, ch, source, 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, x + inset, y + inset, std::min(insideWidth, static_cast<int>(std::lround(cw * how.scaleX))),
+                       std::min(insideHeight, static_cast<int>(std::lround(ch * how.scaleY))), source, 0, 0, cw, ch,
+                       SRCCOPY);
+        }
+    }
     SelectObject(source, old);
     DeleteDC(source);
     DeleteObject(bitmap);
@@ -369,7 +384,7 @@ void paintCell(HDC dc, const SheetRecord& s, int row, int column, int x, int y, 
     const CellRecord* cell = cellAt(s, row, column);
     if (!cell) return;
     paintBackground(dc, *cell, x, y, w, h, how);
-    paintPicture(dc, s, *cell, x, y, w, h);
+    paintPicture(dc, s, *cell, x, y, w, h, how);
     paintText(dc, s, *cell, x, y, w, h, how);
     paintBorders(dc, *cell, x, y, w, h, how);
 }

@@ -223,6 +223,27 @@ def check_zoom(pages, landscape):
         check(near(height, 2 * 2 * 18 * SCALE, 2), f"at 200 % two rows of 18 pixels print 450 dots tall (got {height})")
 
 
+def check_picture(pages, landscape):
+    """Cell (1, 1) holds a blue picture of 12 × 10 pixels, cell (2, 1) a green
+    one of 100 × 10 (wider than the cell, 60 pixels), cell (1, 2) a picture
+    file that does not exist."""
+    check(len(pages) == 1, f"one page (got {len(pages)})")
+    if not pages:
+        return
+    p = Page(pages[0])
+    blue, green = p.find(BLUE), p.find(GREEN)
+    check(blue is not None and green is not None, "both pictures are printed")
+    if not (blue and green):
+        return
+    width, height = blue[2] - blue[0] + 1, blue[3] - blue[1] + 1
+    check(near(width, 12 * SCALE, 2) and near(height, 10 * SCALE, 2),
+          f"a picture of 12 x 10 pixels prints 75 x 62.5 dots (got {width} x {height})")
+    wide = green[2] - green[0] + 1
+    check(green[0] == blue[0] and 55 * SCALE <= wide <= 60 * SCALE,
+          f"a picture wider than its cell is cut at the cell's edge ({wide} dots from {green[0]}, the cell 375)")
+    check(p.count_near(BLACK, tolerance=90, step=4) == 0, "the missing picture prints nothing")
+
+
 def check_editor(pages, landscape):
     """The program editor's three lines printed: one page with dark text and
     none of the screen's syntax colours (printing does not colour words)."""
@@ -246,7 +267,7 @@ def check_cancelled(pages, landscape):
 
 CHECKS = {"tall": check_tall, "range": check_range, "wide": check_wide, "mono": check_mono,
           "cancelled": check_cancelled, "printed": check_printed, "editor": check_editor,
-          "zoom": check_zoom,
+          "zoom": check_zoom, "picture": check_picture,
           "preview": check_preview}
 
 

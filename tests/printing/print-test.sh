@@ -15,6 +15,9 @@ rm -f "$images"_page*.png
 work=$(mktemp -d /tmp/tivar-print.XXXXXX)
 cp "$program" "$work/program.v"
 cd "$work"
+# Pictures a program may print: 12 × 10 blue and 100 × 10 green.
+convert -size 12x10 xc:blue BMP3:picture.bmp
+convert -size 100x10 xc:lime BMP3:wide.bmp
 tivar_display_start
 tivar_wineserver_start
 spool=$WINEPREFIX/print/out.ps
