@@ -284,7 +284,7 @@ void runCommand(SheetRecord& s, Command command) {
     switch (command) {
     case Command::Print:
         s.zoom = static_cast<float>(usableZoom(zoomInEdit(s)));  // the zoom shown is the one printed
-        printSheet(s);
+        printSheetOwnedBy(s, handleOf(previewWindow));
         break;
     case Command::Previous:
         renderPreview(s, -1);

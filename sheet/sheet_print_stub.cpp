@@ -6,6 +6,7 @@
 namespace tivar {
 
 int printSheet(SheetRecord&) { return 0; }
+int printSheetOwnedBy(SheetRecord&, std::uintptr_t) { return 0; }
 int previewSheet(SheetRecord&) { return 0; }
 
 }  // namespace tivar

@@ -64,10 +64,10 @@ int chosenCopies(const PRINTDLGW& pd) {
 
 // Shows the print dialog; the printer's device context, or null when it was
 // cancelled or failed.
-HDC askForPrinter(const SheetRecord& s, PRINTDLGW& pd) {
+HDC askForPrinter(const SheetRecord& s, HWND owner, PRINTDLGW& pd) {
     pd = {};
     pd.lStructSize = sizeof pd;
-    pd.hwndOwner = reinterpret_cast<HWND>(s.window);
+    pd.hwndOwner = owner;
     if (!loadDefaultSettings(s, pd)) return nullptr;
     pd.Flags = PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE;
     pd.nMinPage = 1;
@@ -163,9 +163,11 @@ bool printDocument(HDC dc, const SheetRecord& s, const std::vector<PrintPage>& p
 
 }  // namespace
 
-int printSheet(SheetRecord& s) {
+int printSheet(SheetRecord& s) { return printSheetOwnedBy(s, s.window); }
+
+int printSheetOwnedBy(SheetRecord& s, std::uintptr_t owner) {
     PRINTDLGW pd;
-    HDC dc = askForPrinter(s, pd);
+    HDC dc = askForPrinter(s, reinterpret_cast<HWND>(owner), pd);
     if (!dc) return kNothing;
     PrintDevice d = printDevice(s, dc);
     s.marginTop = s.marginLeft = d.margin;
