@@ -57,7 +57,7 @@ fuzz_one() {  # fuzz_one TARGET CORPUS
 }
 fuzz_briefly() {
     fuzz_one fuzz_translate tests/fuzz/corpus && fuzz_one fuzz_image tests/fuzz/corpus_image &&
-        fuzz_one fuzz_table tests/fuzz/corpus_table
+        fuzz_one fuzz_table tests/fuzz/corpus_table && fuzz_one fuzz_sheet tests/fuzz/corpus_sheet
 }
 step "build fuzz" bash scripts/build.sh fuzz && step "fuzz" fuzz_briefly || true
 summary+=("$(printf '%-14s %-7s %6s s' total "" "$(since "$total")")")

@@ -157,7 +157,13 @@ void appendNumber(std::string& out, long long n) {
 int openSheetFile(SheetRecord& s, const std::string& path) {
     s.fileName = cutFileName(path);
     DataTable t;
-    if (tableOpen(t, path) != 1 || t.rows == 0) return resultNumber(0);
+    if (tableOpen(t, path) != 1) return resultNumber(0);
+    return loadSheetTable(s, t, path);
+}
+
+int loadSheetTable(SheetRecord& s, DataTable& t, const std::string& path) {
+    s.fileName = cutFileName(path);
+    if (t.rows == 0) return resultNumber(0);
     int n = t.rows;
     long long rows = intField(t, n, field::kRow), columns = intField(t, n, field::kColumn);
     if (rows < 1 || columns < 1 || rows > 65535 || columns > 65535 || rows * columns + 1 != n)
@@ -217,7 +223,7 @@ int saveTextFile(SheetRecord& s, const std::string& path) {
 }
 
 std::string exportText(const SheetRecord& s) {
-    std::string out(word(kExportHeaderWord));
+    std::string out(platform::loadResourceString(kExportHeaderWord));  // Russian in both languages
     out += "\r\n";
     long long number = 0;
     for (int r = 1; r <= s.rows; ++r)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sheet/sheet_record.h"
+#include "table/data_table.h"
 
 namespace tivar {
 
@@ -13,6 +14,8 @@ namespace tivar {
 // in twips. A member's result code: 3 (TextResult = the file name), 2 with
 // the number 0 for a file without records, -1 after a report.
 int openSheetFile(SheetRecord& s, const std::string& path);
+// The same from a table already read (`path` names it in reports).
+int loadSheetTable(SheetRecord& s, DataTable& t, const std::string& path);
 // Reads a text file as the TextMode lines (every line kept whole). Result
 // code: 1, or -1 after a report.
 int openTextFile(SheetRecord& s, const std::string& path);
