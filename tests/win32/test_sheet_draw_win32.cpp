@@ -153,3 +153,115 @@ TEST_F(SheetWindow, TextModeLineInSyntaxColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SheetWindow, CurrentCellScrolledIntoViewOnBoundaries) {
+    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
+          "Л Это Модуль(\"ЛИСТ\"). Л:ВИД(0). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n"
+          "Л:КоличествоКолонок(20). Л:КоличествоСтрок(60). Л:ВысотаЯчейки(7; 1; 30).\n"
+          "Л:ТекущаяЯчейка(1; 1). Л:Показать(). Л:Фокус().\nКонецДействия.");
+    SheetRecord& s = sheet();
+    RECT rc;
+    GetClientRect(sheetHwnd(), &rc);
+    // Right of the view (no fixed columns, its left edge visible): its right edge 50 pixels inside.
+    s.currentColumn = 10;
+    showCurrentCell(s);
+    EXPECT_EQ(columnLeft(s, 10) + 60 + s.scrollX, rc.right - 50);
+    // Below the view: a row boundary at the top edge, the row fully inside.
+    s.currentRow = 40;
+    showCurrentCell(s);
+    ASSERT_LT(s.scrollY, 0);
+    int first = 1;
+    while (rowTop(s, first) < -s.scrollY) ++first;
+    EXPECT_EQ(rowTop(s, first), -s.scrollY) << "the top edge lies on a row boundary";
+    EXPECT_LE(rowTop(s, 40) + 18 + s.scrollY, rc.bottom);
+    EXPECT_GT(rowTop(s, 40) + 18 + s.scrollY, rc.bottom - 2 * 18) << "scrolled no further than needed";
+    // Back above: the row comes to the top.
+    s.currentRow = 3;
+    showCurrentCell(s);
+    EXPECT_EQ(s.scrollY, -rowTop(s, 3));
+}
+
+TEST_F(SheetWindow, CurrentCellMarkOnlyWithTheFocusAndNotInTextMode) {
+    const std::string program =
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
+        "Л Это Модуль(\"ЛИСТ\"). Л:ВИД(0). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n"
+        "Л:КоличествоКолонок(6). Л:КоличествоСтрок(30). Л:ТекущаяЯчейка(2; 2). Л:Показать().\n";
+    start(program + "Л:Фокус().\nКонецДействия.");
+    // The mark: the cell's inside from (x + 2, y + 2), 57 × 15, inverted (white turns black).
+    Capture cap = capture(sheetHwnd());
+    EXPECT_EQ(cap.count(cellX(2) + 2, cellY(2) + 2, 57, 15, kBlack), 57 * 15);
+    EXPECT_EQ(cap.at(cellX(2) + 1, cellY(2) + 9), kWhite);
+    // Moving it inverts the old place back.
+    SheetRecord& s = sheet();
+    s.currentRow = 4;
+    showCurrentCell(s);
+    cap = capture(sheetHwnd());
+    EXPECT_EQ(cap.count(cellX(2) + 2, cellY(2) + 2, 57, 15, kBlack), 0);
+    EXPECT_EQ(cap.count(cellX(2) + 2, cellY(4) + 2, 57, 15, kBlack), 57 * 15);
+    // The focus elsewhere: no mark.
+    SetFocus(hwndOf(windowRecord(s.parent)->window));
+    pump(50);
+    cap = capture(sheetHwnd());
+    EXPECT_EQ(cap.count(0, 0, 360, 540, kBlack), 0);
+
+    start(program + "Л:РЕЖИМТЕКСТА(1). Л:Текст(\"а\" & Символ(13) & Символ(10)). Л:Фокус().\nКонецДействия.");
+    cap = capture(sheetHwnd());
+    EXPECT_EQ(cap.count(cellX(2) + 2, cellY(1) + 2, 57, 15, kBlack), 0) << "no mark in TextMode";
+}
+
+TEST_F(SheetWindow, WrappedTextRaisesItsRowAndNeverLowersIt) {
+    start(program("Л:Перенос(2; 1; 1). Л:Установить(2; 1; \"ширина ширина ширина\")."));
+    SheetRecord& s = sheet();
+    // The cell's font (MS Sans Serif, 8 points) measured here on the screen.
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             RUSSIAN_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE one{}, two{};
+    GetTextExtentPoint32W(screen, w("ширина").c_str(), 6, &one);
+    GetTextExtentPoint32W(screen, w("ширина ширина").c_str(), 13, &two);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    ASSERT_LE(one.cx, 54);
+    ASSERT_GT(two.cx, 54) << "the fixture needs one word a line";
+    EXPECT_EQ(cellAt(s, 2, 1)->lines, 3);
+    EXPECT_EQ(rowHeight(s, 2), (one.cy + 2) * 3);
+    EXPECT_EQ(rowTop(s, 3), 18 + (one.cy + 2) * 3) << "the following rows moved down";
+    // A shorter text later keeps the height.
+    start(program("Л:Перенос(2; 1; 1). Л:Установить(2; 1; \"ширина ширина ширина\"). Л:Установить(2; 1; \"а\")."));
+    EXPECT_EQ(rowHeight(sheet(), 2), (one.cy + 2) * 3);
+}
+
+// Average milliseconds of one repaint of a sheet of `rows` × 20 filled cells.
+double repaintMilliseconds(SheetRecord& s, int rows) {
+    setColumnCount(s, 20);
+    setRowCount(s, rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= 20; ++c) setPoolText(cellAt(s, r, c)->value, std::to_string(r * 100 + c));
+    s.currentRow = rows / 2;
+    s.currentColumn = 3;
+    showCurrentCell(s);
+    LARGE_INTEGER frequency, from, to;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&from);
+    for (int i = 0; i < 100; ++i) drawSheet(s);
+    QueryPerformanceCounter(&to);
+    return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart / 100;
+}
+
+TEST_F(SheetWindow, RepaintCostsOnlyTheVisibleCells) {
+    start(program(""));
+    double small = repaintMilliseconds(sheet(), 1000);
+    double large = repaintMilliseconds(sheet(), 100000);
+    printf("repaint of 1 000 x 20 cells: %.2f ms, of 100 000 x 20: %.2f ms\n", small, large);
+    RecordProperty("repaint_1000_ms", std::to_string(small));
+    RecordProperty("repaint_100000_ms", std::to_string(large));
+    EXPECT_LT(small, 30);
+    EXPECT_LT(large, 30);
+    EXPECT_LT(large, small * 2 + 2) << "a repaint must not cost per row of the sheet";
+}
+
+}  // namespace
