@@ -456,8 +456,11 @@ void updateScrollBars(SheetRecord& s) {
         ShowScrollBar(hwnd(s), SB_BOTH, FALSE);
         return;
     }
+    // Bars that have nothing to scroll stay shown, disabled: a bar hiding
+    // itself would resize the window, repaint it and show the bar again.
     ShowScrollBar(hwnd(s), SB_BOTH, TRUE);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 1, std::max(1, s.rows), 1, s.currentRow, 0};
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 1, std::max(1, s.rows), 1,
+                    s.currentRow, 0};
     SetScrollInfo(hwnd(s), SB_VERT, &info, TRUE);
     info.nMax = std::max(1, s.columns);
     info.nPos = s.currentColumn;

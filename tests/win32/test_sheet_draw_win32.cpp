@@ -265,3 +265,44 @@ TEST_F(SheetWindow, RepaintCostsOnlyTheVisibleCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// Messages handled in `ms` milliseconds, at most `limit` (a window that
+// keeps asking to be repainted never lets the queue run dry).
+int messagesIn(int ms, int limit) {
+    DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    int n = 0;
+    MSG m;
+    while (static_cast<int>(end - GetTickCount()) > 0 && n < limit) {
+        while (n < limit && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            ++n;
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        Sleep(10);
+    }
+    return n;
+}
+
+TEST_F(SheetWindow, SheetsWithNothingToScrollSettle) {
+    const char* cases[] = {
+        "Л:КоличествоКолонок(1). Л:КоличествоСтрок(1).",
+        "Л:РЕЖИМТЕКСТА(1). Л:Текст(\"\").",
+        "Л:РЕЖИМТЕКСТА(1). Л:Текст(\"а\" & Символ(13) & Символ(10)).",
+    };
+    for (const char* setup : cases) {
+        SCOPED_TRACE(setup);
+        // Run without the fixture's pump: the messages are counted here. (A
+        // sheet that toggles its bars never lets the run return: a time-out.)
+        programPath = "test.v";
+        programText = "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
+                      "Л Это Модуль(\"ЛИСТ\"). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n" +
+                      std::string(setup) + " Л:Показать(). Л:Фокус().\nКонецДействия.";
+        runProgram();
+        EXPECT_LT(messagesIn(400, 5000), 200) << "the sheet keeps repainting itself";
+        EXPECT_TRUE(GetWindowLongW(sheetHwnd(), GWL_STYLE) & WS_VSCROLL) << "its bars stay";
+    }
+}
+
+}  // namespace

@@ -109,6 +109,19 @@ TEST_F(SheetWindow, EditorOpensOnTheValueTheOpeningActionSet) {
     EXPECT_EQ(cell(2, 2), "из действия");
 }
 
+TEST_F(SheetWindow, EditorKeepsAValueLongerThanItsTypingLimit) {
+    start(gridProgram());
+    SheetRecord& s = sheet();
+    std::string value(3000, 'x');
+    value += "конец";
+    ASSERT_TRUE(setPoolText(cellAt(s, 2, 2)->value, cp(value.c_str())));
+    openCellEditor(s, 2, 2);
+    ASSERT_EQ(s.editorOpen, 1);
+    key(hwndOf(s.cellEditor), VK_RETURN);
+    EXPECT_EQ(s.editorOpen, 0);
+    EXPECT_EQ(cell(2, 2), value) << "opening and closing a cell keeps its whole text";
+}
+
 TEST_F(SheetWindow, EditorFollowsTheCellsLayout) {
     struct Case {
         const char* setup;
@@ -189,6 +202,21 @@ TEST_F(SheetWindow, ArrowsCrossAMergedRangeInOnePress) {
     EXPECT_EQ(s.currentColumn, 2);
     EXPECT_NE(text("Р").find("щелк3,2 "), std::string::npos);
     EXPECT_EQ(text("Р").find("щелк"), text("Р").rfind("щелк")) << "one click, one event";
+}
+
+TEST_F(SheetWindow, WheelMovesFourRowsANotchInTheGridAndOneInText) {
+    start(gridProgram());
+    SheetRecord& s = sheet();
+    PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    pump(40);
+    EXPECT_EQ(s.currentRow, 5);
+    PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
+    pump(40);
+    EXPECT_EQ(s.currentRow, 10) << "never beyond the last row";
+    s.textMode = 1;
+    PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    pump(40);
+    EXPECT_EQ(s.currentRow, 9);
 }
 
 // --- TextMode -----------------------------------------------------------------------
@@ -300,6 +328,14 @@ TEST_F(SheetWindow, TextModeSelectionAcrossLinesIsDeletedToHeadAndTail) {
     // One step back.
     textModeUndo(s);
     EXPECT_EQ(sheetLines(s), (std::vector<std::string>{"первая", "вторая", "третья", "четвёртая", "пятая"}));
+}
+
+TEST_F(SheetWindow, TextModeEmptyTextGetsALineToTypeInto) {
+    start(textProgram("\"\""));
+    SheetRecord& s = sheet();
+    typeText(sheetHwnd(), "ab");
+    EXPECT_EQ(sheetLines(s), (std::vector<std::string>{"ab"}));
+    EXPECT_EQ(cell(1, 1), "1");
 }
 
 TEST_F(SheetWindow, TextModeOffsetsCountLineBreaksAsTwo) {
