@@ -26,12 +26,12 @@ constexpr int kExportHeaderWord = 217;  // the 27 column names of the export fil
 constexpr int kTwipsPerPixel = 15;
 constexpr int kColourFieldsFrom = 27;   // fields 27-31: line colours and lines
 
-// Sheet file fields, by position.
+// Sheet file fields, by position. The tops and lefts (fields 21 and 22) are
+// not read: they are laid again from the heights and widths.
 namespace field {
 constexpr int kRow = 2, kColumn = 3, kValue = 4, kHorAlign = 5, kVertAlign = 6, kFont = 7, kFontSize = 8, kBold = 9,
               kItalic = 10, kUnderline = 11, kForeColor = 12, kBackColor = 13, kLineTop = 14, kLineBottom = 15,
-              kLineLeft = 16, kLineRight = 17, kLineColor = 18, kWidth = 19, kHeight = 20, kTop = 21, kLeft = 22,
-              kFormula = 23, kParentRow = 24, kParentColumn = 25, kLineTopColor = 27, kLineBottomColor = 28,
+              kLineLeft = 16, kLineRight = 17, kLineColor = 18, kWidth = 19, kHeight = 20, kFormula = 23, kParentRow = 24, kParentColumn = 25, kLineTopColor = 27, kLineBottomColor = 28,
               kLineLeftColor = 29, kLineRightColor = 30, kLines = 31;
 }
 

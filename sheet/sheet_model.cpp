@@ -188,10 +188,13 @@ void setColumnWidth(SheetRecord& s, int column, std::int32_t width) {
 
 bool setRowCount(SheetRecord& s, int n) {
     if (n < 0) n = 0;
+    // Rows are bounded as cells are, with columns or without: counts of rows
+    // and the sums made of them never overflow.
+    if (n > kCellLimit) return reportError(kGridFullError), false;
     int old = s.rows;
     if (s.columns > 0) {
-        long long needed = static_cast<long long>(n + 1) * s.columns;
-        if (s.capacity < needed && !reserveCells(s, static_cast<long long>(n + 20) * s.columns)) return false;
+        long long needed = (static_cast<long long>(n) + 1) * s.columns;
+        if (s.capacity < needed && !reserveCells(s, (static_cast<long long>(n) + 20) * s.columns)) return false;
     }
     s.rows = n;
     if (n > old && s.columns > 0) {

@@ -151,6 +151,23 @@ int openCell(SheetRecord& s) {
 
 // --- grid structure -------------------------------------------------------------
 
+// A geometry read of row or column `n` of `count`: 0 for 0 or less, nothing
+// beyond the sheet, else the value.
+int geometryRead(int n, int count, std::int32_t value) {
+    if (n < 1) return number(0);
+    if (n > count) return nothing();
+    return number(value);
+}
+
+// "ТекущаяСтрока", "ТекущаяКолонка", "ТекущаяЯчейка": a cell outside the
+// sheet is not taken (nothing); the current row is the number.
+int currentCell(SheetRecord& s, int row, int column) {
+    if (!insideGrid(s, row, column)) return nothing();
+    s.currentRow = row;
+    s.currentColumn = column;
+    return number(s.currentRow);
+}
+
 int widthCell(SheetRecord& s) {
     if (argumentCount >= 3) {
         int column = argInt(2);
@@ -160,7 +177,7 @@ int widthCell(SheetRecord& s) {
         return text(argText(3));
     }
     if (argumentCount == 0) return nothing();
-    return number(columnWidth(s, integerArgument(1)));
+    return geometryRead(integerArgument(1), s.columns, columnWidth(s, integerArgument(1)));
 }
 
 int heightCell(SheetRecord& s) {
@@ -213,12 +230,23 @@ int textAttribute(SheetRecord& s, std::uint32_t CellRecord::*field) {
     return setPoolText(cell->*field, argText(3)) ? kDone : -1;
 }
 
+// Whether a cell's text may take more than one line: it wraps, or it holds
+// a line feed after its first character.
+bool mayTakeLines(const CellRecord& cell) {
+    if (cell.lines > 0) return true;
+    std::string_view v = poolText(cell.value);
+    return v.size() > 1 && v.find('\n', 1) != std::string_view::npos;
+}
+
+// The row is fitted only when the text written may take lines: the other
+// cells of the row were fitted when they were written, and a program that
+// fills a large sheet pays nothing for its plain values.
 int setValue(SheetRecord& s) {
     CellRecord* cell = addressed(s);
     if (!cell) return nothing();
     if (argumentCount < 3) return kDone;
     if (!setPoolText(cell->value, argText(3))) return -1;
-    fitRowHeight(s, argInt(1));
+    if (mayTakeLines(*cell)) fitRowHeight(s, argInt(1));
     return kDone;
 }
 
@@ -239,7 +267,8 @@ int fontSize(SheetRecord& s) {
         auto size = static_cast<std::uint8_t>(argInt(3));
         forTextColumns(s, [&](CellRecord& c) { c.fontSize = size; });
         s.caretHeight = static_cast<std::int32_t>(screenPixelsPerInchY() * size * 0.013837);
-        for (int r = 1; r <= s.rows; ++r) cellAt(s, r, 1)->height = 2 * size;
+        for (int r = 1; r <= s.rows; ++r)
+            if (CellRecord* first = cellAt(s, r, 1)) first->height = 2 * size;
         recomputeTops(s);
     }
     return code;
@@ -338,17 +367,18 @@ int run(SheetRecord& s, Member m) {
         case Member::CellView: s.clipText = argInt(1); return kDone;
         case Member::Fix: return fix(s);
         case Member::CurrentRow:
-            if (argumentCount > 0) s.currentRow = argInt(1);
+            if (argumentCount == 0) return number(s.currentRow);
+            if (argInt(1) < 1 || argInt(1) > s.rows) return nothing();
+            s.currentRow = argInt(1);
             return number(s.currentRow);
         case Member::CurrentColumn:
-            if (argumentCount > 0) s.currentColumn = argInt(1);
+            if (argumentCount == 0) return number(s.currentColumn);
+            if (argInt(1) < 1 || argInt(1) > s.columns) return nothing();
+            s.currentColumn = argInt(1);
             return number(s.currentColumn);
         case Member::CurrentCell:
-            if (argumentCount >= 2) {
-                s.currentRow = argInt(1);
-                s.currentColumn = argInt(2);
-            }
-            return number(s.currentRow);
+            if (argumentCount < 2) return number(s.currentRow);
+            return currentCell(s, argInt(1), argInt(2));
         case Member::OpenCell: return openCell(s);
 
         case Member::ColumnCount:
@@ -366,8 +396,10 @@ int run(SheetRecord& s, Member m) {
             return kDone;
         case Member::WidthCell: return widthCell(s);
         case Member::HeightCell: return heightCell(s);
-        case Member::LeftCell: return number(argumentCount >= 2 ? columnLeft(s, argInt(2)) : 0);
-        case Member::TopCell: return number(argumentCount >= 1 ? rowTop(s, argInt(1)) : 0);
+        case Member::LeftCell:
+            return argumentCount >= 2 ? geometryRead(argInt(2), s.columns, columnLeft(s, argInt(2))) : number(0);
+        case Member::TopCell:
+            return argumentCount >= 1 ? geometryRead(argInt(1), s.rows, rowTop(s, argInt(1))) : number(0);
         case Member::CopyFormat:
             return argumentCount >= 2 && copyFormat(s, argInt(1), argInt(2)) ? kDone : nothing();
         case Member::CopyRows: return copyRowsMember(s);

@@ -205,6 +205,8 @@ TEST(SheetMembers, ReadAndWriteCellsAndTheGrid) {
         {"Л:Рамка(2; 2; 0). р = Л:Рамка(2; 2) & Л:ЛинияСверху(2; 2) & Л:ЛинияСнизу(2; 2) & Л:ЛинияСлева(2; 2) & Л:ЛинияСправа(2; 2).",
          "11111"},
         {"Л:Перенос(1; 1; 300). р = Л:Перенос(1; 1).", "44"},
+        // A written value of three lines fits its row: the cell takes 3 lines.
+        {"Л:Установить(1; 2; \"а\" & Символ(10) & \"б\" & Символ(10) & \"в\"). р = Л:Перенос(1; 2).", "3"},
         {"Л:Установить(2; 3; \"x\"). р = \"[\" & Л:Получить(2; 3) & \"][\" & Л:Получить(1; 1) & \"]\".", "[x][]"},
         {"р = Л:Получить(0; 1) & \"|\" & Л:Получить(6; 1) & \"|\" & Л:Получить(1; 4).", "0|0|0"},
         {"Л:Установить(9; 1; \"x\"). Л:ЦветФона(0; 1; 5). р = Л:КоличествоСтрок() & Л:ЦветФона(1; 1).", "50"},
@@ -212,6 +214,10 @@ TEST(SheetMembers, ReadAndWriteCellsAndTheGrid) {
          "р = Л:Картинка(1; 1) & Л:Картинка(2; 2) & Л:Картинка(3; 3).",
          "121"},
         {"Л:ТекущаяЯчейка(4; 2). Л:Фиксировать(). р = Л:ТекущаяЯчейка().", "4"},
+        // A current cell outside the sheet is not taken: nothing, and the old one stays.
+        {"Л:ТекущаяЯчейка(2; 3). р = Л:ТекущаяЯчейка(9; 1) & Л:ТекущаяСтрока(0) & Л:ТекущаяКолонка(4) & \" \" & "
+         "Л:ТекущаяСтрока() & Л:ТекущаяКолонка() & \" \" & Л:ТекущаяСтрока(5) & Л:ТекущаяКолонка(1).",
+         "000 23 51"},
         {"Л:Формула(1; 1; \"Итог\"). Л:Шрифт(1; 1; \"Arial\"). р = Л:Формула(1; 1) & Л:Шрифт(1; 1) & Л:Шрифт(1; 2).", "ИтогArial"},
         {"Л:ЦветФона(1; 1; -1). Л:ГорПоложение(1; 2; 3). Л:ВертПоложение(1; 2; 8). "
          "р = Л:ЦветФона(1; 1) & Л:ГорПоложение(1; 2) & Л:ВертПоложение(1; 2).",
@@ -254,6 +260,19 @@ TEST(SheetMembers, TheHeightOfARowBeyondTheSheetIsReported) {
         "х = Л:ВысотаЯчейки(7; 1). КонецДействия.");
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].text.find("Номер строки больше, чем количество строк"), std::string::npos);
+}
+
+TEST(SheetMembers, ARowCountBeyondTheLimitIsReportedAndKeepsTheSheet) {
+    // With columns and without: the grid is not made, the count stays, and a
+    // new row after it neither overflows nor grows a sheet without a grid.
+    const char* cases[] = {"Л:КоличествоКолонок(3). Л:КоличествоСтрок(2). ", ""};
+    for (const char* setUp : cases) {
+        runProgramText(std::string("Действие Начало(). Л Это Модуль(\"Лист\"). ") + setUp +
+                       "Л:КоличествоСтрок(2147483647). р = Л:КоличествоСтрок() & \" \" & Л:НоваяСтрока(). КонецДействия.");
+        ASSERT_EQ(boxes().size(), 1u) << setUp;
+        EXPECT_NE(boxes()[0].text.find("Недостаточно памяти для добавления строк."), std::string::npos);
+        EXPECT_EQ(variableText("р"), *setUp ? "2 3" : "0 1") << setUp;
+    }
 }
 
 TEST(SheetMembers, ADeclaredSheetHasTheDefaults) {
