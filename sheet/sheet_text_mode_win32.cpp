@@ -442,10 +442,11 @@ void textModeMouse(SheetRecord& s, int x, bool drag) {
         collapseSelection(s);
         return;
     }
-    placeCaret(s);
+    // The press point stays the anchor: the active end follows the mouse.
     s.activeColumn = s.caretColumn;
     s.activeRow = s.currentRow;
     drawSelection(s);
+    placeCaret(s);
 }
 
 void textModeKey(SheetRecord& s, WPARAM key, int modifier) {

@@ -7,6 +7,7 @@
 
 #include "modules/win32_support.h"
 #include "sheet/sheet_view.h"
+#include "sheet/sheet_window_win32.h"
 
 using namespace tivar;
 
@@ -222,7 +223,7 @@ TEST_F(SheetWindow, WheelMovesFourRowsANotchInTheGridAndOneInText) {
 // --- TextMode -----------------------------------------------------------------------
 
 std::string textProgram(const std::string& lines) {
-    return "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
+    return "Действие Начало(). Р = \"\". Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
            "Л Это Модуль(\"ЛИСТ\"). Л:ВИД(0). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n"
            "Л:РЕЖИМТЕКСТА(1). Л:Текст(" +
            lines + "). Л:Показать(). Л:Фокус().\nКонецДействия.\n";
@@ -336,6 +337,34 @@ TEST_F(SheetWindow, TextModeEmptyTextGetsALineToTypeInto) {
     typeText(sheetHwnd(), "ab");
     EXPECT_EQ(sheetLines(s), (std::vector<std::string>{"ab"}));
     EXPECT_EQ(cell(1, 1), "1");
+}
+
+TEST_F(SheetWindow, TextModeDragSelectsFromThePressPoint) {
+    start(textProgram(linesOf({"abcdef", "ghijkl"})) +
+          "Действие Л_ДвижениеМыши(). Р = Р & \"движ \". КонецДействия.\n");
+    SheetRecord& s = sheet();
+    HWND h = sheetHwnd();
+    // Window x of the boundary before character n of a line, and the middle of row r.
+    auto xOf = [&](int row, int n) { return columnLeft(s, 2) + 4 + textWidth(s, row, 2, n); };
+    auto yOf = [&](int row) { return rowTop(s, row) + 9; };
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(xOf(1, 2), yOf(1)));
+    pump(30);
+    EXPECT_EQ(text("Р"), "движ ") << "every move raises the event once";
+    EXPECT_EQ(s.selectionShown, 0) << "no drag without a button";
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(xOf(1, 2), yOf(1)));
+    pump(30);
+    EXPECT_EQ(s.currentRow, 1);
+    EXPECT_EQ(s.caretColumn, 2);
+    EXPECT_EQ(GetCapture(), h) << "the sheet holds the mouse from button down";
+    PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(xOf(2, 3), yOf(2)));
+    pump(30);
+    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(xOf(2, 3), yOf(2)));
+    pump(30);
+    EXPECT_NE(GetCapture(), h) << "and lets it go at button up";
+    EXPECT_EQ(text("Р"), "движ движ ") << "a drag's move raises it once too";
+    EXPECT_EQ(s.selectionShown, 1);
+    selTextMember(s, false, "");
+    EXPECT_EQ(textResult, "cdef\r\nghi");
 }
 
 TEST_F(SheetWindow, TextModeOffsetsCountLineBreaksAsTwo) {
