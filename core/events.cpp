@@ -51,8 +51,8 @@ double parameterNumber(int v) {
     return parseNumber(stringPool.text(static_cast<std::uint32_t>(entry)));
 }
 
-// A sheet (type 14) raises its own click and double click from its window
-// procedure, after its current cell has moved; the loop raises neither.
+// A sheet (type 14) raises its own click, double click and mouse move from
+// its window procedure, after its current cell has moved; the loop raises none.
 bool isTypeWithoutWindowClick(int type) { return type == 4 || type == 6 || type == 14 || type == 16 || type == 18; }
 
 bool isSheetWindow(std::uintptr_t window) {
@@ -244,7 +244,8 @@ bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam
         raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kRightUp);
         break;
     case message::kMouseMove:
-        raiseEvent(window, suffix::kMouseMove, wParam, lParam, event::kMouseMove);
+        // A sheet raises its own, after a drag over it has been handled.
+        if (!isSheetWindow(window)) raiseEvent(window, suffix::kMouseMove, wParam, lParam, event::kMouseMove);
         if (window != lastHoveredWindow && window != 0) {
             std::uintptr_t left = lastHoveredWindow;
             raiseEvent(window, suffix::kMouseOver, wParam, lParam, event::kMouseOver);

@@ -68,11 +68,12 @@ std::wstring editorText(std::string_view value) {
     return text;
 }
 
-// The editor's text (at most kCellEditorTextLimit characters) with CR LF as line feeds.
+// The editor's whole text with CR LF as line feeds.
 std::string editorValue(HWND editor) {
-    wchar_t buffer[kCellEditorTextLimit + 1] = {};
-    int n = GetWindowTextW(editor, buffer, static_cast<int>(kCellEditorTextLimit + 1));
-    std::wstring text(buffer, static_cast<std::size_t>(std::max(n, 0)));
+    int length = GetWindowTextLengthW(editor);
+    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+    int n = GetWindowTextW(editor, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(n, 0)));
     text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
     return narrowText(text.c_str(), text.size());
 }
@@ -109,14 +110,16 @@ void openCellEditor(SheetRecord& s, int row, int column) {
     if (!editor) return;
     editorFont = makeEditorFont(s, *cell);
     SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(editorFont), FALSE);
-    SendMessageW(editor, EM_SETLIMITTEXT, kCellEditorTextLimit, 0);
     s.cellEditor = handleOf(editor);
     s.editorOpen = 1;
     editingSheet = s.instance;
     editRow = row;
     editColumn = column;
-    std::string_view value = poolText(cell->value);
-    if (!value.empty()) SetWindowTextW(editor, editorText(value).c_str());
+    // Typing stops at kCellEditorTextLimit characters; a longer value is
+    // edited whole, so that opening and closing a cell never cuts its text.
+    std::wstring value = editorText(poolText(cell->value));
+    SendMessageW(editor, EM_SETLIMITTEXT, std::max(kCellEditorTextLimit, value.size()), 0);
+    if (!value.empty()) SetWindowTextW(editor, value.c_str());
     ShowWindow(editor, SW_SHOW);
     SendMessageW(editor, EM_SETSEL, 0, -1);
     SetFocus(editor);

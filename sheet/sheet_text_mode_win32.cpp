@@ -84,6 +84,13 @@ void collapseSelection(SheetRecord& s) {
     s.anchorColumn = s.activeColumn = s.caretColumn;
 }
 
+void caretAtLineStart(SheetRecord& s, int row) {
+    s.currentRow = row;
+    s.currentColumn = 2;
+    s.caretColumn = 0;
+    collapseSelection(s);
+}
+
 void takeUndo(SheetRecord& s) {
     std::string text;
     if (!wholeText(s, text)) return;  // too long to keep: the last snapshot stays
@@ -435,10 +442,11 @@ void textModeMouse(SheetRecord& s, int x, bool drag) {
         collapseSelection(s);
         return;
     }
-    placeCaret(s);
+    // The press point stays the anchor: the active end follows the mouse.
     s.activeColumn = s.caretColumn;
     s.activeRow = s.currentRow;
     drawSelection(s);
+    placeCaret(s);
 }
 
 void textModeKey(SheetRecord& s, WPARAM key, int modifier) {
@@ -461,7 +469,10 @@ void textModeKey(SheetRecord& s, WPARAM key, int modifier) {
 }
 
 void textModeCharacter(SheetRecord& s, unsigned char code) {
-    if (!s.textMode || s.rows < 1 || s.columns < 2) return;
+    if (!s.textMode) return;
+    // A text without lines (an empty text loaded) gets one to type into.
+    if (s.rows < 1 && loadWholeText(s, "\r\n")) caretAtLineStart(s, 1);
+    if (s.rows < 1 || s.columns < 2) return;
     if (!insideGrid(s, s.currentRow, 2)) return;
     // Control characters other than the editing keys are not text.
     if (code < 32 && code != kDeleteCode && code != kBackspace && code != kTab && code != kEnter) return;

@@ -185,11 +185,13 @@ void onRightDown(SheetRecord& s, WPARAM w, LPARAM l) {
     sheetContextMenu(s, x, y);
 }
 
+// Every move raises "_ДвижениеМыши" once, with the buttons and the point:
+// the main loop leaves a sheet's moves to it, and a drag (the sheet holds
+// the mouse) is handled first.
 void onMouseMove(SheetRecord& s, WPARAM w, LPARAM l) {
     setIBeam(s);
-    if (GetCapture() != hwnd(s)) return;
-    sheetMouseMove(s, static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)), w);
-    raiseSheetEvent(s, suffix::kMouseMove);
+    if (GetCapture() == hwnd(s)) sheetMouseMove(s, static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)), w);
+    if (s.window) raiseEvent(s.window, suffix::kMouseMove, w, l, event::kMouseMove);
 }
 
 // Keys: in TextMode, Ctrl and Shift chords go to the text keys alone, and
@@ -456,8 +458,11 @@ void updateScrollBars(SheetRecord& s) {
         ShowScrollBar(hwnd(s), SB_BOTH, FALSE);
         return;
     }
+    // Bars that have nothing to scroll stay shown, disabled: a bar hiding
+    // itself would resize the window, repaint it and show the bar again.
     ShowScrollBar(hwnd(s), SB_BOTH, TRUE);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 1, std::max(1, s.rows), 1, s.currentRow, 0};
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 1, std::max(1, s.rows), 1,
+                    s.currentRow, 0};
     SetScrollInfo(hwnd(s), SB_VERT, &info, TRUE);
     info.nMax = std::max(1, s.columns);
     info.nPos = s.currentColumn;

@@ -75,6 +75,7 @@ protected:
         const tivar::CellRecord* c = tivar::cellAt(sheet(utf8), row, column);
         return c ? tivar::cp1251ToUtf8(std::string(tivar::poolText(c->value))) : "<outside>";
     }
+public:
     // The client area of a window as the screen shows it, pixel by pixel.
     struct Capture {
         int width = 0, height = 0;
@@ -116,5 +117,7 @@ protected:
         ReleaseDC(nullptr, screen);
         return cap;
     }
+
+protected:
     BoxAnswerer boxes;
 };
