@@ -53,7 +53,15 @@ double parameterNumber(int v) {
 
 constexpr int kMainMenuType = 7, kPopupMenuType = 18;
 
-bool isTypeWithoutWindowClick(int type) { return type == 4 || type == 6 || type == 16 || type == 18; }
+// A sheet (type 14) raises its own click, double click and mouse move from
+// its window procedure, after its current cell has moved; the loop raises none.
+bool isTypeWithoutWindowClick(int type) { return type == 4 || type == 6 || type == 14 || type == 16 || type == 18; }
+
+bool isSheetWindow(std::uintptr_t window) {
+    for (std::uint32_t i = 1; i <= moduleTable.count; ++i)
+        if (moduleTable[i].window == window && window != 0) return moduleTable[i].type == 14;
+    return false;
+}
 
 }  // namespace
 
@@ -251,7 +259,7 @@ bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam
         raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kLeftUp);
         break;
     case message::kLeftDouble:
-        raiseEvent(window, suffix::kDoubleClick, wParam, lParam, event::kLeftDouble);
+        if (!isSheetWindow(window)) raiseEvent(window, suffix::kDoubleClick, wParam, lParam, event::kLeftDouble);
         break;
     case message::kRightDown:
         raiseEvent(window, suffix::kMouseDown, wParam, lParam, event::kRightDown);
@@ -260,7 +268,8 @@ bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam
         raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kRightUp);
         break;
     case message::kMouseMove:
-        raiseEvent(window, suffix::kMouseMove, wParam, lParam, event::kMouseMove);
+        // A sheet raises its own, after a drag over it has been handled.
+        if (!isSheetWindow(window)) raiseEvent(window, suffix::kMouseMove, wParam, lParam, event::kMouseMove);
         if (window != lastHoveredWindow && window != 0) {
             std::uintptr_t left = lastHoveredWindow;
             raiseEvent(window, suffix::kMouseOver, wParam, lParam, event::kMouseOver);

@@ -146,11 +146,20 @@ void registerWindowClasses() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = L"Window";
     RegisterClassExW(&wc);
+    // "SHEET": its own display context for its life, double clicks, no
+    // background brush (every repaint fills the whole grid area).
     wc.lpszClassName = L"SHEET";
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    wc.style = CS_OWNDC | CS_DBLCLKS;
     wc.lpfnWndProc = sheetClassTrampoline;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.hIcon = nullptr;
+    wc.hIconSm = nullptr;
+    wc.hbrBackground = nullptr;
     RegisterClassExW(&wc);
+}
+
+HBITMAP sheetBackBuffer() {
+    if (!backBuffer) createBackBuffer();
+    return backBuffer;
 }
 
 bool createBackBuffer() {

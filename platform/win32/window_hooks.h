@@ -14,4 +14,7 @@ extern WNDPROC sheetClassProcedure;
 // translated and before it is dispatched; false: the message is not dispatched.
 extern bool (*loopMessageRouter)(const MSG& msg);
 
+// The screen-sized bitmap every sheet repaints into (null before start-up).
+HBITMAP sheetBackBuffer();
+
 }  // namespace tivar::platform

@@ -47,6 +47,24 @@ std::string format(int hor, int widthTwips, int heightTwips, int lineColor = 0) 
            std::to_string(widthTwips) + "\t" + std::to_string(heightTwips) + "\t0\t0\t\t0\t0\t";
 }
 
+// A negative width or height in a file counts as none: the sizes of the
+// sheet never add up to less than one of its cells.
+TEST(SheetFile, NegativeSizesCountAsNone) {
+    freshInterpreter();
+    std::string text = std::string(kHeader26) + "\r\n" + record(1, 0, 0, "", format(1, 900, 270));
+    text += record(2, 1, 1, "a", format(1, -900, -270));
+    text += record(3, 1, 2, "b", format(1, 900, 270));
+    text += record(4, 2, 1, "c", format(1, 900, 270));
+    text += record(5, 2, 2, "d", format(1, 900, 270));
+    SheetRecord s;
+    ASSERT_EQ(load(s, text), 3);
+    EXPECT_EQ(columnWidth(s, 1), 0);
+    EXPECT_EQ(rowHeight(s, 1), 0);
+    EXPECT_EQ(columnLeft(s, 2), 0);
+    EXPECT_EQ(rowTop(s, 2), 0);
+    EXPECT_EQ(rowHeight(s, 2), 18);
+}
+
 TEST(SheetFile, CellsComeFromTheirRecordsWithSizesInTwips) {
     freshInterpreter();
     std::string text = std::string(kHeader26) + "\r\n" + record(1, 0, 0, "ignored", format(3, 9999, 9999));
