@@ -136,6 +136,7 @@ const MessagePair kMessages[] = {
     {"Модуль Лист: Не указано родительское окно!", "Module SHEET: the parent window is not given!"},
     {"Номер строки больше, чем количество строк", "The row number is greater than the number of rows"},
     {"Невозможно создать элемент Лист!", "Can't create the element SHEET!"},
+    {"Модуль Лист: Невозможно создать экземпляр модуля!", "Module SHEET: can't create an instance of the module!"},
     // The system module.
     {"Не задан раздел реестра!", "The registry hive is not given!"},
     {"Не удалось открыть раздел реестра ", "Can't open the registry key "},
