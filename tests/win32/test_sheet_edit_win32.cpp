@@ -5,6 +5,8 @@
 // selection, clipboard and undo.
 #include "tests/win32/sheet_support_win32.h"
 
+#include <thread>
+
 #include "modules/win32_support.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
@@ -423,6 +425,69 @@ TEST_F(SheetWindow, TextModePasteAtTheCaretAndUndo) {
     EXPECT_EQ(sheetLines(s), (std::vector<std::string>{"начало", "конец"}));
     EXPECT_EQ(s.currentRow, 2);
     EXPECT_EQ(s.caretColumn, 3);
+}
+
+// The items of the pop-up menu that a right click on `at` opens, read by a
+// helper thread while the menu is up; it then chooses the `choose`th item
+// (separators not counted) with the keyboard, or dismisses the menu with 0.
+std::vector<std::wstring> rightClickMenu(HWND sheet, LPARAM at, int choose) {
+    std::vector<std::wstring> items;
+    std::thread driver([&] {
+        HWND menu = nullptr;
+        for (int i = 0; i < 300 && !menu; ++i) {
+            HWND w = FindWindowW(L"#32768", nullptr);
+            if (w && IsWindowVisible(w)) menu = w;
+            else Sleep(10);
+        }
+        if (!menu) return;
+        HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+            wchar_t text[64] = {};
+            GetMenuStringW(handle, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            items.push_back(text);
+        }
+        for (int i = 0; i < choose; ++i) {
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+            Sleep(30);
+        }
+        PostMessageW(menu, WM_KEYDOWN, choose ? VK_RETURN : VK_ESCAPE, 0);
+    });
+    PostMessageW(sheet, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(sheet, WM_RBUTTONUP, 0, at);
+    pump(400);
+    driver.join();
+    pump(50);
+    return items;
+}
+
+TEST_F(SheetWindow, ContextMenusAndTheirCommands) {
+    start(gridProgram());
+    SheetRecord& s = sheet();
+    // "Редактировать" on the cell clicked: the editor opens there.
+    std::vector<std::wstring> items = rightClickMenu(sheetHwnd(), cellPoint(2, 2), 1);
+    EXPECT_EQ(items, (std::vector<std::wstring>{w("Редактировать"), L"", w("Фиксировать")}));
+    EXPECT_EQ(s.currentRow, 2);
+    EXPECT_EQ(s.editorOpen, 1);
+    EXPECT_EQ(text("Р"), "откр ") << "a right click raises no click";
+    // A right click elsewhere keeps the text (0); "Фиксировать" fixes up to that cell.
+    rightClickMenu(sheetHwnd(), cellPoint(3, 4), 2);
+    EXPECT_EQ(s.editorOpen, 0);
+    EXPECT_EQ(text("Р"), "откр закр0 ");
+    EXPECT_EQ(s.fixedRows, 3);
+    EXPECT_EQ(s.fixedColumns, 4);
+
+    start(textProgram(linesOf({"один", "два"})));
+    SheetRecord& t = sheet();
+    items = rightClickMenu(sheetHwnd(), MAKELPARAM(80, 8), 0);
+    EXPECT_EQ(items, (std::vector<std::wstring>{w("Вырезать"), w("Копировать"), w("Вставить"), w("Удалить"), L"",
+                                                w("Выделить все"), L"", w("Фиксировать")}));
+    // "Выделить все", then "Удалить": one empty line is left.
+    rightClickMenu(sheetHwnd(), MAKELPARAM(80, 8), 5);
+    EXPECT_EQ(t.selectionShown, 1);
+    rightClickMenu(sheetHwnd(), MAKELPARAM(80, 8), 4);
+    EXPECT_EQ(sheetLines(t), (std::vector<std::string>{""}));
+    textModeUndo(t);
+    EXPECT_EQ(sheetLines(t), (std::vector<std::string>{"один", "два"}));
 }
 
 }  // namespace
