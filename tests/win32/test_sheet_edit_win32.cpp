@@ -207,7 +207,7 @@ TEST_F(SheetWindow, ArrowsCrossAMergedRangeInOnePress) {
     EXPECT_EQ(text("Р").find("щелк"), text("Р").rfind("щелк")) << "one click, one event";
 }
 
-TEST_F(SheetWindow, WheelMovesFourRowsANotchInTheGridAndOneInText) {
+TEST_F(SheetWindow, WheelAndScrollBarsMoveTheCurrentCell) {
     start(gridProgram());
     SheetRecord& s = sheet();
     PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
@@ -216,10 +216,19 @@ TEST_F(SheetWindow, WheelMovesFourRowsANotchInTheGridAndOneInText) {
     PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
     pump(40);
     EXPECT_EQ(s.currentRow, 10) << "never beyond the last row";
+    // The scroll bars move the current cell too.
+    PostMessageW(sheetHwnd(), WM_VSCROLL, SB_LINEUP, 0);
+    PostMessageW(sheetHwnd(), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 4), 0);
+    pump(40);
+    EXPECT_EQ(s.currentRow, 9);
+    EXPECT_EQ(s.currentColumn, 4);
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(sheetHwnd(), SB_VERT, &info);
+    EXPECT_EQ(info.nPos, 9) << "the bar shows the current row";
     s.textMode = 1;
     PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     pump(40);
-    EXPECT_EQ(s.currentRow, 9);
+    EXPECT_EQ(s.currentRow, 8);
 }
 
 // --- TextMode -----------------------------------------------------------------------
@@ -488,6 +497,57 @@ TEST_F(SheetWindow, ContextMenusAndTheirCommands) {
     EXPECT_EQ(sheetLines(t), (std::vector<std::string>{""}));
     textModeUndo(t);
     EXPECT_EQ(sheetLines(t), (std::vector<std::string>{"один", "два"}));
+}
+
+// Puts a text on the clipboard as the sheet's window.
+void setClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+TEST_F(SheetWindow, TextModeLimitsRefuseLongerTexts) {
+    start(textProgram(linesOf({"a"})));
+    SheetRecord& s = sheet();
+    HWND h = sheetHwnd();
+    // A line of 1023 bytes takes no further character.
+    ASSERT_TRUE(loadWholeText(s, std::string(1023, 'x') + "\r\nb\r\n"));
+    caretTo(s, 1, 1023);
+    typeText(h, "y");
+    EXPECT_EQ(lineText(s, 1).size(), 1023u);
+    key(h, VK_DELETE);  // nor the next line joined to it
+    EXPECT_EQ(s.rows, 2);
+    EXPECT_EQ(lineText(s, 1).size(), 1023u);
+    // A paste that would take the whole text past 131072 bytes is reported and changes nothing.
+    std::string big;
+    for (int i = 0; i < 1300; ++i) big += std::string(98, 'z') + "\r\n";  // 130000 bytes
+    ASSERT_TRUE(loadWholeText(s, big));
+    setClipboard(h, std::wstring(1500, L'q'));
+    caretTo(s, 2, 5);
+    boxes.clear();
+    {
+        HeldKey ctrl(VK_CONTROL);
+        key(h, 'V');
+    }
+    pump(200);
+    std::vector<std::wstring> seen = boxes.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find(w("Слишком длинная строка")), std::wstring::npos);
+    boxes.clear();
+    std::string whole;
+    ASSERT_TRUE(readWholeText(s, whole));
+    EXPECT_EQ(whole, big);
+    // Within the limit the same paste goes in.
+    setClipboard(h, std::wstring(500, L'q'));
+    {
+        HeldKey ctrl(VK_CONTROL);
+        key(h, 'V');
+    }
+    EXPECT_EQ(lineText(s, 2).size(), 98u + 500u);
 }
 
 }  // namespace
