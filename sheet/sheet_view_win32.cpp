@@ -26,7 +26,6 @@ namespace tivar {
 namespace {
 
 constexpr int kSelectCellWord = 760;
-constexpr int kWheelNotch = 120, kGridWheelStep = 30;
 constexpr int kMarkSlack = 5;  // pixels left below a cell scrolled up into view
 constexpr int kRightMargin = 50;
 constexpr UINT kDeferredCommit = WM_APP + 14;
