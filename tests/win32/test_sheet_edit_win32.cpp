@@ -351,6 +351,7 @@ TEST_F(SheetWindow, TextModeEmptyTextGetsALineToTypeInto) {
 }
 
 TEST_F(SheetWindow, TextModeDragSelectsFromThePressPoint) {
+    SetCursorPos(1200, 1000);  // the real pointer off the window: only the moves posted here
     start(textProgram(linesOf({"abcdef", "ghijkl"})) +
           "Действие Л_ДвижениеМыши(). Р = Р & \"движ \". КонецДействия.\n");
     SheetRecord& s = sheet();
