@@ -231,6 +231,19 @@ TEST_F(SheetWindow, WheelAndScrollBarsMoveTheCurrentCell) {
     EXPECT_EQ(s.currentRow, 8);
 }
 
+TEST_F(SheetWindow, DoubleClickRunsTheCellsFormulaThenItsEventOnce) {
+    start(gridProgram("Л:Формула(4; 3; \"Отметить\").") +
+          "Действие Отметить(). Р = Р & \"формула\" & Л:ТекущаяСтрока() & \" \". КонецДействия.\n"
+          "Действие Л_Щелк2раза(). Р = Р & \"двойной \". КонецДействия.\n");
+    HWND h = sheetHwnd();
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, cellPoint(4, 3));
+    PostMessageW(h, WM_LBUTTONUP, 0, cellPoint(4, 3));
+    PostMessageW(h, WM_LBUTTONDBLCLK, MK_LBUTTON, cellPoint(4, 3));
+    PostMessageW(h, WM_LBUTTONUP, 0, cellPoint(4, 3));
+    pump(80);
+    EXPECT_EQ(text("Р"), "щелк4,3 формула4 двойной ");
+}
+
 // --- TextMode -----------------------------------------------------------------------
 
 std::string textProgram(const std::string& lines) {
