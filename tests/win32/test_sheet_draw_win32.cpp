@@ -256,7 +256,21 @@ TEST_F(SheetWindow, RepaintCostsOnlyTheVisibleCells) {
     start(program(""));
     double small = repaintMilliseconds(sheet(), 1000);
     double large = repaintMilliseconds(sheet(), 100000);
-    printf("repaint of 1 000 x 20 cells: %.2f ms, of 100 000 x 20: %.2f ms\n", small, large);
+    // Moving the current cell inside the view: two inversions and the bar, no repaint.
+    SheetRecord& s = sheet();
+    s.hasFocus = 1;
+    LARGE_INTEGER frequency, from, to;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&from);
+    for (int i = 0; i < 100; ++i) {
+        s.currentRow += i % 2 ? -1 : 1;
+        showCurrentCell(s);
+    }
+    QueryPerformanceCounter(&to);
+    double move = (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart / 100;
+    printf("repaint of 1 000 x 20 cells: %.2f ms, of 100 000 x 20: %.2f ms; a move of the mark %.3f ms\n", small,
+           large, move);
+    EXPECT_LT(move, 20) << "a move of the current cell must not cost per cell of the sheet";
     RecordProperty("repaint_1000_ms", std::to_string(small));
     RecordProperty("repaint_100000_ms", std::to_string(large));
     EXPECT_LT(small, 30);
