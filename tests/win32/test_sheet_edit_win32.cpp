@@ -244,6 +244,16 @@ TEST_F(SheetWindow, DoubleClickRunsTheCellsFormulaThenItsEventOnce) {
     EXPECT_EQ(text("Р"), "щелк4,3 формула4 двойной ");
 }
 
+TEST_F(SheetWindow, TypedCharactersRaiseTheirCodes) {
+    start(gridProgram() + "Действие Л_ВВОДТЕКСТА(к). Р = Р & к & \" \". КонецДействия.\n");
+    typeText(sheetHwnd(), "aЖ ");
+    // Code page 1251 codes, as a signed byte like every character event of the language.
+    EXPECT_EQ(text("Р"), "97 -58 32 ");
+    HeldKey ctrl(VK_CONTROL);
+    typeText(sheetHwnd(), "b");
+    EXPECT_EQ(text("Р"), "97 -58 32 ") << "nothing with Ctrl held";
+}
+
 // --- TextMode -----------------------------------------------------------------------
 
 std::string textProgram(const std::string& lines) {
