@@ -373,18 +373,28 @@ TEST_F(SheetWindow, TextModeEmptyTextGetsALineToTypeInto) {
     EXPECT_EQ(cell(1, 1), "1");
 }
 
+// How many times `part` occurs in `text`.
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 TEST_F(SheetWindow, TextModeDragSelectsFromThePressPoint) {
-    SetCursorPos(1200, 1000);  // the real pointer off the window: only the moves posted here
+    SetCursorPos(1200, 1000);  // the real pointer off the window
+    // The event's point is its 3rd and 4th argument: the moves posted here are
+    // told from those the system adds (capture changes) by their points.
     start(textProgram(linesOf({"abcdef", "ghijkl"})) +
-          "Действие Л_ДвижениеМыши(). Р = Р & \"движ \". КонецДействия.\n");
+          "Действие Л_ДвижениеМыши(к; ф; x; y). Р = Р & \"(\" & x & \",\" & y & \")\". КонецДействия.\n");
     SheetRecord& s = sheet();
     HWND h = sheetHwnd();
     // Window x of the boundary before character n of a line, and the middle of row r.
     auto xOf = [&](int row, int n) { return columnLeft(s, 2) + 4 + textWidth(s, row, 2, n); };
     auto yOf = [&](int row) { return rowTop(s, row) + 9; };
-    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(xOf(1, 2), yOf(1)));
+    auto point = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(xOf(1, 1), yOf(1)));
     pump(30);
-    EXPECT_EQ(text("Р"), "движ ") << "every move raises the event once";
+    EXPECT_EQ(occurrences(text("Р"), point(xOf(1, 1), yOf(1))), 1) << "every move raises the event once: " << text("Р");
     EXPECT_EQ(s.selectionShown, 0) << "no drag without a button";
     PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(xOf(1, 2), yOf(1)));
     pump(30);
@@ -396,7 +406,7 @@ TEST_F(SheetWindow, TextModeDragSelectsFromThePressPoint) {
     PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(xOf(2, 3), yOf(2)));
     pump(30);
     EXPECT_NE(GetCapture(), h) << "and lets it go at button up";
-    EXPECT_EQ(text("Р"), "движ движ ") << "a drag's move raises it once too";
+    EXPECT_EQ(occurrences(text("Р"), point(xOf(2, 3), yOf(2))), 1) << "a drag's move raises it once too: " << text("Р");
     EXPECT_EQ(s.selectionShown, 1);
     selTextMember(s, false, "");
     EXPECT_EQ(textResult, "cdef\r\nghi");
