@@ -66,8 +66,10 @@ void readCell(DataTable& t, int r, bool colourFields, int row, int column, CellR
     cell.lineLeft = static_cast<std::uint16_t>(intField(t, r, field::kLineLeft));
     cell.lineRight = static_cast<std::uint16_t>(intField(t, r, field::kLineRight));
     cell.lineColor = intField(t, r, field::kLineColor);
-    if (row == 1) cell.width = intField(t, r, field::kWidth) / kTwipsPerPixel;
-    if (column == 1) cell.height = intField(t, r, field::kHeight) / kTwipsPerPixel;
+    // A negative width or height in a file is taken as 0: the tops and lefts
+    // must grow with the rows and columns.
+    if (row == 1) cell.width = std::max(0, intField(t, r, field::kWidth) / kTwipsPerPixel);
+    if (column == 1) cell.height = std::max(0, intField(t, r, field::kHeight) / kTwipsPerPixel);
     cell.parentRow = static_cast<std::uint16_t>(intField(t, r, field::kParentRow));
     cell.parentColumn = static_cast<std::uint16_t>(intField(t, r, field::kParentColumn));
     cell.covered = cell.parentRow != 0 && cell.parentColumn != 0;
