@@ -1,5 +1,6 @@
 // The seam on POSIX: memory, files, time, resources and console boxes for
 // the native runner.
+#include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -148,7 +149,9 @@ void clearQuit() {
 // happen any more, so the loop ends at once.
 int runMessageLoop() { return quitRequested ? quitCode : 0; }
 
-void startGraphics() {}
+// The process-wide set-up of the native runner: a write beyond the
+// file-size limit fails (and is reported) instead of killing the process.
+void startGraphics() { std::signal(SIGXFSZ, SIG_IGN); }
 void stopGraphics() {}
 void registerWindowClasses() {}
 bool createBackBuffer() { return true; }
