@@ -2,11 +2,14 @@
 #include "core/executor.h"
 
 #include <cmath>
+#include <new>
+#include <string>
 
 #include "core/arrays.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/handler_api.h"
+#include "core/limits.h"
 #include "core/loader.h"
 #include "core/module_table.h"
 #include "core/numbers.h"
@@ -185,6 +188,16 @@ int runOperation(int op) {
     return code;
 }
 
+int run();
+
+// A call that is not entered: its arguments give way to the result 0.
+void giveZeroFor(int formal) {
+    int at = valueStack.top - formal + 1;
+    valueStack.top = at < 1 ? 1 : at;
+    valueStack.ensureRoom();
+    valueStack[valueStack.top].setNumber(0, kNumber);
+}
+
 }  // namespace
 
 bool resetExecutor() {
@@ -206,9 +219,27 @@ int execute() {
         int start = findStartAction();
         if (!start) return reportError(34);
         executor.startFlag = false;
+        if (isRejectedAction(start)) return 1;  // reported when translated
         executor.position = symbolTable[start].codePosition + 1;
     }
     ++executor.runDepth;
+    int result = 1;
+    try {
+        result = run();
+    } catch (const std::bad_alloc&) {
+        // A table or a stack that cannot grow any more ends the run with a
+        // report, never the process.
+        reportError(5);
+        executor.position = kEndRun;
+        result = -1;
+    }
+    --executor.runDepth;
+    return result;
+}
+
+namespace {
+
+int run() {
     int result = 1;
     // The CodeStream and the VariableTable live in the arena: their records
     // never move, only their counts grow. The position and the stack top are
@@ -263,9 +294,10 @@ int execute() {
         ++p;
     }
     handOver();
-    --executor.runDepth;
     return result;
 }
+
+}  // namespace
 
 void callUserAction(int index) {
     SymbolEntry& e = symbolTable[index];
@@ -276,11 +308,34 @@ void callUserAction(int index) {
     if (int file = moduleFileOf(e.scope)) programPath = moduleFiles[static_cast<std::size_t>(file)].path;
     translator.translationScope = executor.runtimeScope;
     int formal = e.formalCount < 0 ? 0 : e.formalCount;
+    if (isRejectedAction(index)) {
+        // Rejected when translated, and reported then: not entered; its
+        // arguments give way to the result 0. Its calls cannot have passed
+        // them all (a header that long does not fit a Sentence), so it takes
+        // no more than the values of this Sentence after its first one.
+        executor.runtimeScope = f.savedScope;
+        translator.translationScope = f.savedScope;
+        int sentenceBase = executor.callStack.empty() ? 0 : executor.callStack.back().base;
+        int given = valueStack.top - sentenceBase - 1;
+        giveZeroFor(formal < given ? formal : given < 0 ? 0 : given);
+        return;
+    }
     if (valueStack.top < formal) {
         // The action is not entered, and leaves no frame behind.
         executor.runtimeScope = f.savedScope;
         translator.translationScope = f.savedScope;
         reportTextWithDetail(cp("Не указаны параметры в пользовательском действии "), e.name);
+        return;
+    }
+    if (executor.callStack.size() >= static_cast<std::size_t>(kCallDepthLimit)) {
+        // Too deep (endless recursion): reported like the other limits; the
+        // action is not entered and gives 0.
+        executor.runtimeScope = f.savedScope;
+        translator.translationScope = f.savedScope;
+        reportTextWithDetail(cp("Слишком глубокая вложенность вызовов действий (не более ") +
+                                 std::to_string(kCallDepthLimit) + cp("): "),
+                             e.name);
+        giveZeroFor(formal);
         return;
     }
     f.base = valueStack.top - formal;
