@@ -65,7 +65,11 @@ namespace {
 // --- 38-51: numeric functions -------------------------------------------------
 
 int opSquareRoot() { return returnNumber(std::sqrt(argNumber(1))); }
-int opRemainder() { return returnNumber(remainderOf(argNumber(1), argNumber(2))); }
+// The remainder of a division by zero is reported as the division is.
+int opRemainder() {
+    if (argNumber(2) == 0) return reportError(1);
+    return returnNumber(remainderOf(argNumber(1), argNumber(2)));
+}
 int opSign() { return returnNumber(signOf(argNumber(1))); }
 int opAbs() {
     double x = argNumber(1);

@@ -24,6 +24,8 @@ for n in 1 2 3; do
     esac
     pids+=($!)
 done
+sleep 1
+echo go >go.txt
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || { echo "FAIL: a process ended with $?"; failed=1; }; done
 got=$(sed -n 2p c.txt | tr -d '\r')

@@ -11,7 +11,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tivar-save-kill.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$here/save.v" .
-{ printf 'Имя\r\n'; for ((i = 1; i <= 40000; i++)); do printf 'r%d\r\n' "$i"; done; } | iconv -f UTF-8 -t CP1251 >old.txt
+{ printf 'Имя\r\n'; for ((i = 1; i <= 40000; i++)); do printf 'строка старой таблицы номер %d\r\n' "$i"; done; } | iconv -f UTF-8 -t CP1251 >old.txt
 cp old.txt t.txt
 timeout 60 "$tivar" save.v
 mv t.txt new.txt

@@ -14,7 +14,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tivar-save-kill-wine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$here/save.v" .
-{ printf 'Имя\r\n'; for ((i = 1; i <= 40000; i++)); do printf 'r%d\r\n' "$i"; done; } | iconv -f UTF-8 -t CP1251 >old.txt
+{ printf 'Имя\r\n'; for ((i = 1; i <= 150000; i++)); do printf 'строка старой таблицы номер %d\r\n' "$i"; done; } | iconv -f UTF-8 -t CP1251 >old.txt
 exe="Z:${tivar//\//\\}"
 run() { timeout -k 5 60 env LC_ALL="$TIVAR_LOCALE" wine "$exe" save.v </dev/null >>run.log 2>&1; }
 cp old.txt t.txt
