@@ -113,22 +113,22 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     case 10:  // "Если" condition, end label, else label
         if (top < 3) return false;
         if (at(2) == 0) {
-            std::int32_t elseAt = at(0);
-            p = elseAt != 0 ? elseAt + 2 : at(1);
+            double elseAt = slots[top].number();
+            p = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(slots[top - 1].number(), 0);
         }
         return true;
     case 11:  // "Иначе" end label
         if (top < 1) return false;
-        p = at(0);
+        p = jumpTarget(slots[top].number(), 0);
         return true;
     case 13:  // "Пока" condition, loop-back label, exit label
         if (top < 3) return false;
-        if (at(2) == 0) p = at(0) + 2;
+        if (at(2) == 0) p = jumpTarget(slots[top].number(), 2);
         top = executor.callStack.empty() ? 0 : executor.callStack.back().base;
         return true;
     case 14:  // "КонецПока" loop-back label
         if (top < 1) return false;
-        p = at(0) - 1;
+        p = jumpTarget(slots[top].number(), -1);
         return true;
     case 20: {  // assignment of a number
         if (top < 2) return false;
@@ -199,6 +199,12 @@ void giveZeroFor(int formal) {
 }
 
 }  // namespace
+
+std::int32_t jumpTarget(double label, int offset) {
+    constexpr std::int32_t kPastTheCode = INT32_MAX - 1;  // the step after it still fits
+    if (!(label >= 0 && label <= static_cast<double>(codeValues.count))) return kPastTheCode;
+    return static_cast<std::int32_t>(label) + offset;
+}
 
 bool resetExecutor() {
     executor = ExecutorState{};

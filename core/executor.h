@@ -41,6 +41,12 @@ int returnFromAction();
 // Operation 0.
 int endOfSentence();
 
+// Where a jump goes on: the cell a label holds, moved by `offset` (the
+// executor then steps to the next cell). A label that holds no cell of the
+// code (only damage could give one) leads past the code, where the run
+// ends with the report that the position left the CodeStream.
+std::int32_t jumpTarget(double label, int offset);
+
 // Load and store rules of Variables.
 void pushTextVariable(int v);
 // Pushes Variable v: its number, or its text read in place from the pool.

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+
+#include "core/executor.h"
 #include "core/limits.h"
+#include "core/loader.h"
+#include "core/variables.h"
 #include "platform/platform.h"
 #include "tests/unit/support.h"
 
@@ -144,6 +149,38 @@ TEST_F(BadPrograms, MoreActionsThanTheTableHoldsAreReportedByTable) {
     EXPECT_NE(boxes()[0].text.find("Недостаточно памяти."), std::string::npos);
     EXPECT_NE(boxes()[0].text.find("Таблица действий заполнена (не более "), std::string::npos) << boxes()[0].text;
     EXPECT_EQ(variableNumber("х"), 1);
+}
+
+// A jump label that holds no cell of the code (an image holding one is
+// refused, but the executor does not trust labels either): the jump ends
+// the run with the report that the position left the code, in each kind of
+// jump, and no integer overflows on the way.
+TEST_F(BadPrograms, AJumpToNoCellOfTheCodeEndsTheRunWithAReport) {
+    const char* const bodies[] = {
+        "к = 0. Пока к < 3. к = к + 1. КонецПока. после = 1.",                   // loop back
+        "к = 5. Пока к < 3. к = к + 1. КонецПока. после = 1.",                   // loop exit
+        "к = 0. Если к = 1. а = 1. Иначе. а = 2. КонецЕсли. после = 1.",         // to «Иначе»
+        "к = 1. Если к = 1. а = 1. Иначе. а = 2. КонецЕсли. после = 1.",         // past «Иначе»
+        "к = 0. Делать. к = к + 1. До к > 2. после = 1.",                         // repeat
+    };
+    for (const char* body : bodies) {
+        for (double bad : {2147483648.0, 2147483647.0, -2147483648.0, -1.0, 1e300, std::nan("")}) {
+            freshInterpreter();
+            programPath = "test.v";
+            programText = std::string("Действие Начало().\n") + body + "\nКонецДействия.\n";
+            ASSERT_GT(buildProgram(), 0) << body;
+            int labels = 0;
+            for (std::uint32_t v = 1; v <= variableTable.count; ++v)
+                if (variableTable[v].kind == kLabel) variableTable[v].value = bad, ++labels;
+            ASSERT_GT(labels, 0) << body;
+            ASSERT_TRUE(resetExecutor());
+            executor.position = 1;
+            EXPECT_EQ(execute(), -1) << body << " " << bad;
+            ASSERT_EQ(boxes().size(), 1u) << body << " " << bad;
+            EXPECT_NE(boxes()[0].text.find("Счетчик вышел за пределы цепочки"), std::string::npos) << boxes()[0].text;
+            EXPECT_EQ(variableNumber("после"), 0) << body << " " << bad;
+        }
+    }
 }
 
 }  // namespace
