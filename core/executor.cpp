@@ -23,6 +23,7 @@
 namespace tivar {
 
 ExecutorState executor;
+std::int64_t stepBudget = -1;
 
 namespace {
 
@@ -269,6 +270,13 @@ int run() {
         cells = codeValues.count;
     };
     while (p > 0) {
+        if (stepBudget >= 0) {
+            if (stepBudget == 0) {
+                platform::postQuit(0);
+                break;
+            }
+            --stepBudget;
+        }
         if (static_cast<std::uint32_t>(p) > cells) {
             handOver();
             reportError(10);

@@ -28,6 +28,11 @@ struct ExecutorState {
 };
 extern ExecutorState executor;
 
+// The cells the executor may still run, over all runs of the program (the
+// fuzz targets give a budget); negative: no limit. A program whose budget
+// is spent ends as after a "No".
+extern std::int64_t stepBudget;
+
 // Resets the stacks and the position for a new program (start flag set).
 bool resetExecutor();
 

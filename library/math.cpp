@@ -4,15 +4,14 @@
 // not-a-number or infinite results, which travel on as numbers.
 #include "library/math.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "core/cp1251.h"
 #include "core/handler_api.h"
 #include "core/arrays.h"
 #include "core/executor.h"
 #include "core/numbers.h"
+#include "platform/system.h"
 
 namespace tivar {
 
@@ -56,9 +55,7 @@ double booleanOf(double number, std::string_view text) {
     return 0;
 }
 
-void sleepMilliseconds(std::int32_t ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void sleepMilliseconds(std::int32_t ms) { platform::sleepMilliseconds(ms); }
 
 namespace {
 

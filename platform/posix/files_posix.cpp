@@ -14,11 +14,14 @@
 
 #include "core/cp1251.h"
 #include "platform/files.h"
+#include "platform/sandbox.h"
 
 namespace tivar::platform::fs {
 namespace {
 
+// Empty (a path no call takes) for a path the sandbox refuses.
 std::string nativePath(const std::string& path) {
+    if (!pathAllowed(path)) return {};
     std::string p = cp1251ToUtf8(std::string_view(path.c_str()));  // up to a zero byte
     for (char& c : p)
         if (c == '\\') c = '/';
@@ -174,7 +177,7 @@ long long read(FileHandle f, void* buffer, std::size_t bytes) {
 }
 
 long long write(FileHandle f, const void* data, std::size_t bytes) {
-    if (f == kNoFile) return -1;
+    if (f == kNoFile || !takeWriteAllowance(bytes)) return -1;
     std::size_t done = 0;
     while (done < bytes) {
         ssize_t n = ::write(fd(f), static_cast<const char*>(data) + done, bytes - done);
@@ -258,7 +261,7 @@ bool copy(const std::string& source, const std::string& target, bool overwrite) 
         ::close(in);
         return false;
     }
-    ok = ftruncate(out, 0) == 0;
+    ok = ftruncate(out, 0) == 0 && takeWriteAllowance(static_cast<std::size_t>(src.st_size));
     std::vector<char> buf(65536);
     while (ok) {
         ssize_t n = ::read(in, buf.data(), buf.size());
@@ -309,6 +312,7 @@ bool removeDirectory(const std::string& path) {
 }
 
 bool changeDirectory(const std::string& path) {
+    if (sandboxed()) return false;
     std::string native = nativePath(path);
     return !native.empty() && chdir(native.c_str()) == 0;
 }
@@ -415,6 +419,7 @@ int createBeside(const std::string& native, mode_t permissions, std::string& mad
 }
 
 bool writeAll(int d, const void* data, std::size_t bytes) {
+    if (!takeWriteAllowance(bytes)) return false;
     std::size_t done = 0;
     while (done < bytes) {
         ssize_t n = ::write(d, static_cast<const char*>(data) + done, bytes - done);

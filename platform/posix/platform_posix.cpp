@@ -13,6 +13,7 @@
 #include "core/cp1251.h"
 #include "platform/console_boxes.h"
 #include "platform/platform.h"
+#include "platform/sandbox.h"
 #include "resources/string_table.h"
 
 namespace tivar::platform {
@@ -23,7 +24,9 @@ bool quitRequested = false;
 int quitCode = 0;
 
 // Programs write Windows paths; a backslash is a separator here.
+// Empty (a path no call takes) for a path the sandbox refuses.
 std::string nativePath(const std::string& path) {
+    if (!pathAllowed(path)) return {};
     std::string p = cp1251ToUtf8(path);
     for (char& c : p)
         if (c == '\\') c = '/';
