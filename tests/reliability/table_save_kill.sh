@@ -37,22 +37,29 @@ done
 echo "killed at: ${killed[*]}"
 [[ " ${killed[*]} " == *" write "* && " ${killed[*]} " == *" fsync "* && " ${killed[*]} " == *" rename"* ]] ||
     { echo "FAIL: the save was not killed at its write, flush and replace"; failed=1; }
-# Random moments over the whole run (its length measured first, in ms).
+# Random moments over the whole run (its length measured first, in ms);
+# those after saving.txt was written fell in the saves.
 cp old.txt t.txt
 start=${EPOCHREALTIME/./}
 "$tivar" save.v
 span=$(((${EPOCHREALTIME/./} - start) / 1000 + 1))
-kills=0
+kills=0 during=0
 for ((i = 0; i < 50; i++)); do
     cp old.txt t.txt
+    rm -f saving.txt
     "$tivar" save.v &
     pid=$!
-    sleep "$(printf '0.%03d' $((RANDOM % span % 1000)))"
-    kill -9 "$pid" 2>/dev/null && kills=$((kills + 1)) || true
+    at=$((RANDOM % span))
+    sleep "$(printf '%d.%03d' $((at / 1000)) $((at % 1000)))"
+    if kill -9 "$pid" 2>/dev/null; then
+        kills=$((kills + 1))
+        [[ -s saving.txt ]] && during=$((during + 1))
+    fi
     { wait "$pid"; } 2>/dev/null || true
     check "killed at a random moment, run $i"
 done
-echo "50 saves of $span ms, $kills killed before their end"
+echo "50 runs of $span ms, $kills killed before their end, $during of them while saving"
+((during >= 10)) || { echo "FAIL: too few kills fell in the saves"; failed=1; }
 ((failed == 0)) && echo "the table was always whole"
 echo
 exit $failed
