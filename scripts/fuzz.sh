@@ -12,7 +12,7 @@ seconds=${1:-${TIVAR_FUZZ_SECONDS:-15}}
 shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(translate image table run)
-bash "$root/scripts/build.sh" fuzz >/dev/null
+built=$(bash "$root/scripts/build.sh" fuzz 2>&1) || { echo "$built"; exit 1; }
 corpus="$root/tests/fuzz"
 failed=0
 for t in "${targets[@]}"; do
