@@ -2,7 +2,7 @@
 # A table saved in place and killed during its save: the file is always the
 # whole old table or the whole new one. The native runner is killed at the
 # save's write, its flush and its replace (strace injects SIGKILL there), and
-# at random moments in a loop.
+# at random moments of its saves in a loop.
 #   table_save_kill.sh TIVAR
 set -euo pipefail
 tivar=$(readlink -f "$1")
@@ -37,29 +37,31 @@ done
 echo "killed at: ${killed[*]}"
 [[ " ${killed[*]} " == *" write "* && " ${killed[*]} " == *" fsync "* && " ${killed[*]} " == *" rename"* ]] ||
     { echo "FAIL: the save was not killed at its write, flush and replace"; failed=1; }
-# Random moments over the whole run (its length measured first, in ms);
-# those after saving.txt was written fell in the saves.
-cp old.txt t.txt
-start=${EPOCHREALTIME/./}
-"$tivar" save.v
-span=$(((${EPOCHREALTIME/./} - start) / 1000 + 1))
-kills=0 during=0
-for ((i = 0; i < 50; i++)); do
-    cp old.txt t.txt
+# Random moments of the saves: from the moment saving.txt is written to the
+# end of the run (its length measured first, in ms).
+start() {
     rm -f saving.txt
     "$tivar" save.v &
     pid=$!
+    for ((w = 0; w < 30000; w++)); do [[ -s saving.txt ]] && break; sleep 0.002; done
+}
+cp old.txt t.txt
+start
+begun=${EPOCHREALTIME/./}
+wait "$pid" || true
+span=$(((${EPOCHREALTIME/./} - begun) / 1000 + 1))
+kills=0
+for ((i = 0; i < 40; i++)); do
+    cp old.txt t.txt
+    start
     at=$((RANDOM % span))
     sleep "$(printf '%d.%03d' $((at / 1000)) $((at % 1000)))"
-    if kill -9 "$pid" 2>/dev/null; then
-        kills=$((kills + 1))
-        [[ -s saving.txt ]] && during=$((during + 1))
-    fi
+    kill -9 "$pid" 2>/dev/null && kills=$((kills + 1)) || true
     { wait "$pid"; } 2>/dev/null || true
     check "killed at a random moment, run $i"
 done
-echo "50 runs of $span ms, $kills killed before their end, $during of them while saving"
-((during >= 10)) || { echo "FAIL: too few kills fell in the saves"; failed=1; }
+echo "40 runs killed at random moments of their saves ($span ms), $kills before their end"
+((kills >= 10)) || { echo "FAIL: too few kills fell in the saves"; failed=1; }
 ((failed == 0)) && echo "the table was always whole"
 echo
 exit $failed
