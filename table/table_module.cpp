@@ -119,7 +119,9 @@ int dispatchTable() {
         case Member::Set: return tableSetField(t, integerArgument(3), integerArgument(2), text(1));
         case Member::Clear: tableClear(t); return 1;
         case Member::Parent: return 1;
-        case Member::Open: return tableOpen(t, text(1)) == 1 ? number(1) : -1;
+        // A failed open or lock gives 0 (also with the reports switched
+        // off), so that a program's retry loop sees the failure.
+        case Member::Open: return number(tableOpen(t, text(1)) == 1 ? 1 : 0);
         case Member::Save: return tableSave(t, text(1), argumentCount > 0);
         case Member::RowCount:
             if (argumentCount == 0) return number(t.rows);
@@ -137,7 +139,7 @@ int dispatchTable() {
         }
         case Member::Close: tableReset(t); return 1;
         case Member::User: t.userName = text(1).substr(0, 255); return 2;
-        case Member::Lock: return tableLock(t, text(1)) == 1 ? number(1) : -1;
+        case Member::Lock: return number(tableLock(t, text(1)) == 1 ? 1 : 0);
         case Member::Unlock: return tableUnlock(t);
         case Member::SelectNumber:
             return tableSelect(t, QueryKind::Number, text(4), text(3), text(2), integerArgument(1));
