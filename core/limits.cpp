@@ -12,9 +12,9 @@ std::set<std::string> reported;
 }
 
 int reportTableFull(const char* table, unsigned long long limit) {
-    std::string detail = cp(table);
+    std::string detail = inProgramLanguage(cp(table));
     if (!reported.insert(detail).second) return -1;
-    return reportErrorWithDetail(5, detail + cp(" заполнена (не более ") + std::to_string(limit) + ")");
+    return reportErrorWithDetail(5, detail + inProgramLanguage(cp(" заполнена (не более ")) + std::to_string(limit) + ")");
 }
 
 void resetTableFullReports() { reported.clear(); }

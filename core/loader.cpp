@@ -171,8 +171,8 @@ bool readProgramFile(const std::string& path, Region where, std::string& text, i
     const long long limit = static_cast<long long>((regionSize(where) - 1) / 2);
     if (size > limit) {
         platform::closeFile(f);
-        reportTextWithDetail(cp("Файл программы больше допустимого (") + std::to_string(regionSize(where) / 2 / 1024) +
-                                 cp(" КиБ): "),
+        reportTextWithDetail(inProgramLanguage(cp("Файл программы больше допустимого (")) +
+                                 std::to_string(regionSize(where) / 2 / 1024) + inProgramLanguage(cp(" КиБ): ")),
                              path);
         return false;
     }
