@@ -173,7 +173,11 @@ void paintText(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, int 
     std::wstring text = wideText(std::string(value));
     double sx = how.scaleX, sy = how.scaleY;
     RECT rc{x + scaled(3, sx), y + scaled(2, sy), 0, y + h};
-    rc.right = s.clipText ? x + w - scaled(1, sx) : x + textExtent(dc, text).cx + scaled(4, sx);
+    // A run-on text reaches as far as it is wide, and never less far than
+    // its own cell (the measured width can fall short of the drawn one when
+    // glyphs come from another font).
+    rc.right = s.clipText ? x + w - scaled(1, sx)
+                          : std::max<LONG>(x + w - scaled(1, sx), x + textExtent(dc, text).cx + scaled(4, sx));
     int vertical = cell.vertAlign >= 4 ? (cell.vertAlign >= 8 ? 8 : 4) : 0;
     int horizontal = cell.horAlign >= 2 ? std::min<int>(cell.horAlign, 3) : 1;
     if (horizontal != 1) rc.right = x + w - scaled(4, sx);
