@@ -13,7 +13,8 @@ enum class CellNaming {
     // as «L»: the short form the translator's tests compare.
     Signs,
     // Every operation by its name in the program's language where it has
-    // one («Если», «Сообщение»), labels as «@N» with the cell they lead to.
+    // one («Если», «Сообщить», «КонецДействия» for the return), labels as
+    // «@N», N being the label's value (the cell it stands for).
     Names,
 };
 
