@@ -20,7 +20,7 @@ void installLibrary();
 namespace {
 
 // --dump: the listing on standard output; 1 when the program could not be
-// read or prepared (the reports are on standard error).
+// read, or preparing it made a report (the reports are on standard error).
 int dumpProgram(const std::string& utf8Path) {
     std::string listing;
     bool ok = tivar::listProgramFile(tivar::utf8ToCp1251(utf8Path), listing);

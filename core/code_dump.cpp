@@ -6,6 +6,7 @@
 
 #include "core/arena.h"
 #include "core/cp1251.h"
+#include "core/errors.h"
 #include "core/loader.h"
 #include "core/string_pool.h"
 #include "core/symbols.h"
@@ -131,9 +132,10 @@ bool listProgramFile(const std::string& path, std::string& listing) {
     std::size_t slash = path.rfind('\\');
     programFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     if (!readProgramFile(path, Region::ProgramText, programText, 3)) return false;
+    unsigned reportsBefore = reportCount;
     if (buildProgram() <= 0) return false;
     listing = programListing();
-    return true;
+    return reportCount == reportsBefore;
 }
 
 }  // namespace tivar

@@ -31,8 +31,9 @@ std::string cellWords(unsigned from, unsigned to, CellNaming naming);
 std::string programListing();
 
 // Reads the program file at `path` (CP1251), prepares it without running it
-// and returns its listing in `listing`; false after a report (the file
-// cannot be read, or it is a pre-translated image, which has no text).
+// and returns its listing in `listing`. False after a report: the file
+// cannot be read or is a pre-translated image (no listing), or preparing it
+// reported a fault (the listing of what was translated is still given).
 bool listProgramFile(const std::string& path, std::string& listing);
 
 }  // namespace tivar

@@ -2,7 +2,8 @@
 # Test of the native runner's --dump: each dump/NAME.v is listed action by
 # action and compared with dump/NAME.txt, and nothing of it runs (the
 # programs show a box when run: none may appear, and the exit code is 0).
-# A program that cannot be read gives a report and exit code 1.
+# A program that cannot be read gives a report and exit code 1, and so does
+# one whose preparation reports a fault (its listing is still printed).
 #   dump-test.sh INTERPRETER
 set -uo pipefail
 interpreter=$(readlink -f "$1")
@@ -25,6 +26,18 @@ timeout -k 5 20 "$interpreter" --dump "$work/missing.v" </dev/null >"$work/missi
 ((rc == 1)) || { echo "FAIL: a missing program gave exit code $rc"; failed=1; }
 [[ -s $work/missing.txt ]] && { echo "FAIL: a missing program was listed"; failed=1; }
 grep -q 'Не удалось открыть файл' "$work/missing.err" || { echo "FAIL: no report for a missing program"; failed=1; }
+# A fault found while preparing: reported, exit code 1, what was translated
+# still listed.
+cat >"$work/fault.v" <<'PROGRAM'
+Действие Начало().
+  б = "abc.
+КонецДействия.
+PROGRAM
+rc=0
+timeout -k 5 20 "$interpreter" --dump "$work/fault.v" </dev/null >"$work/fault.txt" 2>"$work/fault.err" || rc=$?
+((rc == 1)) || { echo "FAIL: a program with a fault gave exit code $rc"; failed=1; }
+grep -q 'Не найдена точка в конце предложения' "$work/fault.err" || { echo "FAIL: the fault was not reported"; failed=1; }
+grep -q '^Начало ' "$work/fault.txt" || { echo "FAIL: the program with a fault was not listed"; failed=1; }
 ((failed)) && { echo "working folder kept: $work"; exit 1; }
 rm -rf "$work"
 echo "dump listings as expected"
