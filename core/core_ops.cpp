@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::int32_t kEndRun = -1000;
 
-int labelValue(int i) { return truncToInt32(arg(i).number()); }
+double labelValue(int i) { return arg(i).number(); }
 
 // The ValueStack depth of the current action: its frame's base, or 0.
 int frameBase() { return executor.callStack.empty() ? 0 : executor.callStack.back().base; }
@@ -41,19 +41,19 @@ int opNothing() { return -1; }
 int opMark() { return reportText(cp("Недопустимая функция!")); }
 
 int opIf() {
-    if (labelValue(1) != 0) return -1;
-    int elseAt = labelValue(3);
-    executor.position = elseAt != 0 ? elseAt + 2 : labelValue(2);
+    if (truncToInt32(labelValue(1)) != 0) return -1;
+    double elseAt = labelValue(3);
+    executor.position = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(labelValue(2), 0);
     return -1;
 }
 
 int opElse() {
-    executor.position = labelValue(1);
+    executor.position = jumpTarget(labelValue(1), 0);
     return -1;
 }
 
 int opWhile() {
-    if (labelValue(1) == 0) executor.position = labelValue(3) + 2;
+    if (truncToInt32(labelValue(1)) == 0) executor.position = jumpTarget(labelValue(3), 2);
     // The loop test starts each round on an empty stack of its own action,
     // so a loop in an action called inside an expression keeps the caller's values.
     valueStack.top = frameBase();
@@ -61,13 +61,13 @@ int opWhile() {
 }
 
 int opEndWhile() {
-    executor.position = labelValue(1) - 1;
+    executor.position = jumpTarget(labelValue(1), -1);
     return -1;
 }
 
 int opUntil() {
     if (arg(1).number() != 0) return -1;
-    executor.position = labelValue(2) + 1;
+    executor.position = jumpTarget(labelValue(2), 1);
     return 1;
 }
 

@@ -58,6 +58,19 @@ const MessagePair kMessages[] = {
      "Only a variable can be passed as a parameter of an object's action!"},
     {"Не указаны параметры в пользовательском действии ", "Missing the parameters of the user action "},
     {"Переменная не определена как модуль: ", "Variable not defined as a module: "},
+    // Limits of the interpreter.
+    {"Слишком глубокая вложенность вызовов действий (не более ", "Actions called too deep (at most "},
+    {"Не закрыт текст в действии ", "A text is not closed in the action "},
+    {"Не закрыта управляющая конструкция (Если, Пока или Делать) в действии ",
+     "A control structure (If, While or Do) is not closed in the action "},
+    {"Файл программы больше допустимого (", "The program file is larger than allowed ("},
+    {" КиБ): ", " KiB): "},
+    {"Переполнение: число вне допустимых пределов. ", "Overflow: the number is out of range. "},
+    {"Таблица предложений", "The table of sentences"},
+    {"Таблица действий", "The table of actions"},
+    {"Таблица команд программы", "The table of the program's commands"},
+    {"Таблица переменных", "The table of variables"},
+    {" заполнена (не более ", " is full (at most "},
     // The library.
     {"Функция Подстрока: длина подстроки меньше нуля", "Function Substring: the length of the substring is less than zero"},
     {"Невозможно выделить память для файла ", "Can't allocate memory for the file "},
@@ -136,6 +149,7 @@ const MessagePair kMessages[] = {
     {"Модуль Лист: Не указано родительское окно!", "Module SHEET: the parent window is not given!"},
     {"Номер строки больше, чем количество строк", "The row number is greater than the number of rows"},
     {"Невозможно создать элемент Лист!", "Can't create the element SHEET!"},
+    {"Модуль Лист: Невозможно создать экземпляр модуля!", "Module SHEET: can't create an instance of the module!"},
     // The system module.
     {"Не задан раздел реестра!", "The registry hive is not given!"},
     {"Не удалось открыть раздел реестра ", "Can't open the registry key "},

@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/string_pool.h"
 #include "core/symbols.h"
+#include "core/translator.h"
 #include "core/variables.h"
 #include "core/vocabulary.h"
 #include "platform/platform.h"
@@ -150,6 +151,7 @@ void bindEventParameters(int action, int code, std::uintptr_t wParam, std::intpt
 }
 
 void runEventAction(int action, int scope) {
+    if (isRejectedAction(action)) return;  // reported when translated
     const std::int32_t savedPosition = executor.position;
     const int savedTop = valueStack.top;
     const int savedScope = executor.runtimeScope;

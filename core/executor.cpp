@@ -2,11 +2,14 @@
 #include "core/executor.h"
 
 #include <cmath>
+#include <new>
+#include <string>
 
 #include "core/arrays.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/handler_api.h"
+#include "core/limits.h"
 #include "core/loader.h"
 #include "core/module_table.h"
 #include "core/numbers.h"
@@ -20,6 +23,7 @@
 namespace tivar {
 
 ExecutorState executor;
+std::int64_t stepBudget = -1;
 
 namespace {
 
@@ -112,22 +116,22 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     case 10:  // "Если" condition, end label, else label
         if (top < 3) return false;
         if (at(2) == 0) {
-            std::int32_t elseAt = at(0);
-            p = elseAt != 0 ? elseAt + 2 : at(1);
+            double elseAt = slots[top].number();
+            p = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(slots[top - 1].number(), 0);
         }
         return true;
     case 11:  // "Иначе" end label
         if (top < 1) return false;
-        p = at(0);
+        p = jumpTarget(slots[top].number(), 0);
         return true;
     case 13:  // "Пока" condition, loop-back label, exit label
         if (top < 3) return false;
-        if (at(2) == 0) p = at(0) + 2;
+        if (at(2) == 0) p = jumpTarget(slots[top].number(), 2);
         top = executor.callStack.empty() ? 0 : executor.callStack.back().base;
         return true;
     case 14:  // "КонецПока" loop-back label
         if (top < 1) return false;
-        p = at(0) - 1;
+        p = jumpTarget(slots[top].number(), -1);
         return true;
     case 20: {  // assignment of a number
         if (top < 2) return false;
@@ -192,7 +196,23 @@ int runOperation(int op) {
     return code;
 }
 
+int run();
+
+// A call that is not entered: its arguments give way to the result 0.
+void giveZeroFor(int formal) {
+    int at = valueStack.top - formal + 1;
+    valueStack.top = at < 1 ? 1 : at;
+    valueStack.ensureRoom();
+    valueStack[valueStack.top].setNumber(0, kNumber);
+}
+
 }  // namespace
+
+std::int32_t jumpTarget(double label, int offset) {
+    constexpr std::int32_t kPastTheCode = INT32_MAX - 1;  // the step after it still fits
+    if (!(label >= 0 && label <= static_cast<double>(codeValues.count))) return kPastTheCode;
+    return static_cast<std::int32_t>(label) + offset;
+}
 
 bool resetExecutor() {
     executor = ExecutorState{};
@@ -213,9 +233,27 @@ int execute() {
         int start = findStartAction();
         if (!start) return reportError(34);
         executor.startFlag = false;
+        if (isRejectedAction(start)) return 1;  // reported when translated
         executor.position = symbolTable[start].codePosition + 1;
     }
     ++executor.runDepth;
+    int result = 1;
+    try {
+        result = run();
+    } catch (const std::bad_alloc&) {
+        // A table or a stack that cannot grow any more ends the run with a
+        // report, never the process.
+        reportError(5);
+        executor.position = kEndRun;
+        result = -1;
+    }
+    --executor.runDepth;
+    return result;
+}
+
+namespace {
+
+int run() {
     int result = 1;
     // The CodeStream and the VariableTable live in the arena: their records
     // never move, only their counts grow. The position and the stack top are
@@ -239,6 +277,13 @@ int execute() {
         cells = codeValues.count;
     };
     while (p > 0) {
+        if (stepBudget >= 0) {
+            if (stepBudget == 0) {
+                platform::postQuit(0);
+                break;
+            }
+            --stepBudget;
+        }
         if (static_cast<std::uint32_t>(p) > cells) {
             handOver();
             reportError(10);
@@ -270,9 +315,10 @@ int execute() {
         ++p;
     }
     handOver();
-    --executor.runDepth;
     return result;
 }
+
+}  // namespace
 
 void callUserAction(int index) {
     SymbolEntry& e = symbolTable[index];
@@ -283,11 +329,34 @@ void callUserAction(int index) {
     if (int file = moduleFileOf(e.scope)) programPath = moduleFiles[static_cast<std::size_t>(file)].path;
     translator.translationScope = executor.runtimeScope;
     int formal = e.formalCount < 0 ? 0 : e.formalCount;
+    if (isRejectedAction(index)) {
+        // Rejected when translated, and reported then: not entered; its
+        // arguments give way to the result 0. Its calls cannot have passed
+        // them all (a header that long does not fit a Sentence), so it takes
+        // no more than the values of this Sentence after its first one.
+        executor.runtimeScope = f.savedScope;
+        translator.translationScope = f.savedScope;
+        int sentenceBase = executor.callStack.empty() ? 0 : executor.callStack.back().base;
+        int given = valueStack.top - sentenceBase - 1;
+        giveZeroFor(formal < given ? formal : given < 0 ? 0 : given);
+        return;
+    }
     if (valueStack.top < formal) {
         // The action is not entered, and leaves no frame behind.
         executor.runtimeScope = f.savedScope;
         translator.translationScope = f.savedScope;
         reportTextWithDetail(cp("Не указаны параметры в пользовательском действии "), e.name);
+        return;
+    }
+    if (executor.callStack.size() >= static_cast<std::size_t>(kCallDepthLimit)) {
+        // Too deep (endless recursion): reported like the other limits; the
+        // action is not entered and gives 0.
+        executor.runtimeScope = f.savedScope;
+        translator.translationScope = f.savedScope;
+        reportTextWithDetail(cp("Слишком глубокая вложенность вызовов действий (не более ") +
+                                 std::to_string(kCallDepthLimit) + cp("): "),
+                             e.name);
+        giveZeroFor(formal);
         return;
     }
     f.base = valueStack.top - formal;

@@ -32,6 +32,11 @@ struct ExecutorState {
 };
 extern ExecutorState executor;
 
+// The cells the executor may still run, over all runs of the program (the
+// fuzz targets give a budget); negative: no limit. A program whose budget
+// is spent ends as after a "No".
+extern std::int64_t stepBudget;
+
 // Resets the stacks and the position for a new program (start flag set).
 bool resetExecutor();
 
@@ -44,6 +49,12 @@ void callUserAction(int index);
 int returnFromAction();
 // Operation 0.
 int endOfSentence();
+
+// Where a jump goes on: the cell a label holds, moved by `offset` (the
+// executor then steps to the next cell). A label that holds no cell of the
+// code (only damage could give one) leads past the code, where the run
+// ends with the report that the position left the CodeStream.
+std::int32_t jumpTarget(double label, int offset);
 
 // Load and store rules of Variables.
 void pushTextVariable(int v);

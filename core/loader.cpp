@@ -2,10 +2,12 @@
 #include "core/loader.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/executor.h"
+#include "core/limits.h"
 #include "core/module_table.h"
 #include "core/program_text.h"
 #include "core/string_pool.h"
@@ -41,7 +43,7 @@ bool addSentence(std::uint32_t offset, std::uint32_t length, int owner) {
     std::uint32_t next = sentenceTable.count + 1;
     if (next + 100 > sentenceTable.capacity && !sentenceTable.reserve(sentenceTable.capacity + 4096) &&
         next >= sentenceTable.capacity) {
-        reportError(5);
+        reportTableFull("Таблица предложений", sentenceTable.limit() - 1);
         return false;
     }
     sentenceTable.count = next;
@@ -101,6 +103,33 @@ int registerActions(const std::string& text, int scope) {
     return first;
 }
 
+// A text left unclosed in an action takes in the rest of the program (its
+// end, other actions) without a word: an action with an odd number of
+// quotes is reported with its name and the line where the unclosed text
+// most likely starts (the first text that runs over a line end).
+void reportUnclosedText(const std::string& withLines, const SymbolEntry& e) {
+    std::size_t from = static_cast<std::size_t>(e.textOffset);
+    if (from >= withLines.size()) return;
+    std::string_view body = std::string_view(withLines).substr(from, static_cast<std::size_t>(e.textLength));
+    std::vector<std::size_t> quotes;
+    for (std::size_t i = 0; i < body.size(); ++i)
+        if (body[i] == '"') quotes.push_back(i);
+    if (quotes.size() % 2 == 0) return;
+    std::size_t start = quotes.back();
+    for (std::size_t q = 0; q + 1 < quotes.size(); q += 2)
+        if (body.substr(quotes[q], quotes[q + 1] - quotes[q]).find('\n') != std::string_view::npos) {
+            start = quotes[q];
+            break;
+        }
+    std::size_t lineStart = body.rfind('\n', start);
+    lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+    std::string line(body.substr(lineStart, body.find('\n', start) - lineStart));
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    trimSpaces(line);
+    if (line.size() > 80) line.resize(80);
+    reportTextWithDetail(cp("Не закрыт текст в действии ") + e.name + ": ", line);
+}
+
 // Copies, spaces and translates the Sentences from `firstSentence` on.
 void translateSentences(const std::string& text, std::uint32_t firstSentence, bool runtime) {
     for (std::uint32_t i = firstSentence; i <= sentenceTable.count; ++i) {
@@ -139,6 +168,14 @@ bool readProgramFile(const std::string& path, Region where, std::string& text, i
     }
     long long size = platform::fileSize(f);
     // Twice the file's size must fit in its region (as it is committed there).
+    const long long limit = static_cast<long long>((regionSize(where) - 1) / 2);
+    if (size > limit) {
+        platform::closeFile(f);
+        reportTextWithDetail(inProgramLanguage(cp("Файл программы больше допустимого (")) +
+                                 std::to_string(regionSize(where) / 2 / 1024) + inProgramLanguage(cp(" КиБ): ")),
+                             path);
+        return false;
+    }
     if (size < 0 || !region(where).commit(static_cast<std::size_t>(size) * 2 + 1)) {
         platform::closeFile(f);
         reportErrorWithDetail(openError, path);
@@ -190,6 +227,7 @@ int buildProgram() {
     }
     toProgramCodePage(programText);
 
+    resetTableFullReports();
     resetModuleTable();
     resetArrays();
     stringPool.reset();
@@ -208,6 +246,7 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
     translator.operandAllowed = true;
     translator.translationScope = scope;
     removeComments(text);
+    const std::string withLines = text;  // the same offsets, for reports by line
     replaceLineBreaks(text);
     emitCell(6, 1);
     int firstAction = registerActions(text, scope);
@@ -220,9 +259,11 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
             reportTextWithDetail(cp("Слишком длинное действие "), e.name);
             continue;
         }
+        reportUnclosedText(withLines, e);
         splitSentences(body, static_cast<int>(i));
     }
     translateSentences(text, firstSentence, false);
+    finishOpenAction();
     return codeCount();
 }
 

@@ -1,6 +1,7 @@
 // Pre-translated program images (see program_image.h).
 #include "core/program_image.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -304,6 +305,9 @@ ImageFault checkImage(std::string_view image, ImageCounts& c) {
         VariableRecord rec = readVariable(variables);
         if (!hasEnd(rec.name)) return ImageFault::Variable;
         if (v <= V && rec.kind > kArray) return ImageFault::Variable;
+        // A jump label holds the cell a jump goes to: one of the code's.
+        if (v <= V && rec.kind == kLabel && !(rec.value >= 0 && rec.value <= L && rec.value == std::trunc(rec.value)))
+            return ImageFault::Label;
     }
 
     Reader pool{image, at.poolEntries + kImagePoolRecord};

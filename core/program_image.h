@@ -20,7 +20,8 @@
 // Every byte from offset 20 on is negated ((256 - b) mod 256).
 //
 // An image is outside input: the loader checks every count against the
-// file's size and the tables' limits, and every index stored in it against
+// file's size and the tables' limits, and every index stored in it (every
+// operand, operation, jump label, code position and table entry) against
 // the tables it points into, before it changes any table.
 #pragma once
 #include <cstddef>
@@ -72,6 +73,7 @@ enum class ImageFault {
     Cell,            // a CodeCell naming no Variable, operation or action
     Symbol,          // a user action with a position or index out of range
     Variable,        // a Variable without its name's end or of no known kind
+    Label,           // a jump label holding no cell of the code
     PoolEntry,       // a StringPool entry outside the data, or a bad flag
     Parameter,       // a ParameterList entry naming no Variable
 };

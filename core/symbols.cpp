@@ -5,6 +5,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/limits.h"
 #include "core/vocabulary.h"
 
 namespace tivar {
@@ -99,7 +100,7 @@ int newActionEntry() {
     std::uint32_t next = symbolTable.count + 1;
     if (next + 100 > symbolTable.capacity && !symbolTable.reserve(symbolTable.capacity + 200)) {
         if (next >= symbolTable.capacity) {
-            reportError(5);
+            reportTableFull("Таблица действий", symbolTable.limit() - kFirstUserAction);
             return 0;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/limits.h"
 #include "core/string_pool.h"
 #include "core/symbols.h"
 #include "core/values.h"
@@ -45,7 +46,7 @@ bool is(const std::string& w, int vocabularyNumber) {
 void emit(SentenceContext& s, std::int32_t value, std::uint8_t flag) {
     if (!emitCell(value, flag) && !s.full) {
         s.full = true;
-        reportErrorWithDetail(5, std::string(s.text));
+        reportTableFull("Таблица команд программы", codeValues.limit() - 1);
     }
 }
 
@@ -107,13 +108,25 @@ void emitOperand(SentenceContext& s, const std::string& w, bool resultVariable, 
     emitOperandCell(s, v);
 }
 
-int pushControl(SentenceContext& s, int kind, int label) {
-    if (static_cast<int>(translator.controlStack.size()) >= kControlStackLimit) {
+void pushControl(int kind, int label) { translator.controlStack.push_back({kind, label}); }
+
+// Whether a structure that needs `entries` control stack entries fits; one
+// that does not is reported once for its action, which is rejected, and it
+// and its closing words emit nothing.
+bool structureFits(SentenceContext& s, std::size_t entries) {
+    if (translator.rejectedDepth == 0 && translator.controlStack.size() + entries <= kControlStackLimit) return true;
+    if (translator.rejectedDepth++ == 0) {
         reportTextWithDetail(cp("Слишком глубокая вложенность управляющих конструкций! "), std::string(s.text));
-        return 0;
+        rejectAction(translator.currentAction);
     }
-    translator.controlStack.push_back({kind, label});
-    return 1;
+    return false;
+}
+
+// A closing word of a rejected structure: nothing to emit.
+bool closesRejected(int op) {
+    if (translator.rejectedDepth == 0) return false;
+    if (op != kElse) --translator.rejectedDepth;
+    return true;
 }
 
 int topKind() { return translator.controlStack.empty() ? 0 : translator.controlStack.back().kind; }
@@ -127,13 +140,16 @@ void setLabel(int label, double value) {
 }
 
 int compileControl(SentenceContext& s, int op) {
+    if ((op == kElse || op == kEndIf || op == kEndWhile || op == kUntil) && closesRejected(op)) return 1;
     switch (op) {
     case kIf: {
+        if (!structureFits(s, 2)) return 1;
         int l1 = newLabel(), l2 = newLabel();
         emitOperandCell(s, l1);
         emitOperandCell(s, l2);
         emitOperation(s, kIf);
-        if (pushControl(s, 1, l1)) pushControl(s, 2, l2);
+        pushControl(1, l1);
+        pushControl(2, l2);
         return 1;
     }
     case kElse: {
@@ -155,12 +171,14 @@ int compileControl(SentenceContext& s, int op) {
         return 1;
     }
     case kWhile: {
+        if (!structureFits(s, 2)) return 1;
         int l3 = newLabel(s.firstCell);
         int l4 = newLabel();
         emitOperandCell(s, l3);
         emitOperandCell(s, l4);
         emitOperation(s, kWhile);
-        if (pushControl(s, 3, l3)) pushControl(s, 4, l4);
+        pushControl(3, l3);
+        pushControl(4, l4);
         return 1;
     }
     case kEndWhile: {
@@ -173,11 +191,12 @@ int compileControl(SentenceContext& s, int op) {
         return 1;
     }
     case kDo: {
+        if (!structureFits(s, 1)) return 1;
         int l5 = newLabel();
         emitOperandCell(s, l5);
         setLabel(l5, codeCount());
         emitOperation(s, kDo);
-        pushControl(s, 5, l5);
+        pushControl(5, l5);
         return 1;
     }
     case kUntil: {
@@ -355,6 +374,53 @@ int translateHeader(SentenceContext& s, int action) {
     return 1;
 }
 
+bool startsWithActionKeyword(std::string_view sentence) {
+    const std::string& kw = word(vs::kAction);
+    return !kw.empty() && sentence.size() > kw.size() && sentence[kw.size()] == ' ' &&
+           equalsNoCase(sentence.substr(0, kw.size()), kw);
+}
+
+// The parameters of a header that could not be translated, counted by their
+// separators, so that its calls still take their arguments.
+std::int8_t headerParameterCount(std::string_view sentence) {
+    std::size_t open = sentence.find('('), close = sentence.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close <= open) return 0;
+    std::string_view list = sentence.substr(open + 1, close - open - 1);
+    if (list.find_first_not_of(' ') == std::string_view::npos) return 0;
+    std::size_t n = 1;
+    for (char c : list) n += c == ';';
+    return static_cast<std::int8_t>(n > 127 ? 127 : n);
+}
+
+void beginAction(int action) {
+    if (translator.openAction) finishOpenAction();
+    translator.currentAction = action;
+    translator.openAction = action;
+    translator.actionControlBase = translator.controlStack.size();
+    translator.rejectedDepth = 0;
+}
+
+// The end of an action: structures it left open are reported with its name
+// and closed at the end (an open conditional or loop, when left, goes to
+// the end), and the end always ends it.
+void endAction(SentenceContext& s) {
+    int action = translator.openAction;
+    bool open = translator.controlStack.size() > translator.actionControlBase || translator.rejectedDepth > 0;
+    if (open && !isRejectedAction(action))
+        reportTextWithDetail(cp("Не закрыта управляющая конструкция (Если, Пока или Делать) в действии "),
+                             action > 0 ? std::string(symbolTable[action].name) : std::string());
+    const std::int32_t end = static_cast<std::int32_t>(codeCount());  // the return cell comes next
+    while (translator.controlStack.size() > translator.actionControlBase) {
+        ControlEntry e = translator.controlStack.back();
+        translator.controlStack.pop_back();
+        if (e.kind == 1) setLabel(e.label, end);          // «Если» false, «Иначе»: on at end + 1
+        else if (e.kind == 4) setLabel(e.label, end - 2);  // «Пока» false: on at its value + 3
+    }
+    translator.rejectedDepth = 0;
+    translator.openAction = 0;
+    emitOperation(s, kReturn);
+}
+
 void endSentence(SentenceContext& s) {
     translator.operandAllowed = translator.functionAllowed = true;
     emitOperation(s, kEndSentence);
@@ -363,6 +429,22 @@ void endSentence(SentenceContext& s) {
 }  // namespace
 
 void resetTranslator() { translator = TranslatorState{}; }
+
+void finishOpenAction() {
+    if (!translator.openAction) return;
+    SentenceContext s;
+    endAction(s);
+}
+
+void rejectAction(int action) {
+    if (action >= kFirstUserAction && static_cast<std::uint32_t>(action) <= symbolTable.count)
+        symbolTable[action].codePosition = 0;
+}
+
+bool isRejectedAction(int action) {
+    return action >= kFirstUserAction && static_cast<std::uint32_t>(action) <= symbolTable.count &&
+           symbolTable[action].codePosition <= 0;
+}
 
 int splitWords(std::string_view sentence, std::vector<std::string>& words) {
     words.clear();
@@ -411,28 +493,37 @@ int splitWords(std::string_view sentence, std::vector<std::string>& words) {
 int translateSentence(std::string_view sentence, int owner) {
     SentenceContext s;
     s.text = sentence;
-    if (!ensureCodeRoom(1000) || !ensureVariableRoom()) {
-        reportErrorWithDetail(5, std::string(sentence));
-        return 5;
+    if (!ensureCodeRoom(1000)) return reportTableFull("Таблица команд программы", codeValues.limit() - 1), 5;
+    if (!ensureVariableRoom()) return reportTableFull("Таблица переменных", variableTable.limit() - 1), 5;
+    if (splitWords(sentence, s.words) <= 0) {
+        // An action header that cannot be split (too many words: more
+        // parameters than a Sentence holds) was reported: the action is
+        // rejected, and what follows is still its own.
+        if (owner > 0 && startsWithActionKeyword(sentence)) {
+            finishOpenAction();
+            beginAction(owner);
+            rejectAction(owner);
+            symbolTable[owner].formalCount = headerParameterCount(sentence);
+        }
+        return 1;
     }
-    if (splitWords(sentence, s.words) <= 0) return 1;
     if (s.words.back() != ".") {
         reportText(cp("Не найдена точка в конце предложения!"));  // and go on
     }
     s.firstCell = codeCount() + 1;
     const std::string& first = s.words[0];
     if (is(first, vs::kAction)) {
+        if (owner > 0 && translator.openAction) finishOpenAction();
         int r = owner > 0 ? translateHeader(s, owner) : 16;
         if (r == 1) emitOperation(s, kActionStart);
+        if (owner > 0) beginAction(owner);
         return r;
     }
     if (is(first, vs::kEndAction)) {
-        int kind = topKind();
-        if (kind == 1 || kind == 2) return 10;
-        if (kind == 4) return 11;
-        if (kind == 5) return 12;
-        emitOperation(s, kReturn);
-        return 1;
+        int kind = translator.controlStack.size() > translator.actionControlBase ? topKind() : 0;
+        int r = kind == 1 || kind == 2 ? 10 : kind == 4 ? 11 : kind == 5 ? 12 : 1;
+        endAction(s);
+        return r;
     }
     if (is(first, vs::kEnd)) {
         emitOperation(s, kEndProgram);

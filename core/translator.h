@@ -26,6 +26,13 @@ struct TranslatorState {
     bool functionAllowed = true;
     int currentAction = 0;
     int translationScope = 0;
+    // Structures opened too deep to be kept: nothing is emitted for them or
+    // for their closing words, and their action is rejected.
+    int rejectedDepth = 0;
+    // The action whose header opened last and whose end has not been
+    // translated yet (0: none).
+    int openAction = 0;
+    std::size_t actionControlBase = 0;  // the control stack's size at its header
 };
 extern TranslatorState translator;
 
@@ -38,5 +45,17 @@ int splitWords(std::string_view sentence, std::vector<std::string>& words);
 // Translates one prepared Sentence owned by SymbolTable entry `owner` (0 for
 // run-time text). Returns 1, or one of the result codes 2-5, 9-12, 16, 32.
 int translateSentence(std::string_view sentence, int owner);
+
+// Ends the action whose header was translated last when its own end was not
+// (its end was inside an unclosed text, or its Sentences were refused):
+// what it left open is closed and reported, and its code ends there, so
+// that it never runs on into the next action's code.
+void finishOpenAction();
+
+// A rejected action (its header or a structure of it could not be
+// translated, and that was reported) keeps no code to run: a call of it
+// does nothing and gives 0.
+void rejectAction(int action);
+bool isRejectedAction(int action);
 
 }  // namespace tivar

@@ -6,6 +6,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/limits.h"
 
 namespace tivar {
 
@@ -65,7 +66,7 @@ bool ensureVariableRoom() {
 
 int newVariable(std::string_view name, double value, std::uint8_t kind, int scope) {
     if (variableTable.count + 1 >= variableTable.capacity && !ensureVariableRoom()) {
-        reportError(5);
+        reportTableFull("Таблица переменных", variableTable.limit() - 1);
         return 0;
     }
     int v = static_cast<int>(++variableTable.count);

@@ -20,6 +20,7 @@ namespace {
 namespace fs = platform::fs;
 
 platform::FileHandle theCurrentFile = platform::kNoFile;
+std::string currentFilePath;  // as "ОткрытьФайл" was given it, for reports
 
 // The FileSearch: the search under way and the folder prefix of its names.
 fs::Search* theSearch = nullptr;
@@ -91,7 +92,8 @@ int opCreateDir() {
 // CurrentFile.
 int opOpenFile() {
     closeCurrentFile();
-    setCurrentFile(fs::open(pathArg(1), {fs::Access::ReadWrite, fs::Share::None, fs::Disposition::OpenAlways}));
+    currentFilePath = pathArg(1);
+    setCurrentFile(fs::open(currentFilePath, {fs::Access::ReadWrite, fs::Share::None, fs::Disposition::OpenAlways}));
     return returnNumber(1);
 }
 
@@ -103,12 +105,19 @@ int opCloseFile() {
 
 // "Записать" / "WriteFile"(not used; text): the text's bytes at the file
 // position (what lies beyond them stays), then the CurrentFile is closed.
+// A write that fails (a full disk, the file-size limit) is reported with
+// the file's name and gives 0.
 int opWriteFile() {
+    bool ok = true;
     if (theCurrentFile != platform::kNoFile) {
         std::string_view text = argText(2);
-        fs::write(theCurrentFile, text.data(), text.size());
+        ok = fs::write(theCurrentFile, text.data(), text.size()) == static_cast<long long>(text.size());
     }
     closeCurrentFile();
+    if (!ok) {
+        reportErrorWithDetail(22, currentFilePath);
+        return returnNumber(0);
+    }
     return returnNumber(1);
 }
 

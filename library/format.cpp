@@ -175,6 +175,17 @@ namespace {
 
 int opFormat() {
     std::string out;
+    // An overflowed number (infinity, or no number at all) has no digits to
+    // show: reported, as the amounts above the largest are. A text is read
+    // digit for digit, so only one written with an exponent can overflow.
+    DecimalDigits digits;
+    bool overflowed = argKind(1) == kText ? !readMagnitude(argText(1), digits) : !std::isfinite(argNumber(1));
+    if (overflowed) {
+        const std::string& amountCode = word(239);
+        if (!amountCode.empty() && argText(2) == amountCode)
+            return reportText(cp("Сумма прописью не может быть больше 99 999 999 999,99. "));
+        return reportTextWithDetail(cp("Переполнение: число вне допустимых пределов. "), std::string(argText(1)));
+    }
     switch (formatValue(argText(1), argText(2), out)) {
     case FormatResult::kDone: break;
     case FormatResult::kAmountTooLarge:

@@ -4,15 +4,14 @@
 // not-a-number or infinite results, which travel on as numbers.
 #include "library/math.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "core/cp1251.h"
 #include "core/handler_api.h"
 #include "core/arrays.h"
 #include "core/executor.h"
 #include "core/numbers.h"
+#include "platform/system.h"
 
 namespace tivar {
 
@@ -56,16 +55,18 @@ double booleanOf(double number, std::string_view text) {
     return 0;
 }
 
-void sleepMilliseconds(std::int32_t ms) {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void sleepMilliseconds(std::int32_t ms) { platform::sleepMilliseconds(ms); }
 
 namespace {
 
 // --- 38-51: numeric functions -------------------------------------------------
 
 int opSquareRoot() { return returnNumber(std::sqrt(argNumber(1))); }
-int opRemainder() { return returnNumber(remainderOf(argNumber(1), argNumber(2))); }
+// The remainder of a division by zero is reported as the division is.
+int opRemainder() {
+    if (argNumber(2) == 0) return reportError(1);
+    return returnNumber(remainderOf(argNumber(1), argNumber(2)));
+}
 int opSign() { return returnNumber(signOf(argNumber(1))); }
 int opAbs() {
     double x = argNumber(1);

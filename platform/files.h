@@ -52,6 +52,29 @@ bool setEnd(FileHandle f);
 bool flush(FileHandle f);
 long long size(FileHandle f);  // -1 on failure
 
+// Holding a file: this process alone has it open until it lets it go;
+// every other opener (of this process or another) is refused, and the hold
+// survives replace(). The handle reads and writes the held file. kNoFile
+// when the file is missing, read-only or open elsewhere.
+FileHandle hold(const std::string& path);
+void release(FileHandle held);  // accepts kNoFile
+
+// Puts `bytes` of `data` in place of the file at `path` in one step: they
+// are written to a new file beside it and flushed to the disk, and that file
+// then takes the path's place, so that the path names the whole old file or
+// the whole new one at every moment, whatever happens to the process or the
+// disk. A failure leaves the old file as it was. `held` is this process's
+// hold of `path` (it then holds the new file); without it the file must not
+// be held by anyone.
+enum class Replaced {
+    Done,
+    Held,         // held by another
+    ReadOnly,     // the file is read-only
+    NoPlace,      // the new file cannot be made beside it (no such folder, no right)
+    WriteFailed,  // writing or flushing failed (full disk, size limit)
+};
+Replaced replace(const std::string& path, const void* data, std::size_t bytes, FileHandle* held);
+
 // A moment in local time.
 struct LocalTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

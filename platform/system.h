@@ -13,6 +13,7 @@
 // - sounds, documents and the beep open nothing.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -46,6 +47,9 @@ unsigned long startProcess(const std::string& commandLine);
 // Ends process `id` at once; false when it cannot be reached (no such
 // process, or no right to end it).
 bool terminateProcess(long long id);
+
+// Waits `ms` milliseconds (nothing for 0 or less).
+void sleepMilliseconds(std::int32_t ms);
 
 // Plays a sound (a file name or a system sound name) and waits for its end.
 void playSound(const std::string& sound);

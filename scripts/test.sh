@@ -45,20 +45,8 @@ tivar_wineserver_start
 for config in "${built[@]}"; do
     step "test $config" ctest --test-dir "build/$config" --output-on-failure -j "$jobs" || true
 done
-# A short fuzzing run of the loader and translator (longer runs by hand:
-# build/fuzz/tests/fuzz/fuzz_translate -max_total_time=3600 CORPUS).
-fuzz_one() {  # fuzz_one TARGET CORPUS
-    local work
-    work=$(mktemp -d)
-    "build/fuzz/tests/fuzz/$1" -max_total_time="${TIVAR_FUZZ_SECONDS:-15}" -timeout=10 \
-        -rss_limit_mb=2048 "$work" "$2" >"$work.log" 2>&1 || { tail -40 "$work.log"; rm -rf "$work"; return 1; }
-    echo "$1: $(tail -1 "$work.log")"
-    rm -rf "$work" "$work.log"
-}
-fuzz_briefly() {
-    fuzz_one fuzz_translate tests/fuzz/corpus && fuzz_one fuzz_image tests/fuzz/corpus_image &&
-        fuzz_one fuzz_table tests/fuzz/corpus_table && fuzz_one fuzz_sheet tests/fuzz/corpus_sheet
-}
-step "build fuzz" bash scripts/build.sh fuzz && step "fuzz" fuzz_briefly || true
+# A short run of every fuzz target (TIVAR_FUZZ_SECONDS each, 15 by default;
+# longer runs by hand: scripts/fuzz.sh SECONDS).
+step "build fuzz" bash scripts/build.sh fuzz && step "fuzz" bash scripts/fuzz.sh || true
 summary+=("$(printf '%-14s %-7s %6s s' total "" "$(since "$total")")")
 exit $failed

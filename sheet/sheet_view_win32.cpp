@@ -26,7 +26,6 @@ namespace tivar {
 namespace {
 
 constexpr int kSelectCellWord = 760;
-constexpr int kWheelNotch = 120, kGridWheelStep = 30;
 constexpr int kMarkSlack = 5;  // pixels left below a cell scrolled up into view
 constexpr int kRightMargin = 50;
 constexpr UINT kDeferredCommit = WM_APP + 14;
@@ -53,10 +52,9 @@ void installOnce() {
 void invertMark(const SheetRecord& s, int row, int column, int scrollX, int scrollY) {
     HDC dc = sheetDc(s);
     if (!dc || !insideGrid(s, row, column)) return;
-    SheetRecord at = s;  // the cell's window place with the offsets it was marked with
-    at.scrollX = scrollX;
-    at.scrollY = scrollY;
-    int x = windowXOf(at, column) + 2, y = windowYOf(at, row) + 2;
+    // The cell's window place with the offsets it was marked with.
+    int x = columnLeft(s, column) + (column <= s.fixedColumns ? 0 : scrollX) + 2;
+    int y = rowTop(s, row) + (row <= s.fixedRows ? 0 : scrollY) + 2;
     PatBlt(dc, x, y, cellWidth(s, row, column) - 3, cellHeight(s, row, column) - 3, DSTINVERT);
 }
 
@@ -452,21 +450,32 @@ void refreshSheet(SheetRecord& s) {
     updateScrollBars(s);
 }
 
+// One bar: range 1..count, page 1, at `position`; redrawn only when it changes
+// (a bar's redraw is the dearest part of moving the current cell).
+static void setBar(HWND h, int bar, int count, int position) {
+    SCROLLINFO now{sizeof now, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    int last = std::max(1, count);
+    if (GetScrollInfo(h, bar, &now) && now.nMin == 1 && now.nMax == last && now.nPage == 1 && now.nPos == position)
+        return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 1, last, 1, position, 0};
+    SetScrollInfo(h, bar, &info, TRUE);
+}
+
 void updateScrollBars(SheetRecord& s) {
     if (!s.window) return;
+    // Showing or hiding bars changes the window's frame: done only when they
+    // are not as asked.
+    LONG style = GetWindowLongW(hwnd(s), GWL_STYLE);
+    bool shown = (style & (WS_VSCROLL | WS_HSCROLL)) == (WS_VSCROLL | WS_HSCROLL);
     if (!s.showScrollBars) {
-        ShowScrollBar(hwnd(s), SB_BOTH, FALSE);
+        if (style & (WS_VSCROLL | WS_HSCROLL)) ShowScrollBar(hwnd(s), SB_BOTH, FALSE);
         return;
     }
     // Bars that have nothing to scroll stay shown, disabled: a bar hiding
     // itself would resize the window, repaint it and show the bar again.
-    ShowScrollBar(hwnd(s), SB_BOTH, TRUE);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 1, std::max(1, s.rows), 1,
-                    s.currentRow, 0};
-    SetScrollInfo(hwnd(s), SB_VERT, &info, TRUE);
-    info.nMax = std::max(1, s.columns);
-    info.nPos = s.currentColumn;
-    SetScrollInfo(hwnd(s), SB_HORZ, &info, TRUE);
+    if (!shown) ShowScrollBar(hwnd(s), SB_BOTH, TRUE);
+    setBar(hwnd(s), SB_VERT, s.rows, s.currentRow);
+    setBar(hwnd(s), SB_HORZ, s.columns, s.currentColumn);
 }
 
 // The lines a wrapped text takes at `available` pixels: greedily, word by

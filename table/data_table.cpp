@@ -661,7 +661,7 @@ void tableClear(DataTable& t) {
 
 void tableReset(DataTable& t) {
     if (t.file != platform::kNoFile) {
-        platform::fs::close(t.file);
+        platform::fs::release(t.file);
         t.file = platform::kNoFile;
     }
     tableClear(t);

@@ -40,34 +40,17 @@ void loaded(DataTable& t, std::string text) {
     buildIdIndex(t);
 }
 
-// Writes `text` over the whole file from its start. When that fails the
-// previous bytes are written back, so the file stays as it was.
-bool writeWhole(platform::FileHandle f, const std::string& text, bool keepOld) {
-    std::string old;
-    bool haveOld = false;
-    if (keepOld) {
-        long long size = fs::size(f);
-        if (size > 0 && static_cast<unsigned long long>(size) <= kTableTextLimit) {
-            try {
-                old.resize(static_cast<std::size_t>(size));
-                haveOld = fs::seek(f, 0) && fs::read(f, &old[0], old.size()) == size;
-            } catch (const std::bad_alloc&) {
-                haveOld = false;
-            }
-        } else {
-            haveOld = size == 0;
-        }
+// Puts the text in place of the file in one step (see fs::replace) and
+// reports a failure, naming the file; false after a report.
+bool replaceWhole(const std::string& path, const std::string& text, platform::FileHandle* held) {
+    switch (fs::replace(path, text.data(), text.size(), held)) {
+        case fs::Replaced::Done: return true;
+        case fs::Replaced::Held: return reportErrorWithDetail(21, path), false;
+        case fs::Replaced::NoPlace: return reportError(3), false;
+        case fs::Replaced::ReadOnly:
+        case fs::Replaced::WriteFailed: return reportErrorWithDetail(22, path), false;
     }
-    bool ok = fs::seek(f, 0) && fs::write(f, text.data(), text.size()) == static_cast<long long>(text.size()) &&
-              fs::setEnd(f) && fs::flush(f);
-    if (!ok && haveOld) {
-        if (fs::seek(f, 0)) {
-            fs::write(f, old.data(), old.size());
-            fs::setEnd(f);
-            fs::flush(f);
-        }
-    }
-    return ok;
+    return false;
 }
 
 int savedAs(DataTable& t, const std::string& path) {
@@ -122,44 +105,14 @@ int tableSave(DataTable& t, const std::string& given, bool hasArgument) {
         return reportTextWithDetail(cp("Невозможно выделить память для записей таблицы "), tableName(t)), failedSave();
 
     if (sameFile && t.file != platform::kNoFile) {
-        // The table holds this file without sharing: it writes through its handle.
-        if (!writeWhole(t.file, text, true)) return reportError(3), failedSave();
+        // The table holds this file: it keeps the hold of the new one.
+        if (!replaceWhole(path, text, &t.file)) return failedSave();
         return savedAs(t, path);
     }
-    if (t.loadedFromFile) {
-        fs::OpenMode mode;
-        mode.access = fs::Access::ReadWrite;
-        mode.share = fs::Share::ReadWrite;
-        mode.disposition = fs::Disposition::OpenExisting;
-        mode.writeThrough = true;
-        platform::FileHandle f = fs::open(path, mode);
-        if (f == platform::kNoFile) return reportErrorWithDetail(21, path), failedSave();
-        bool ok = writeWhole(f, text, true);
-        fs::close(f);
-        if (!ok) return reportError(3), failedSave();
-        return savedAs(t, path);
-    }
-    // A new file, or one replaced entirely: opened without sharing, and an
-    // existing one is not emptied before the new text is in.
-    fs::OpenMode mode;
-    mode.access = fs::Access::ReadWrite;
-    mode.share = fs::Share::None;
-    mode.disposition = fs::Disposition::OpenExisting;
-    bool created = false;
-    platform::FileHandle f = fs::open(path, mode);
-    if (f == platform::kNoFile) {
-        if (fs::attributes(path) != fs::kInvalidAttributes) return reportError(3), failedSave();
-        mode.disposition = fs::Disposition::CreateNew;
-        f = fs::open(path, mode);
-        if (f == platform::kNoFile) return reportError(3), failedSave();
-        created = true;
-    }
-    bool ok = writeWhole(f, text, !created);
-    fs::close(f);
-    if (!ok) {
-        if (created) fs::remove(path);
-        return reportError(3), failedSave();
-    }
+    // A table loaded from the file saves in place only while the file is there.
+    if (t.loadedFromFile && fs::attributes(path) == fs::kInvalidAttributes)
+        return reportErrorWithDetail(21, path), failedSave();
+    if (!replaceWhole(path, text, nullptr)) return failedSave();
     return savedAs(t, path);
 }
 
@@ -167,16 +120,11 @@ int tableLock(DataTable& t, const std::string& path) {
     if (t.file != platform::kNoFile) reportTextWithDetail(cp("Файл занят пользователем: "), t.userName);
     tableReset(t);
     t.fileName = path;
-    fs::OpenMode mode;
-    mode.access = fs::Access::ReadWrite;
-    mode.share = fs::Share::None;
-    mode.disposition = fs::Disposition::OpenExisting;
-    mode.writeThrough = true;
-    platform::FileHandle f = fs::open(path, mode);
+    platform::FileHandle f = fs::hold(path);
     if (f == platform::kNoFile) return reportErrorWithDetail(21, path);
     std::string text;
     if (!readWhole(f, path, text)) {
-        fs::close(f);
+        fs::release(f);
         return -1;
     }
     t.file = f;
@@ -194,8 +142,8 @@ int tableUnlock(DataTable& t) {
     if (!tableText(t, text))
         return reportTextWithDetail(cp("Невозможно выделить память для записей таблицы "), tableName(t)), failedSave();
     // A failed write keeps the table and its hold: nothing is lost.
-    if (!writeWhole(t.file, text, true)) return reportError(3), failedSave();
-    fs::close(t.file);
+    if (!replaceWhole(t.fileName, text, &t.file)) return failedSave();
+    fs::release(t.file);
     t.file = platform::kNoFile;
     textResult = t.fileName;
     tableReset(t);

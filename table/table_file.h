@@ -3,8 +3,9 @@
 // file or a text, saving in place or to a new file, and holding a file
 // without sharing (the locking members).
 //
-// A save never leaves a half-written file: when writing fails the file's
-// previous bytes are put back and the failure is reported.
+// A save never leaves a half-written file: the new text is written beside
+// the file and takes its place in one step; a failure is reported and
+// leaves the file as it was.
 #pragma once
 #include <string>
 

@@ -118,7 +118,9 @@ int dispatchTable() {
         case Member::Set: return tableSetField(t, integerFromLast(3), integerFromLast(2), textFromLast(1));
         case Member::Clear: tableClear(t); return 1;
         case Member::Parent: return 1;
-        case Member::Open: return tableOpen(t, textFromLast(1)) == 1 ? number(1) : -1;
+        // A failed open or lock gives 0 (also with the reports switched
+        // off), so that a program's retry loop sees the failure.
+        case Member::Open: return number(tableOpen(t, textFromLast(1)) == 1 ? 1 : 0);
         case Member::Save: return tableSave(t, textFromLast(1), argumentCount > 0);
         case Member::RowCount:
             if (argumentCount == 0) return number(t.rows);
@@ -136,7 +138,7 @@ int dispatchTable() {
         }
         case Member::Close: tableReset(t); return 1;
         case Member::User: t.userName = textFromLast(1).substr(0, 255); return 2;
-        case Member::Lock: return tableLock(t, textFromLast(1)) == 1 ? number(1) : -1;
+        case Member::Lock: return number(tableLock(t, textFromLast(1)) == 1 ? 1 : 0);
         case Member::Unlock: return tableUnlock(t);
         case Member::SelectNumber:
             return tableSelect(t, QueryKind::Number, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));

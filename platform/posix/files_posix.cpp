@@ -15,6 +15,7 @@
 #include "core/cp1251.h"
 #include "platform/posix/native_path.h"
 #include "platform/files.h"
+#include "platform/sandbox.h"
 
 namespace tivar::platform::fs {
 namespace {
@@ -44,6 +45,30 @@ bool lockOrClose(int d, int lock) {
     }
     ::close(d);
     return false;
+}
+
+mode_t currentUmask() {
+    mode_t m = umask(0);
+    umask(m);
+    return m;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens and locks a file. A file replaced (by replace()) between the open
+// and the lock is no longer the path's file: it is let go and the path's
+// present file is taken instead, so that a lock always guards the file the
+// path names.
+int openLocked(const std::string& native, int flags, int lock) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        int d = openRegular(native, flags);
+        if (d < 0 || !lockOrClose(d, lock)) return -1;
+        struct stat mine, now;
+        if (fstat(d, &mine) == 0 && stat(native.c_str(), &now) == 0 && sameFile(mine, now)) return d;
+        ::close(d);
+        if (flags & O_CREAT) return -1;
+    }
+    return -1;
 }
 
 LocalTime localTime(time_t secs) {
@@ -116,10 +141,9 @@ FileHandle open(const std::string& path, const OpenMode& mode) {
         case Disposition::CreateAlways: flags |= O_CREAT; break;
         case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
     }
-    int d = openRegular(native, flags);
-    if (d < 0) return kNoFile;
     bool exclusive = mode.share == Share::None || (mode.share == Share::Read && writing);
-    if (!lockOrClose(d, exclusive ? LOCK_EX : LOCK_SH)) return kNoFile;
+    int d = openLocked(native, flags, exclusive ? LOCK_EX : LOCK_SH);
+    if (d < 0) return kNoFile;
     if (mode.disposition == Disposition::CreateAlways && ftruncate(d, 0) != 0) {
         ::close(d);
         return kNoFile;
@@ -145,7 +169,7 @@ long long read(FileHandle f, void* buffer, std::size_t bytes) {
 }
 
 long long write(FileHandle f, const void* data, std::size_t bytes) {
-    if (f == kNoFile) return -1;
+    if (f == kNoFile || !takeWriteAllowance(bytes)) return -1;
     std::size_t done = 0;
     while (done < bytes) {
         ssize_t n = ::write(fd(f), static_cast<const char*>(data) + done, bytes - done);
@@ -229,7 +253,7 @@ bool copy(const std::string& source, const std::string& target, bool overwrite) 
         ::close(in);
         return false;
     }
-    ok = ftruncate(out, 0) == 0;
+    ok = ftruncate(out, 0) == 0 && takeWriteAllowance(static_cast<std::size_t>(src.st_size));
     std::vector<char> buf(65536);
     while (ok) {
         ssize_t n = ::read(in, buf.data(), buf.size());
@@ -280,6 +304,7 @@ bool removeDirectory(const std::string& path) {
 }
 
 bool changeDirectory(const std::string& path) {
+    if (sandboxed()) return false;
     std::string native = nativePath(path);
     return !native.empty() && chdir(native.c_str()) == 0;
 }
@@ -347,5 +372,103 @@ bool findNext(Search* search, std::string& name) {
 }
 
 void findClose(Search* search) { delete search; }
+
+FileHandle hold(const std::string& path) {
+    OpenMode mode;
+    mode.access = Access::ReadWrite;
+    mode.share = Share::None;
+    mode.disposition = Disposition::OpenExisting;
+    return open(path, mode);
+}
+
+void release(FileHandle held) { close(held); }
+
+namespace {
+
+// The folder part of a native path ("." for a bare name).
+std::string folderOf(const std::string& native) {
+    std::size_t slash = native.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+// A new (hidden) file in the folder of `native`, named after this process; -1
+// on failure.
+int createBeside(const std::string& native, mode_t permissions, std::string& made) {
+    static unsigned serial = 0;
+    std::size_t slash = native.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = folder + ".tivar-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".new";
+        int d = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
+        if (d >= 0) {
+            fchmod(d, permissions);  // as the old file, whatever the umask
+            return d;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+bool writeAll(int d, const void* data, std::size_t bytes) {
+    if (!takeWriteAllowance(bytes)) return false;
+    std::size_t done = 0;
+    while (done < bytes) {
+        ssize_t n = ::write(d, static_cast<const char*>(data) + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::string& native) {
+    int d = ::open(folderOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return;
+    fsync(d);
+    ::close(d);
+}
+
+}  // namespace
+
+Replaced replace(const std::string& path, const void* data, std::size_t bytes, FileHandle* held) {
+    std::string native = nativePath(path);
+    if (native.empty()) return Replaced::NoPlace;
+    struct stat old;
+    bool exists = stat(native.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return Replaced::NoPlace;
+    if (exists && readOnly(old)) return Replaced::ReadOnly;
+    // Without a hold of its own the writer shares the file with readers for
+    // as long as it writes, and so is refused while another holds it.
+    int guard = -1;
+    if (exists && (!held || *held == kNoFile)) {
+        guard = openLocked(native, O_RDONLY, LOCK_SH);
+        if (guard < 0) return Replaced::Held;
+    }
+    std::string made;
+    int d = createBeside(native, exists ? (old.st_mode & 07777) : 0666 & ~currentUmask(), made);
+    if (d < 0) {
+        if (guard >= 0) ::close(guard);
+        return Replaced::NoPlace;
+    }
+    // The holder holds the new file before it takes the path's place.
+    if (held && *held != kNoFile) flock(d, LOCK_EX | LOCK_NB);
+    bool ok = writeAll(d, data, bytes) && fsync(d) == 0 && rename(made.c_str(), native.c_str()) == 0;
+    if (!ok) {
+        unlink(made.c_str());
+        ::close(d);
+        if (guard >= 0) ::close(guard);
+        return Replaced::WriteFailed;
+    }
+    syncFolder(native);
+    if (held && *held != kNoFile) {
+        ::close(fd(*held));
+        *held = d;
+    } else {
+        ::close(d);
+    }
+    if (guard >= 0) ::close(guard);
+    return Replaced::Done;
+}
 
 }  // namespace tivar::platform::fs

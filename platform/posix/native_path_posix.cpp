@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cp1251.h"
+#include "platform/sandbox.h"
 
 namespace tivar::platform {
 namespace {
@@ -60,6 +61,7 @@ std::string matchCase(const std::string& p) {
 }  // namespace
 
 std::string nativePath(const std::string& path) {
+    if (!pathAllowed(path)) return {};  // refused inside the fuzzers' sandbox: no call takes ""
     std::string p = cp1251ToUtf8(std::string_view(path.c_str()));  // up to a zero byte
     for (char& c : p)
         if (c == '\\') c = '/';

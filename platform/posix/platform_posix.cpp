@@ -1,5 +1,6 @@
 // The seam on POSIX: memory, files, time, resources and console boxes for
 // the native runner.
+#include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "platform/posix/native_path.h"
 #include "platform/console_boxes.h"
 #include "platform/platform.h"
+#include "platform/sandbox.h"
 #include "resources/string_table.h"
 
 namespace tivar::platform {
@@ -141,7 +143,9 @@ void clearQuit() {
 // happen any more, so the loop ends at once.
 int runMessageLoop() { return quitRequested ? quitCode : 0; }
 
-void startGraphics() {}
+// The process-wide set-up of the native runner: a write beyond the
+// file-size limit fails (and is reported) instead of killing the process.
+void startGraphics() { std::signal(SIGXFSZ, SIG_IGN); }
 void stopGraphics() {}
 void registerWindowClasses() {}
 bool createBackBuffer() { return true; }

@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "core/cp1251.h"
 #include "platform/platform.h"
+#include "platform/sandbox.h"
 #include "platform/system.h"
 
 extern char** environ;
@@ -76,6 +79,7 @@ std::string runInputDialog(const std::string& title, const std::string& prompt) 
     // The dialog is shown (and logged) like an information box; the answer is
     // the next line of standard input.
     showInfoBox(title, prompt);
+    if (sandboxed()) return {};
     return readInputLine(std::cin);
 }
 
@@ -87,6 +91,7 @@ void beep() {
 }
 
 unsigned long startProcess(const std::string& commandLine) {
+    if (sandboxed()) return 0;
     reapChildren();
     std::vector<std::string> words = splitCommandLine(commandLine);
     if (words.empty() || words[0].empty()) return 0;
@@ -105,7 +110,7 @@ unsigned long startProcess(const std::string& commandLine) {
 
 bool terminateProcess(long long id) {
     // 0 and negative identifiers would name process groups: never.
-    if (id <= 0 || id > INT_MAX) return false;
+    if (id <= 0 || id > INT_MAX || sandboxed()) return false;
     pid_t pid = static_cast<pid_t>(id);
     if (kill(pid, 0) != 0) return false;
     kill(pid, SIGKILL);
@@ -114,6 +119,10 @@ bool terminateProcess(long long id) {
 }
 
 void playSound(const std::string&) {}
+
+void sleepMilliseconds(std::int32_t ms) {
+    if (ms > 0 && !sandboxed()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // No document is opened: the native runner has no desktop to open it on
 // (and does not hand outside text to an opener). The answer is the system's

@@ -2,6 +2,8 @@
 // path converted from CP1251 to UTF-16 and every name back.
 #include <windows.h>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "core/cp1251.h"
@@ -200,6 +202,145 @@ void findClose(Search* search) {
     if (!search) return;
     if (search->h != INVALID_HANDLE_VALUE) FindClose(search->h);
     delete search;
+}
+
+// Holding on Win32: the held file is open without sharing, and beside it
+// a lock file («t.txt.lck», hidden, deleted when closed, also by the system
+// when the process dies) is held without sharing too. The lock file is what
+// holders and replacing writers take first: while a held file is replaced
+// (which needs its handle closed for a moment), no other holder can step in.
+namespace {
+
+std::map<HANDLE, HANDLE>& lockFiles() {
+    static std::map<HANDLE, HANDLE> held;  // held file -> its lock file
+    return held;
+}
+
+HANDLE takeLockFile(const std::wstring& path) {
+    return CreateFileW((path + L".lck").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+HANDLE openHeld(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A reader may have the file open for a moment: a few tries before giving up.
+bool retried(const std::function<bool()>& attempt) {
+    for (int i = 0; i < 300; ++i) {
+        if (attempt()) return true;
+        DWORD e = GetLastError();
+        if (e != ERROR_SHARING_VIOLATION && e != ERROR_ACCESS_DENIED && e != ERROR_LOCK_VIOLATION) return false;
+        Sleep(10);
+    }
+    return false;
+}
+
+bool writeAll(HANDLE h, const void* data, std::size_t bytes) {
+    std::size_t done = 0;
+    while (done < bytes) {
+        DWORD want = static_cast<DWORD>(bytes - done > 0x10000000 ? 0x10000000 : bytes - done), put = 0;
+        if (!WriteFile(h, static_cast<const char*>(data) + done, want, &put, nullptr) || put == 0) return false;
+        done += put;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileHandle hold(const std::string& path) {
+    std::wstring w = wide(path);
+    if (w.empty()) return kNoFile;
+    DWORD attributes = GetFileAttributesW(w.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return kNoFile;
+    HANDLE lock = takeLockFile(w);
+    if (lock == INVALID_HANDLE_VALUE) return kNoFile;
+    HANDLE h = openHeld(w);
+    if (h == INVALID_HANDLE_VALUE) {
+        CloseHandle(lock);
+        return kNoFile;
+    }
+    lockFiles()[h] = lock;
+    return reinterpret_cast<FileHandle>(h);
+}
+
+void release(FileHandle held) {
+    if (held == kNoFile) return;
+    auto it = lockFiles().find(handle(held));
+    if (it != lockFiles().end()) {
+        CloseHandle(it->second);
+        lockFiles().erase(it);
+    }
+    CloseHandle(handle(held));
+}
+
+Replaced replace(const std::string& path, const void* data, std::size_t bytes, FileHandle* held) {
+    std::wstring w = wide(path);
+    if (w.empty()) return Replaced::NoPlace;
+    DWORD attributes = GetFileAttributesW(w.c_str());
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Replaced::NoPlace;
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return Replaced::ReadOnly;
+    bool holding = held && *held != kNoFile;
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    if (!holding) {
+        lock = takeLockFile(w);
+        if (lock == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_PATH_NOT_FOUND ? Replaced::NoPlace : Replaced::Held;
+        // Held without sharing by some other program.
+        HANDLE probe = exists ? CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                              : nullptr;
+        if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+            CloseHandle(lock);
+            return Replaced::Held;
+        }
+        if (probe && probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    }
+    auto done = [&](Replaced r) {
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+        return r;
+    };
+    std::wstring made = w + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+    HANDLE out = CreateFileW(made.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return done(Replaced::NoPlace);
+    bool ok = writeAll(out, data, bytes) && FlushFileBuffers(out);
+    CloseHandle(out);
+    if (ok && exists) SetFileAttributesW(made.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN);
+    else if (ok) SetFileAttributesW(made.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!ok) {
+        DeleteFileW(made.c_str());
+        return done(Replaced::WriteFailed);
+    }
+    // The held file's handle is closed for the move; its lock file stays held.
+    HANDLE lockOfHeld = INVALID_HANDLE_VALUE;
+    if (holding) {
+        auto it = lockFiles().find(handle(*held));
+        if (it != lockFiles().end()) {
+            lockOfHeld = it->second;
+            lockFiles().erase(it);
+        }
+        CloseHandle(handle(*held));
+        *held = kNoFile;
+    }
+    ok = retried([&] {
+        return MoveFileExW(made.c_str(), w.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+    if (!ok) DeleteFileW(made.c_str());
+    if (holding) {
+        HANDLE h = INVALID_HANDLE_VALUE;
+        retried([&] { return (h = openHeld(w)) != INVALID_HANDLE_VALUE; });
+        if (h != INVALID_HANDLE_VALUE) {
+            lockFiles()[h] = lockOfHeld;
+            *held = reinterpret_cast<FileHandle>(h);
+        } else if (lockOfHeld != INVALID_HANDLE_VALUE) {
+            CloseHandle(lockOfHeld);  // the hold is lost; the next save is refused
+        }
+    }
+    return done(ok ? Replaced::Done : Replaced::WriteFailed);
 }
 
 }  // namespace tivar::platform::fs

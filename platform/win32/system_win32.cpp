@@ -69,6 +69,10 @@ bool terminateProcess(long long id) {
     return true;
 }
 
+void sleepMilliseconds(std::int32_t ms) {
+    if (ms > 0) Sleep(static_cast<DWORD>(ms));
+}
+
 void playSound(const std::string& sound) {
     // The multimedia library is loaded when the first sound plays.
     using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);

@@ -110,8 +110,6 @@ TEST_F(FormatTest, NumberLayouts) {
         {"007.5", "1", "7.5"},
         {"1e3", "2", "1000.00"},       // an exponent with fewer digits is a number
         {"1.5e+010x", "2", "15000000000.00"},
-        {"1e999", "2", "inf"},
-        {std::nan(""), "2", "0.00"},
         // Rounding half up on the decimal digits.
         {2.675, "2", "2.68"},
         {1.005, "2", "1.01"},
@@ -232,6 +230,32 @@ TEST(AmountInWords, WordTableIsLoadedWhole) {
     for (int n = 300; n <= 397; ++n) {
         EXPECT_FALSE(word(n).empty()) << n;
         EXPECT_EQ(word(n), platform::loadResourceString(n)) << n;
+    }
+}
+
+// Numbers that overflowed (a text whose number overflows included) have no
+// digits: every layout reports them, the amount in words as too large.
+TEST_F(FormatTest, OverflowedNumbersAreReported) {
+    struct Case {
+        V value;
+        const char* code;
+        const char* report;
+    };
+    const Case cases[] = {
+        {INFINITY, "ЧСП", "Сумма прописью не может быть больше 99 999 999 999,99."},
+        {-INFINITY, "ЧСП", "Сумма прописью не может быть больше 99 999 999 999,99."},
+        {std::nan(""), "ЧСП", "Сумма прописью не может быть больше 99 999 999 999,99."},
+        {INFINITY, "2", "Переполнение: число вне допустимых пределов."},
+        {-INFINITY, "  2", "Переполнение: число вне допустимых пределов."},
+        {std::nan(""), "0", "Переполнение: число вне допустимых пределов."},
+        {"1e999", "2", "Переполнение: число вне допустимых пределов."},
+    };
+    for (const Case& c : cases) {
+        test::clearBoxes();
+        EXPECT_EQ(format(c.value, c.code), -1) << c.code;
+        ASSERT_EQ(test::boxes().size(), 1u) << c.code;
+        EXPECT_NE(test::boxes()[0].text.find(c.report), std::string::npos) << test::boxes()[0].text;
+        valueStack.top = 0;
     }
 }
 

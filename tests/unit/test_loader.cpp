@@ -150,7 +150,9 @@ TEST_F(LoaderFiles, MissingEmptyAndOversizedFiles) {
     write(std::string(1100 * 1024, ' '));  // twice its size does not fit in the program's region
     EXPECT_EQ(loadProgram(path), -1);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].text.find("Не удалось открыть файл."), std::string::npos);
+    // The file exists: the report says which limit it is over, and names it.
+    EXPECT_NE(boxes()[0].text.find("Файл программы больше допустимого (1024 КиБ): "), std::string::npos);
+    EXPECT_NE(boxes()[0].text.find(path), std::string::npos);
 }
 
 }  // namespace

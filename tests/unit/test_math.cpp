@@ -107,6 +107,15 @@ TEST_F(MathTest, RemainderHasTheSignOfTheDividend) {
     for (const Case& c : cases) EXPECT_EQ(number(kRemainder, {c.a, c.b}), c.expected) << c.a << " " << c.b;
 }
 
+TEST_F(MathTest, RemainderByZeroIsReportedAsADivisionByZero) {
+    for (double zero : {0.0, -0.0}) {
+        test::clearBoxes();
+        EXPECT_EQ(call(kRemainder, {5, zero}), -1);
+        ASSERT_EQ(test::boxes().size(), 1u);
+        EXPECT_EQ(test::boxes()[0].text, "Деление на ноль!\nПродолжить выполнение программы?");
+    }
+}
+
 TEST_F(MathTest, StandardFunctions) {
     const double pi = std::acos(-1.0);
     EXPECT_EQ(number(kSquareRoot, {16}), 4);
@@ -124,7 +133,6 @@ TEST_F(MathTest, ValuesOutsideTheDomainPassOnWithoutAReport) {
     EXPECT_TRUE(std::isnan(number(kSquareRoot, {-1})));
     EXPECT_EQ(number(kLog, {0}), -INFINITY);
     EXPECT_TRUE(std::isnan(number(kLog10, {-10})));
-    EXPECT_TRUE(std::isnan(number(kRemainder, {1, 0})));
     EXPECT_EQ(number(kExp, {1000}), INFINITY);
     EXPECT_TRUE(test::boxes().empty());
 }

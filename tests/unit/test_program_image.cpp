@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,11 @@ std::uint32_t get32(const std::string& b, std::size_t at) {
 }
 void set32(std::string& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+void setDouble(std::string& b, std::size_t at, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i) b[at + i] = static_cast<char>(bits >> (8 * i));
 }
 
 struct Layout {
@@ -369,6 +375,11 @@ TEST_F(ImageFiles, WrongCountsAndIndexesAreRefusedBeforeAnyTableChanges) {
     }
     ASSERT_GT(operand, 0u);
     ASSERT_GT(operation, 0u);
+    // The first jump label (a Variable of kind 4: «Пока» makes two).
+    std::uint32_t label = 0;
+    for (std::uint32_t v = 1; v <= l.V && !label; ++v)
+        if (image[l.variable(v) + 56] == 4) label = v;
+    ASSERT_GT(label, 0u);
     ASSERT_GE(l.S, 202u);
     ASSERT_GE(l.E, 1u);
     using Edit = std::function<void(std::string&)>;
@@ -400,6 +411,11 @@ TEST_F(ImageFiles, WrongCountsAndIndexesAreRefusedBeforeAnyTableChanges) {
         {"parameters A + 2", ImageFault::Symbol, [&](std::string& b) { set32(b, l.action(202) + 268, l.A + 2); }},
         {"parameters -2", ImageFault::Symbol, [&](std::string& b) { set32(b, l.action(202) + 268, std::uint32_t(-2)); }},
         {"parameters huge", ImageFault::Symbol, [&](std::string& b) { set32(b, l.action(202) + 268, 0x7FFFFFFF); }},
+        {"label 2^31", ImageFault::Label, [&](std::string& b) { setDouble(b, l.variable(label) + 48, 2147483648.0); }},
+        {"label L + 1", ImageFault::Label, [&](std::string& b) { setDouble(b, l.variable(label) + 48, l.L + 1.0); }},
+        {"label -1", ImageFault::Label, [&](std::string& b) { setDouble(b, l.variable(label) + 48, -1); }},
+        {"label 2.5", ImageFault::Label, [&](std::string& b) { setDouble(b, l.variable(label) + 48, 2.5); }},
+        {"label NaN", ImageFault::Label, [&](std::string& b) { setDouble(b, l.variable(label) + 48, std::nan("")); }},
         {"Variable name", ImageFault::Variable, [&](std::string& b) { b.replace(l.variable(1), 48, 48, 'x'); }},
         {"kind 6", ImageFault::Variable, [&](std::string& b) { b[l.variable(1) + 56] = 6; }},
         {"pool offset huge", ImageFault::PoolEntry, [&](std::string& b) { set32(b, l.entry(1), 0xFFFFFFF0); }},

@@ -178,14 +178,17 @@ TEST_F(TableFiles, AReadOnlyFileCanBeReadButASaveIsRefused) {
     tableSetField(t, 1, 1, "changed");
     EXPECT_EQ(tableSave(t, "", false), 2);
     EXPECT_EQ(numericResult, 0);
+    // Both reports say that the file cannot be written, and name it.
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].text.find("Не найден файл таблицы."), std::string::npos);
+    EXPECT_NE(boxes()[0].text.find("Невозможно записать файл."), std::string::npos);
+    EXPECT_NE(boxes()[0].text.find("ro.txt"), std::string::npos);
     // Saving a new table over it: the create path is refused as well.
     DataTable& n = *makeTableRecord(0, 2);
     tableNewColumn(n, "b");
     EXPECT_EQ(tableSave(n, path, true), 2);
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_NE(boxes()[1].text.find("Не удалось открыть файл."), std::string::npos);
+    EXPECT_NE(boxes()[1].text.find("Невозможно записать файл."), std::string::npos);
+    EXPECT_NE(boxes()[1].text.find("ro.txt"), std::string::npos);
     EXPECT_EQ(readBytes(path), original);
 }
 

@@ -256,7 +256,21 @@ TEST_F(SheetWindow, RepaintCostsOnlyTheVisibleCells) {
     start(program(""));
     double small = repaintMilliseconds(sheet(), 1000);
     double large = repaintMilliseconds(sheet(), 100000);
-    printf("repaint of 1 000 x 20 cells: %.2f ms, of 100 000 x 20: %.2f ms\n", small, large);
+    // Moving the current cell inside the view: two inversions and the bar, no repaint.
+    SheetRecord& s = sheet();
+    s.hasFocus = 1;
+    LARGE_INTEGER frequency, from, to;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&from);
+    for (int i = 0; i < 100; ++i) {
+        s.currentRow += i % 2 ? -1 : 1;
+        showCurrentCell(s);
+    }
+    QueryPerformanceCounter(&to);
+    double move = (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart / 100;
+    printf("repaint of 1 000 x 20 cells: %.2f ms, of 100 000 x 20: %.2f ms; a move of the mark %.3f ms\n", small,
+           large, move);
+    EXPECT_LT(move, 20) << "a move of the current cell must not cost per cell of the sheet";
     RecordProperty("repaint_1000_ms", std::to_string(small));
     RecordProperty("repaint_100000_ms", std::to_string(large));
     EXPECT_LT(small, 30);
@@ -303,6 +317,70 @@ TEST_F(SheetWindow, SheetsWithNothingToScrollSettle) {
         EXPECT_LT(messagesIn(400, 5000), 200) << "the sheet keeps repainting itself";
         EXPECT_TRUE(GetWindowLongW(sheetHwnd(), GWL_STYLE) & WS_VSCROLL) << "its bars stay";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit bitmap file of w × h pixels in one colour.
+void writeBitmap(const char* path, int w, int h, COLORREF colour) {
+    int stride = (w * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * h);
+    info = {sizeof info, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(stride * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<std::size_t>(y * stride + x * 3)];
+            p[0] = GetBValue(colour);
+            p[1] = GetGValue(colour);
+            p[2] = GetRValue(colour);
+        }
+    FILE* f = fopen(path, "wb");
+    fwrite(&file, sizeof file, 1, f);
+    fwrite(&info, sizeof info, 1, f);
+    fwrite(pixels.data(), 1, pixels.size(), f);
+    fclose(f);
+}
+
+TEST_F(SheetWindow, PictureLargerThanItsCellIsCropped) {
+    writeBitmap("sheet_picture.bmp", 200, 100, kRed);
+    start(program("Л:Картинка(2; 2; \"SHEET_PICTURE.BMP\")."));
+    Capture cap = capture(sheetHwnd());
+    remove("sheet_picture.bmp");
+    int x = cellX(2), y = cellY(2);
+    EXPECT_EQ(cap.count(x + 2, y + 2, 58, 16, kRed), 58 * 16) << "from (x + 2, y + 2) to the cell's edges";
+    EXPECT_EQ(cap.count(x + 61, y, 120, 60, kRed), 0) << "nothing on the cells to the right";
+    EXPECT_EQ(cap.count(x, y + 19, 60, 60, kRed), 0) << "nothing on the cells below";
+}
+
+TEST_F(SheetWindow, FixedColumnsStayAndTheCurrentColumnComesFullyIntoView) {
+    start(program("Л:КоличествоКолонок(20). Л:КоличествоСтрок(5). Л:ЦветФона(1; 1; 65280). Л:ЦветФона(1; 2; 255).\n"
+                  "Л:ЦветФона(1; 14; 16711680). Л:Фиксировать(1; 0). Л:ТекущаяЯчейка(1; 1)."));
+    SheetRecord& s = sheet();
+    RECT rc;
+    GetClientRect(sheetHwnd(), &rc);
+    s.currentColumn = 14;
+    showCurrentCell(s);
+    pump(50);
+    ASSERT_LT(s.scrollX, 0);
+    int right = columnLeft(s, 14) + 60 + s.scrollX;
+    EXPECT_LE(right, rc.right) << "the current column wholly in view";
+    int first = 2;
+    while (columnLeft(s, first) + s.scrollX < s.fixedWidth) ++first;
+    EXPECT_EQ(columnLeft(s, first) + s.scrollX, s.fixedWidth) << "a column boundary at the fixed column's edge";
+    Capture cap = capture(sheetHwnd());
+    EXPECT_EQ(cap.count(2, 2, 56, 14, kGreen), 56 * 14) << "column 1 stays";
+    EXPECT_EQ(cap.count(right - 58, 2, 56, 14, kBlue), 56 * 14);
+    EXPECT_EQ(cap.count(0, 0, 560, 18, kRed), 0) << "column 2 scrolled away, never drawn under column 1";
+    // Back to column 2: it comes right of the fixed column.
+    s.currentColumn = 2;
+    showCurrentCell(s);
+    EXPECT_EQ(s.scrollX, 0);
 }
 
 }  // namespace

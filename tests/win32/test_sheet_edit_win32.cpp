@@ -5,6 +5,8 @@
 // selection, clipboard and undo.
 #include "tests/win32/sheet_support_win32.h"
 
+#include <thread>
+
 #include "modules/win32_support.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
@@ -205,7 +207,7 @@ TEST_F(SheetWindow, ArrowsCrossAMergedRangeInOnePress) {
     EXPECT_EQ(text("Р").find("щелк"), text("Р").rfind("щелк")) << "one click, one event";
 }
 
-TEST_F(SheetWindow, WheelMovesFourRowsANotchInTheGridAndOneInText) {
+TEST_F(SheetWindow, WheelAndScrollBarsMoveTheCurrentCell) {
     start(gridProgram());
     SheetRecord& s = sheet();
     PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
@@ -214,10 +216,42 @@ TEST_F(SheetWindow, WheelMovesFourRowsANotchInTheGridAndOneInText) {
     PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
     pump(40);
     EXPECT_EQ(s.currentRow, 10) << "never beyond the last row";
+    // The scroll bars move the current cell too.
+    PostMessageW(sheetHwnd(), WM_VSCROLL, SB_LINEUP, 0);
+    PostMessageW(sheetHwnd(), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 4), 0);
+    pump(40);
+    EXPECT_EQ(s.currentRow, 9);
+    EXPECT_EQ(s.currentColumn, 4);
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(sheetHwnd(), SB_VERT, &info);
+    EXPECT_EQ(info.nPos, 9) << "the bar shows the current row";
     s.textMode = 1;
     PostMessageW(sheetHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     pump(40);
-    EXPECT_EQ(s.currentRow, 9);
+    EXPECT_EQ(s.currentRow, 8);
+}
+
+TEST_F(SheetWindow, DoubleClickRunsTheCellsFormulaThenItsEventOnce) {
+    start(gridProgram("Л:Формула(4; 3; \"Отметить\").") +
+          "Действие Отметить(). Р = Р & \"формула\" & Л:ТекущаяСтрока() & \" \". КонецДействия.\n"
+          "Действие Л_Щелк2раза(). Р = Р & \"двойной \". КонецДействия.\n");
+    HWND h = sheetHwnd();
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, cellPoint(4, 3));
+    PostMessageW(h, WM_LBUTTONUP, 0, cellPoint(4, 3));
+    PostMessageW(h, WM_LBUTTONDBLCLK, MK_LBUTTON, cellPoint(4, 3));
+    PostMessageW(h, WM_LBUTTONUP, 0, cellPoint(4, 3));
+    pump(80);
+    EXPECT_EQ(text("Р"), "щелк4,3 формула4 двойной ");
+}
+
+TEST_F(SheetWindow, TypedCharactersRaiseTheirCodes) {
+    start(gridProgram() + "Действие Л_ВВОДТЕКСТА(к). Р = Р & к & \" \". КонецДействия.\n");
+    typeText(sheetHwnd(), "aЖ ");
+    // Code page 1251 codes, as a signed byte like every character event of the language.
+    EXPECT_EQ(text("Р"), "97 -58 32 ");
+    HeldKey ctrl(VK_CONTROL);
+    typeText(sheetHwnd(), "b");
+    EXPECT_EQ(text("Р"), "97 -58 32 ") << "nothing with Ctrl held";
 }
 
 // --- TextMode -----------------------------------------------------------------------
@@ -339,17 +373,28 @@ TEST_F(SheetWindow, TextModeEmptyTextGetsALineToTypeInto) {
     EXPECT_EQ(cell(1, 1), "1");
 }
 
+// How many times `part` occurs in `text`.
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 TEST_F(SheetWindow, TextModeDragSelectsFromThePressPoint) {
+    SetCursorPos(1200, 1000);  // the real pointer off the window
+    // The event's point is its 3rd and 4th argument: the moves posted here are
+    // told from those the system adds (capture changes) by their points.
     start(textProgram(linesOf({"abcdef", "ghijkl"})) +
-          "Действие Л_ДвижениеМыши(). Р = Р & \"движ \". КонецДействия.\n");
+          "Действие Л_ДвижениеМыши(к; ф; x; y). Р = Р & \"(\" & x & \",\" & y & \")\". КонецДействия.\n");
     SheetRecord& s = sheet();
     HWND h = sheetHwnd();
     // Window x of the boundary before character n of a line, and the middle of row r.
     auto xOf = [&](int row, int n) { return columnLeft(s, 2) + 4 + textWidth(s, row, 2, n); };
     auto yOf = [&](int row) { return rowTop(s, row) + 9; };
-    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(xOf(1, 2), yOf(1)));
+    auto point = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(xOf(1, 1), yOf(1)));
     pump(30);
-    EXPECT_EQ(text("Р"), "движ ") << "every move raises the event once";
+    EXPECT_EQ(occurrences(text("Р"), point(xOf(1, 1), yOf(1))), 1) << "every move raises the event once: " << text("Р");
     EXPECT_EQ(s.selectionShown, 0) << "no drag without a button";
     PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(xOf(1, 2), yOf(1)));
     pump(30);
@@ -361,7 +406,7 @@ TEST_F(SheetWindow, TextModeDragSelectsFromThePressPoint) {
     PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(xOf(2, 3), yOf(2)));
     pump(30);
     EXPECT_NE(GetCapture(), h) << "and lets it go at button up";
-    EXPECT_EQ(text("Р"), "движ движ ") << "a drag's move raises it once too";
+    EXPECT_EQ(occurrences(text("Р"), point(xOf(2, 3), yOf(2))), 1) << "a drag's move raises it once too: " << text("Р");
     EXPECT_EQ(s.selectionShown, 1);
     selTextMember(s, false, "");
     EXPECT_EQ(textResult, "cdef\r\nghi");
@@ -423,6 +468,120 @@ TEST_F(SheetWindow, TextModePasteAtTheCaretAndUndo) {
     EXPECT_EQ(sheetLines(s), (std::vector<std::string>{"начало", "конец"}));
     EXPECT_EQ(s.currentRow, 2);
     EXPECT_EQ(s.caretColumn, 3);
+}
+
+// The items of the pop-up menu that a right click on `at` opens, read by a
+// helper thread while the menu is up; it then chooses the `choose`th item
+// (separators not counted) with the keyboard, or dismisses the menu with 0.
+std::vector<std::wstring> rightClickMenu(HWND sheet, LPARAM at, int choose) {
+    std::vector<std::wstring> items;
+    std::thread driver([&] {
+        HWND menu = nullptr;
+        for (int i = 0; i < 300 && !menu; ++i) {
+            HWND w = FindWindowW(L"#32768", nullptr);
+            if (w && IsWindowVisible(w)) menu = w;
+            else Sleep(10);
+        }
+        if (!menu) return;
+        HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+            wchar_t text[64] = {};
+            GetMenuStringW(handle, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            items.push_back(text);
+        }
+        for (int i = 0; i < choose; ++i) {
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+            Sleep(30);
+        }
+        PostMessageW(menu, WM_KEYDOWN, choose ? VK_RETURN : VK_ESCAPE, 0);
+    });
+    PostMessageW(sheet, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(sheet, WM_RBUTTONUP, 0, at);
+    pump(400);
+    driver.join();
+    pump(50);
+    return items;
+}
+
+TEST_F(SheetWindow, ContextMenusAndTheirCommands) {
+    start(gridProgram());
+    SheetRecord& s = sheet();
+    // "Редактировать" on the cell clicked: the editor opens there.
+    std::vector<std::wstring> items = rightClickMenu(sheetHwnd(), cellPoint(2, 2), 1);
+    EXPECT_EQ(items, (std::vector<std::wstring>{w("Редактировать"), L"", w("Фиксировать")}));
+    EXPECT_EQ(s.currentRow, 2);
+    EXPECT_EQ(s.editorOpen, 1);
+    EXPECT_EQ(text("Р"), "откр ") << "a right click raises no click";
+    // A right click elsewhere keeps the text (0); "Фиксировать" fixes up to that cell.
+    rightClickMenu(sheetHwnd(), cellPoint(3, 4), 2);
+    EXPECT_EQ(s.editorOpen, 0);
+    EXPECT_EQ(text("Р"), "откр закр0 ");
+    EXPECT_EQ(s.fixedRows, 3);
+    EXPECT_EQ(s.fixedColumns, 4);
+
+    start(textProgram(linesOf({"один", "два"})));
+    SheetRecord& t = sheet();
+    items = rightClickMenu(sheetHwnd(), MAKELPARAM(80, 8), 0);
+    EXPECT_EQ(items, (std::vector<std::wstring>{w("Вырезать"), w("Копировать"), w("Вставить"), w("Удалить"), L"",
+                                                w("Выделить все"), L"", w("Фиксировать")}));
+    // "Выделить все", then "Удалить": one empty line is left.
+    rightClickMenu(sheetHwnd(), MAKELPARAM(80, 8), 5);
+    EXPECT_EQ(t.selectionShown, 1);
+    rightClickMenu(sheetHwnd(), MAKELPARAM(80, 8), 4);
+    EXPECT_EQ(sheetLines(t), (std::vector<std::string>{""}));
+    textModeUndo(t);
+    EXPECT_EQ(sheetLines(t), (std::vector<std::string>{"один", "два"}));
+}
+
+// Puts a text on the clipboard as the sheet's window.
+void setClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+TEST_F(SheetWindow, TextModeLimitsRefuseLongerTexts) {
+    start(textProgram(linesOf({"a"})));
+    SheetRecord& s = sheet();
+    HWND h = sheetHwnd();
+    // A line of 1023 bytes takes no further character.
+    ASSERT_TRUE(loadWholeText(s, std::string(1023, 'x') + "\r\nb\r\n"));
+    caretTo(s, 1, 1023);
+    typeText(h, "y");
+    EXPECT_EQ(lineText(s, 1).size(), 1023u);
+    key(h, VK_DELETE);  // nor the next line joined to it
+    EXPECT_EQ(s.rows, 2);
+    EXPECT_EQ(lineText(s, 1).size(), 1023u);
+    // A paste that would take the whole text past 131072 bytes is reported and changes nothing.
+    std::string big;
+    for (int i = 0; i < 1300; ++i) big += std::string(98, 'z') + "\r\n";  // 130000 bytes
+    ASSERT_TRUE(loadWholeText(s, big));
+    setClipboard(h, std::wstring(1500, L'q'));
+    caretTo(s, 2, 5);
+    boxes.clear();
+    {
+        HeldKey ctrl(VK_CONTROL);
+        key(h, 'V');
+    }
+    pump(200);
+    std::vector<std::wstring> seen = boxes.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find(w("Слишком длинная строка")), std::wstring::npos);
+    boxes.clear();
+    std::string whole;
+    ASSERT_TRUE(readWholeText(s, whole));
+    EXPECT_EQ(whole, big);
+    // Within the limit the same paste goes in.
+    setClipboard(h, std::wstring(500, L'q'));
+    {
+        HeldKey ctrl(VK_CONTROL);
+        key(h, 'V');
+    }
+    EXPECT_EQ(lineText(s, 2).size(), 98u + 500u);
 }
 
 }  // namespace
