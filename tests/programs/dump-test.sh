@@ -36,7 +36,7 @@ PROGRAM
 rc=0
 timeout -k 5 20 "$interpreter" --dump "$work/fault.v" </dev/null >"$work/fault.txt" 2>"$work/fault.err" || rc=$?
 ((rc == 1)) || { echo "FAIL: a program with a fault gave exit code $rc"; failed=1; }
-grep -q 'Не найдена точка в конце предложения' "$work/fault.err" || { echo "FAIL: the fault was not reported"; failed=1; }
+grep -q '^== ТИВАР-5' "$work/fault.err" || { echo "FAIL: the fault was not reported"; failed=1; }
 grep -q '^Начало ' "$work/fault.txt" || { echo "FAIL: the program with a fault was not listed"; failed=1; }
 ((failed)) && { echo "working folder kept: $work"; exit 1; }
 rm -rf "$work"
