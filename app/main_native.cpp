@@ -2,10 +2,13 @@
 // boxes on standard error. Options of this runner only:
 //   --answer=yes|no   how error boxes are answered (default no: the program ends)
 //   --boxes=FILE      also append every box to FILE (UTF-8)
+//   --dump            print the program's compiled code, action by action,
+//                     and end without running it
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/code_dump.h"
 #include "core/cp1251.h"
 #include "core/startup.h"
 #include "platform/console_boxes.h"
@@ -14,9 +17,23 @@ namespace tivar {
 void installLibrary();
 }
 
+namespace {
+
+// --dump: the listing on standard output; 1 when the program could not be
+// read, or preparing it made a report (the reports are on standard error).
+int dumpProgram(const std::string& utf8Path) {
+    std::string listing;
+    bool ok = tivar::listProgramFile(tivar::utf8ToCp1251(utf8Path), listing);
+    std::fputs(listing.c_str(), stdout);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     tivar::platform::ConsoleBoxOptions options;
     std::string commandLine;
+    bool dump = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--answer=yes") == 0) {
@@ -25,8 +42,10 @@ int main(int argc, char** argv) {
             options.answerYes = false;
         } else if (std::strncmp(a, "--boxes=", 8) == 0) {
             options.logPath = a + 8;
+        } else if (std::strcmp(a, "--dump") == 0) {
+            dump = true;
         } else if (std::strcmp(a, "--help") == 0) {
-            std::printf("usage: tivar [--answer=yes|no] [--boxes=FILE] PROGRAM.v [-t]\n");
+            std::printf("usage: tivar [--answer=yes|no] [--boxes=FILE] [--dump] PROGRAM.v [-t]\n");
             return 0;
         } else {
             // The rest is the interpreter's own command line, as tivar.exe gets it.
@@ -36,5 +55,6 @@ int main(int argc, char** argv) {
     }
     tivar::platform::setConsoleBoxOptions(options);
     tivar::installLibrary();
+    if (dump) return dumpProgram(commandLine);
     return tivar::runInterpreter(tivar::utf8ToCp1251(commandLine));
 }

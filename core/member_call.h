@@ -30,7 +30,8 @@ void installMemberCall();
 // leading decimal integer of the text (blanks skipped, a sign, digits up to
 // the first other character, accumulated modulo 2^32; 0 without digits); a
 // fractional argument is the leading decimal number, with an optional
-// fraction and exponent. k counts from the last argument (1) backwards.
+// fraction and exponent. k counts from the last argument (1) backwards;
+// core/member_arguments.h names both ways of counting.
 std::int32_t integerArgument(int k);
 double fractionalArgument(int k);
 std::int32_t integerOfText(std::string_view text);

@@ -9,6 +9,7 @@
 #include "core/arrays.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/string_pool.h"
@@ -59,9 +60,7 @@ const MemberWords<Member> kMembers({
     {Member::TextHeight, 0, "ВЫСОТАТЕКСТА"},
 }, Member::None);
 
-int arg(int k) { return integerArgument(k); }
-float real(int k) { return static_cast<float>(fractionalArgument(k)); }
-const std::string& textArgument(int k) { return argumentTexts[k >= 1 && k <= kArgumentLimit ? k : 0]; }
+float real(int k) { return static_cast<float>(fractionalFromLast(k)); }
 
 // The surface of the attached window, while that window lives: 0 before
 // "СОЗДАТЬ", after the window has closed, and once another window's record
@@ -123,7 +122,7 @@ int setColour(DrawingRecord& r, std::uint32_t c) {
 // "ЖИРНЫЙ", "КУРСИВ", "ПОДЧЕРКНУТЫЙ", "ЗАЧЕРКНУТЫЙ", "РАЗМЕРШРИФТА": set
 // with exactly one argument; the value is always returned.
 int fontSetting(std::int32_t& setting) {
-    if (argumentCount == 1) setting = arg(1);
+    if (argumentCount == 1) setting = integerFromLast(1);
     return resultNumber(setting);
 }
 
@@ -135,7 +134,7 @@ int create(DrawingRecord& r) {
 
 int polygon(DrawingRecord& r, bool filled) {
     std::vector<canvas::Point> points;
-    if (!readPoints(arg(2), arg(1), points)) return -1;
+    if (!readPoints(integerFromLast(2), integerFromLast(1), points)) return -1;
     canvas::Surface s = surfaceOf(r);
     if (points.empty() || !s) return kUnchanged;
     if (filled) canvas::fillPolygon(s, styleOf(r), points);
@@ -147,7 +146,7 @@ int text(DrawingRecord& r) {
     canvas::Surface s = surfaceOf(r);
     if (!s) return kUnchanged;
     float x = real(4), y = real(3), width = real(2), height = real(1);
-    Rect32 covered = canvas::text(s, r.textFont, r.smoothing == 0, textArgument(5), x, y);
+    Rect32 covered = canvas::text(s, r.textFont, r.smoothing == 0, textFromLast(5), x, y);
     // The area given by the program, and what the text really covers.
     Rect32 area = bounds::around({{x, y}, {x + width, y + height}}, 0);
     if (covered.right > covered.left && covered.bottom > covered.top) area = bounds::joined(area, covered);
@@ -161,7 +160,7 @@ int shape(DrawingRecord& r, Member m) {
     int w = r.lineWidth;
     switch (m) {
     case Member::Line: {
-        int x1 = arg(4), y1 = arg(3), x2 = arg(2), y2 = arg(1);
+        int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
         canvas::line(s, st, x1, y1, x2, y2);
         return drawn(s, bounds::around({{static_cast<float>(x1), static_cast<float>(y1)},
                                       {static_cast<float>(x2), static_cast<float>(y2)}}, w));
@@ -197,28 +196,28 @@ int member(DrawingRecord& r, Member m) {
     switch (m) {
     case Member::Create: return create(r);
     case Member::Argb:
-        return resultNumber(argumentCount == 0 ? 0 : colour::argb(arg(4), arg(3), arg(2), arg(1)));
+        return resultNumber(argumentCount == 0 ? 0 : colour::argb(integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1)));
     case Member::AlphaAndRgb:
-        return resultNumber(argumentCount == 0 ? 0 : colour::fromColorRef(arg(2), arg(1)));
+        return resultNumber(argumentCount == 0 ? 0 : colour::fromColorRef(integerFromLast(2), integerFromLast(1)));
     case Member::Colour: {
         std::uint32_t previous = r.colour;
-        if (argumentCount > 0) r.colour = static_cast<std::uint32_t>(arg(1));
+        if (argumentCount > 0) r.colour = static_cast<std::uint32_t>(integerFromLast(1));
         return resultNumber(previous);
     }
     case Member::ColourRgb:
         if (argumentCount == 0) return resultNumber(r.colour);
-        return setColour(r, colour::argb(255, arg(3), arg(2), arg(1)));
+        return setColour(r, colour::argb(255, integerFromLast(3), integerFromLast(2), integerFromLast(1)));
     case Member::ColourArgb:
         if (argumentCount == 0) return resultNumber(r.colour);
-        return setColour(r, colour::argb(arg(4), arg(3), arg(2), arg(1)));
+        return setColour(r, colour::argb(integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1)));
     case Member::Smoothing: {
         std::int32_t previous = r.smoothing;
-        if (argumentCount > 0) r.smoothing = arg(1);
+        if (argumentCount > 0) r.smoothing = integerFromLast(1);
         return resultNumber(previous);
     }
     case Member::LineWidth: {
         std::int32_t previous = r.lineWidth;
-        if (argumentCount > 0) r.lineWidth = arg(1);
+        if (argumentCount > 0) r.lineWidth = integerFromLast(1);
         return resultNumber(previous);
     }
     case Member::Clear:
@@ -231,7 +230,7 @@ int member(DrawingRecord& r, Member m) {
     case Member::FilledPolygon: return polygon(r, true);
     case Member::Text: return text(r);
     case Member::FontFace:
-        if (argumentCount == 1) r.textFont.face = textArgument(1).substr(0, kFontFaceLimit);
+        if (argumentCount == 1) r.textFont.face = textFromLast(1).substr(0, kFontFaceLimit);
         textResult = r.textFont.face;
         return 3;
     case Member::FontSize: return fontSetting(r.textFont.size);
@@ -239,8 +238,8 @@ int member(DrawingRecord& r, Member m) {
     case Member::Italic: return fontSetting(r.textFont.italic);
     case Member::Underline: return fontSetting(r.textFont.underline);
     case Member::Strikeout: return fontSetting(r.textFont.strikeout);
-    case Member::TextWidth: return resultNumber(canvas::measure(surfaceOf(r), r.textFont, textArgument(1)).width);
-    case Member::TextHeight: return resultNumber(canvas::measure(surfaceOf(r), r.textFont, textArgument(1)).height);
+    case Member::TextWidth: return resultNumber(canvas::measure(surfaceOf(r), r.textFont, textFromLast(1)).width);
+    case Member::TextHeight: return resultNumber(canvas::measure(surfaceOf(r), r.textFont, textFromLast(1)).height);
     case Member::None: return kDone;
     default: return shape(r, m);
     }

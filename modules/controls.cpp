@@ -3,6 +3,7 @@
 #include "modules/controls.h"
 
 #include "core/errors.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/values.h"
@@ -20,7 +21,6 @@ constexpr int kHide = 0, kShowNormal = 1;
 
 constexpr std::size_t kLabelTextLimit = 4095, kBoxTextLimit = 131071, kSaveLimit = 1048559;
 
-int arg(int k) { return integerArgument(k); }
 
 template <class R>
 struct Member {
@@ -94,7 +94,7 @@ const Member<LabelRecord> kLabelMembers[] = {
              return 3;
          }
          hiddenWhileWritten(r, true, [&] {
-             co::setText(r.window, argumentTexts[1]);
+             co::setText(r.window, textFromLast(1));
              return 3;
          });
          return 3;
@@ -108,7 +108,7 @@ const Member<LabelRecord> kLabelMembers[] = {
          // Hidden, the face is only stored: the font is made at the next
          // font member or at "Создать".
          if (r.visible == 0) {
-             setFaceName(r.font, argumentTexts[1]);
+             setFaceName(r.font, textFromLast(1));
              return kDone;
          }
          return hiddenWhileWritten(r, true, [&] { return fontNameMember(r, true); });
@@ -134,7 +134,7 @@ const Member<LabelRecord> kLabelMembers[] = {
     // the program has hidden stays hidden.
     {630, nullptr, [](LabelRecord& r) {
          return hiddenWhileWritten(r, true, [&] {
-             r.foreColor = static_cast<std::uint32_t>(arg(1));
+             r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
              ws::updateWindow(r.window);
              return kDone;
          });
@@ -143,7 +143,7 @@ const Member<LabelRecord> kLabelMembers[] = {
          if (argumentCount == 0) return resultNumber(r.backColor);
          double previous = r.backColor;
          hiddenWhileWritten(r, true, [&] {
-             r.backColor = static_cast<std::uint32_t>(arg(1));
+             r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
              co::releaseBrush(r.backBrush);
              r.backBrush = co::solidBrush(r.backColor);
              ws::updateWindow(r.window);
@@ -176,7 +176,7 @@ const Member<ButtonRecord> kButtonMembers[] = {
              textResult = co::text(r.window, kLabelTextLimit);
              return 3;
          }
-         co::setText(r.window, argumentTexts[1]);
+         co::setText(r.window, textFromLast(1));
          ws::updateWindow(r.window);
          return 3;
      }},
@@ -203,19 +203,19 @@ const Member<ButtonRecord> kButtonMembers[] = {
     {613, nullptr, [](ButtonRecord& r) { return visibilityMember(r, r.visible, true); }},
     {606, nullptr, [](ButtonRecord& r) { return locationMember(r, true); }},
     {638, nullptr, [](ButtonRecord& r) {
-         r.picturePath = argumentTexts[1].substr(0, kPicturePathLimit);
+         r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
          // Before "Создать" there is no parent window: the path is kept and
          // the picture button made when the button is created.
          WindowRecord* parent = parentWindow(r);
          if (r.window && parent && parent->window) co::pictureButton(r, *parent);
-         textResult = argumentTexts[1];
+         textResult = textFromLast(1);
          return 3;
      }},
     {615, nullptr, [](ButtonRecord& r) { return focusMember(r); }},
     {0, "ПОУМОЛЧАНИЮ", [](ButtonRecord& r) {
          if (argumentCount == 0) return resultNumber(r.isDefault);
          double previous = r.isDefault;
-         r.isDefault = arg(1);
+         r.isDefault = integerFromLast(1);
          return resultNumber(previous);
      }},
 };
@@ -227,7 +227,7 @@ int boxSide(TextBoxRecord& r, Side s) { return positionMember(r, s); }
 // A setting used at "Создать": the previous value; without an argument it is read.
 int creationSetting(std::int32_t& setting) {
     double previous = setting;
-    if (argumentCount > 0) setting = arg(1);
+    if (argumentCount > 0) setting = integerFromLast(1);
     return resultNumber(previous);
 }
 
@@ -250,7 +250,7 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
      }},
     {640, nullptr, [](TextBoxRecord& r) {
          textResult = co::text(r.window, kBoxTextLimit);
-         if (argumentCount > 0) co::setText(r.window, argumentTexts[1]);
+         if (argumentCount > 0) co::setText(r.window, textFromLast(1));
          return 3;
      }},
     {602, nullptr, [](TextBoxRecord& r) { return boxSide(r, Side::Left); }},
@@ -268,13 +268,13 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
              numericResult = r.foreColor;
              return 1;  // a number of kind 1
          }
-         r.foreColor = static_cast<std::uint32_t>(arg(1));
+         r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
          co::invalidate(r.window);
          return kDone;
      }},
     {629, nullptr, [](TextBoxRecord& r) {
          if (argumentCount == 0) return resultNumber(r.backColor);
-         r.backColor = static_cast<std::uint32_t>(arg(1));
+         r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
          ws::showWindow(r.window, kHide);
          co::releaseBrush(r.backBrush);
          r.backBrush = co::solidBrush(r.backColor);
@@ -284,17 +284,17 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
     {614, nullptr, [](TextBoxRecord& r) { return enableMember(r, false); }},
     {613, nullptr, [](TextBoxRecord& r) { return visibilityMember(r, r.visible, false); }},
     {660, nullptr, [](TextBoxRecord& r) {
-         co::send(r.window, kSetReadOnly, arg(1) != 0 ? 1 : 0, 0);
+         co::send(r.window, kSetReadOnly, integerFromLast(1) != 0 ? 1 : 0, 0);
          return kDone;
      }},
     {661, nullptr, [](TextBoxRecord& r) {
-         if (!co::loadFile(r.window, argumentTexts[1])) return reportError(3);
+         if (!co::loadFile(r.window, textFromLast(1))) return reportError(3);
          return kDone;
      }},
     {662, nullptr, [](TextBoxRecord& r) {
          std::string text = co::text(r.window, kSaveLimit);
          if (text.empty()) return kUnchanged;  // an existing file stays as it is
-         if (!co::saveFile(argumentTexts[1], text)) return reportError(3);
+         if (!co::saveFile(textFromLast(1), text)) return reportError(3);
          return resultNumber(1);
      }},
     {606, nullptr, [](TextBoxRecord& r) { return locationMember(r, false); }},
@@ -310,7 +310,7 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
              co::selection(r.window, start, end);
              return resultNumber(start + 1.0);
          }
-         r.selStart = arg(1) - 1;
+         r.selStart = integerFromLast(1) - 1;
          applySelection(r);
          co::send(r.window, kScrollCaret, 0, 0);
          return kUnchanged;
@@ -319,7 +319,7 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
          std::int32_t start = 0, end = 0;
          co::selection(r.window, start, end);
          if (argumentCount == 0) return resultNumber(static_cast<double>(end) - start);
-         r.selLength = arg(1);
+         r.selLength = integerFromLast(1);
          // Natively there is no selection to take the start from: the
          // record's start stands.
          if (r.window) r.selStart = start;
@@ -328,7 +328,7 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
      }},
     {669, nullptr, [](TextBoxRecord& r) {
          if (argumentCount > 0) {
-             co::replaceSelection(r.window, argumentTexts[1]);
+             co::replaceSelection(r.window, textFromLast(1));
              return 3;
          }
          std::int32_t start = 0, end = 0;
@@ -348,7 +348,7 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
      }},
     {672, nullptr, [](TextBoxRecord& r) {
          if (argumentCount == 0) return kUnchanged;
-         std::intptr_t line = co::send(r.window, kLineIndex, static_cast<std::uintptr_t>(arg(1) - 1), 0);
+         std::intptr_t line = co::send(r.window, kLineIndex, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
          return resultNumber(static_cast<double>(line) + 1);
      }},
     {673, nullptr, [](TextBoxRecord& r) { return sendForOne(r, kUndo); }},
@@ -372,7 +372,7 @@ const Member<PictureRecord> kPictureMembers[] = {
     {606, nullptr, [](PictureRecord& r) { return locationMember(r, false); }},
     {674, nullptr, [](PictureRecord& r) {
          ws::showWindow(r.window, kHide);
-         r.picturePath = argumentTexts[1].substr(0, kPicturePathLimit);
+         r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
          // The file is read again: a changed file shows.
          co::releasePicture(r.picture);
          r.picture = 0;
@@ -405,7 +405,7 @@ template <class R>
 int sideOfItems(R& r, Side s) { return positionMember(r, s); }
 
 int addItem(ControlRecord& r, const ItemMessages& m) {
-    co::sendText(r.window, m.add, 0, argumentTexts[1]);
+    co::sendText(r.window, m.add, 0, textFromLast(1));
     return kDone;
 }
 int clearItems(ControlRecord& r, const ItemMessages& m) {
@@ -413,7 +413,7 @@ int clearItems(ControlRecord& r, const ItemMessages& m) {
     return kDone;
 }
 int removeItem(ControlRecord& r, const ItemMessages& m) {
-    co::send(r.window, m.remove, static_cast<std::uintptr_t>(arg(1) - 1), 0);
+    co::send(r.window, m.remove, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
     return kDone;
 }
 int countItems(ControlRecord& r, const ItemMessages& m) {
@@ -421,7 +421,7 @@ int countItems(ControlRecord& r, const ItemMessages& m) {
     return 1;
 }
 int itemText(ControlRecord& r, const ItemMessages& m, int k) {
-    textResult = co::itemText(r.window, m.textLength, m.text, arg(k) - 1);
+    textResult = co::itemText(r.window, m.textLength, m.text, integerFromLast(k) - 1);
     return 3;
 }
 
@@ -460,15 +460,15 @@ const Member<ListRecord> kListMembers[] = {
     {681, nullptr, [](ListRecord& r) { return removeItem(r, kListMessages); }},
     {682, nullptr, [](ListRecord& r) {
          if (argumentCount > 0)
-             return itemNumber(r, co::send(r.window, kListMessages.setCurrent, static_cast<std::uintptr_t>(arg(1) - 1), 0));
+             return itemNumber(r, co::send(r.window, kListMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0));
          return itemNumber(r, co::send(r.window, kListMessages.getCurrent, 0, 0));
      }},
     {683, nullptr, [](ListRecord& r) {
          // Item n replaced: deleted, and the text inserted at its place.
          if (argumentCount < 2) return kDone;
-         std::uintptr_t index = static_cast<std::uintptr_t>(arg(2) - 1);
+         std::uintptr_t index = static_cast<std::uintptr_t>(integerFromLast(2) - 1);
          if (co::send(r.window, kListMessages.remove, index, 0) >= 0)
-             co::sendText(r.window, kListInsert, index, argumentTexts[1]);
+             co::sendText(r.window, kListInsert, index, textFromLast(1));
          return kDone;
      }},
     {640, nullptr, [](ListRecord& r) { return itemText(r, kListMessages, 1); }},
@@ -509,7 +509,7 @@ const Member<ComboRecord> kComboMembers[] = {
     {685, nullptr, [](ComboRecord& r) { return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0)); }},
     {684, nullptr, [](ComboRecord& r) { return countItems(r, kComboMessages); }},
     {682, nullptr, [](ComboRecord& r) {
-         if (argumentCount > 0) co::send(r.window, kComboMessages.setCurrent, static_cast<std::uintptr_t>(arg(1) - 1), 0);
+         if (argumentCount > 0) co::send(r.window, kComboMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
          return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
      }},
     {630, nullptr, [](ComboRecord&) { return kDone; }},
@@ -530,8 +530,8 @@ int choiceCaption(ChoiceRecord& r) {
         textResult = co::text(r.window, kLabelTextLimit);
         return 3;
     }
-    co::setText(r.window, argumentTexts[1]);
-    textResult = argumentTexts[1];
+    co::setText(r.window, textFromLast(1));
+    textResult = textFromLast(1);
     return 3;
 }
 
@@ -566,7 +566,7 @@ struct Choice {
         {614, nullptr, [](ChoiceRecord& r) { return enableMember(r, false); }},
         {613, nullptr, [](ChoiceRecord& r) { return visibilityMember(r, r.visible, false); }},
         {682, nullptr, [](ChoiceRecord& r) {
-             if (argumentCount > 0) co::send(r.window, kSetCheck, static_cast<std::uintptr_t>(arg(1)), 0);
+             if (argumentCount > 0) co::send(r.window, kSetCheck, static_cast<std::uintptr_t>(integerFromLast(1)), 0);
              numericResult = static_cast<double>(co::send(r.window, kGetCheck, 0, 0));
              return 1;  // a number of kind 1
          }},
@@ -575,13 +575,13 @@ struct Choice {
                  numericResult = r.foreColor;
                  return 1;
              }
-             r.foreColor = static_cast<std::uint32_t>(arg(1));  // used at the next repaint
+             r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));  // used at the next repaint
              return kDone;
          }},
         {629, nullptr, [](ChoiceRecord& r) {
              if (argumentCount == 0) return resultNumber(r.backColor);
              double previous = r.backColor;
-             r.backColor = static_cast<std::uint32_t>(arg(1));
+             r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
              ws::showWindow(r.window, kHide);
              co::releaseBrush(r.backBrush);
              r.backBrush = co::solidBrush(r.backColor);

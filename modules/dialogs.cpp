@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/executor.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/values.h"
@@ -67,7 +68,7 @@ int textOf(const std::string& t) {
 int pathMember(std::string& field, std::size_t buffer) {
     if (argumentCount != 1) return textOf(field);
     std::string old = field;
-    if (!storeText(field, argumentTexts[1], buffer)) return -1;
+    if (!storeText(field, textFromLast(1), buffer)) return -1;
     return textOf(old);
 }
 
@@ -89,7 +90,7 @@ std::uint8_t& styleByte(DialogRecord& r, int which) {
 int styleMember(DialogRecord& r, int which) {
     std::uint8_t& b = styleByte(r, which);
     double old = b;
-    if (argumentCount == 1) b = integerArgument(1) == 1 ? 1 : 0;
+    if (argumentCount == 1) b = integerFromLast(1) == 1 ? 1 : 0;
     return resultNumber(old);
 }
 
@@ -115,18 +116,18 @@ const Member<DialogRecord> kDialogMembers[] = {
      }},
     {621, [](DialogRecord& r) {
          if (argumentCount == 0) return textOf(r.title);  // read without a change
-         if (!storeText(r.title, argumentTexts[1], kTitleBuffer)) return -1;
+         if (!storeText(r.title, textFromLast(1), kTitleBuffer)) return -1;
          return textOf(r.title);
      }},
     {694, [](DialogRecord& r) {
-         if (argumentCount > 0) storeText(r.defaultPath, argumentTexts[1], kDefaultPathBuffer);
+         if (argumentCount > 0) storeText(r.defaultPath, textFromLast(1), kDefaultPathBuffer);
          return 3;
      }},
     {695, [](DialogRecord& r) { return pathMember(r.fullPath, kFullPathBuffer); }},
     {696, [](DialogRecord& r) { return pathMember(r.fileName, kFileNameBuffer); }},
     {697, [](DialogRecord& r) {
          if (argumentCount == 0) return 3;
-         std::string f = argumentTexts[1];
+         std::string f = textFromLast(1);
          for (char& c : f)
              if (c == '|') c = '\0';
          if (f.size() + 1 >= kFilterBuffer) {
@@ -139,17 +140,17 @@ const Member<DialogRecord> kDialogMembers[] = {
     {698, [](DialogRecord& r) { return resultNumber(r.colour); }},
     {607, [](DialogRecord& r) {
          std::string old = r.font.faceName;
-         if (argumentCount == 1) setFaceName(r.font, argumentTexts[1]);
+         if (argumentCount == 1) setFaceName(r.font, textFromLast(1));
          return textOf(old);
      }},
     {608, [](DialogRecord& r) {
          double old = -mulDiv(r.font.height, 72, 96);
-         if (argumentCount == 1) r.font.height = -mulDiv(integerArgument(1), 96, 72);
+         if (argumentCount == 1) r.font.height = -mulDiv(integerFromLast(1), 96, 72);
          return resultNumber(old);
      }},
     {609, [](DialogRecord& r) {
          double old = r.font.weight == 700 ? 1 : 0;
-         if (argumentCount == 1) r.font.weight = integerArgument(1) == 1 ? 700 : 400;
+         if (argumentCount == 1) r.font.weight = integerFromLast(1) == 1 ? 700 : 400;
          return resultNumber(old);
      }},
     {611, [](DialogRecord& r) { return styleMember(r, 0); }},
@@ -167,7 +168,7 @@ int calendarSide(CalendarRecord& r, bool top) {
     int left = 0, upper = 0;
     dlg::screenOrigin(parent->window, left, upper);
     std::int16_t& side = top ? r.top : r.left;
-    side = static_cast<std::int16_t>(integerArgument(1) + (top ? upper : left));
+    side = static_cast<std::int16_t>(integerFromLast(1) + (top ? upper : left));
     return resultNumber(side);
 }
 
@@ -195,7 +196,7 @@ const Member<CalendarRecord> kCalendarMembers[] = {
     {615, [](CalendarRecord&) { return kDone; }},
     {682, [](CalendarRecord& r) {
          if (argumentCount == 0) return textOf(std::string());
-         std::string text = argumentTexts[1];
+         std::string text = textFromLast(1);
          dlg::selectDate(r, calendarDateOf(text));
          return textOf(text);
      }},

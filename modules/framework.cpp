@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/variables.h"
@@ -301,17 +302,17 @@ int positionMember(ControlRecord& r, Side s, bool update) {
     std::int16_t& field = sideOf(r, s);
     if (argumentCount == 0) return resultNumber(field);
     double previous = field;
-    field = static_cast<std::int16_t>(integerArgument(1));
+    field = static_cast<std::int16_t>(integerFromLast(1));
     ws::moveWindow(r.window, r.left, r.top, r.width, r.height);
     if (update) ws::updateWindow(r.window);
     return resultNumber(previous);
 }
 
 int locationMember(ControlRecord& r, bool update) {
-    r.left = static_cast<std::int16_t>(integerArgument(4));
-    r.top = static_cast<std::int16_t>(integerArgument(3));
-    r.width = static_cast<std::int16_t>(integerArgument(2));
-    r.height = static_cast<std::int16_t>(integerArgument(1));
+    r.left = static_cast<std::int16_t>(integerFromLast(4));
+    r.top = static_cast<std::int16_t>(integerFromLast(3));
+    r.width = static_cast<std::int16_t>(integerFromLast(2));
+    r.height = static_cast<std::int16_t>(integerFromLast(1));
     ws::moveWindow(r.window, r.left, r.top, r.width, r.height);
     if (update) ws::updateWindow(r.window);
     return kDone;
@@ -328,14 +329,14 @@ int fontNameMember(ControlRecord& r, bool writeOnly) {
         textResult = r.font.faceName;
         return 3;
     }
-    setFaceName(r.font, argumentTexts[1]);
+    setFaceName(r.font, textFromLast(1));
     remakeFont(r);
     return kDone;
 }
 
 int fontSizeMember(ControlRecord& r, bool writeOnly) {
     if (argumentCount == 0 && !writeOnly) return resultNumber(r.font.height);
-    r.font.height = -mulDiv(integerArgument(1), ws::verticalPixelsPerInch(r.window), 72);
+    r.font.height = -mulDiv(integerFromLast(1), ws::verticalPixelsPerInch(r.window), 72);
     remakeFont(r);
     return resultNumber(r.font.height);
 }
@@ -352,7 +353,7 @@ int fontStyleMember(ControlRecord& r, FontStyle s, int code) {
     int previous = current();
     numericResult = previous;
     if (argumentCount != 1) return code;
-    std::int32_t b = integerArgument(1);
+    std::int32_t b = integerFromLast(1);
     switch (s) {
     case FontStyle::Bold: r.font.weight = b != 0 ? 700 : 400; break;
     case FontStyle::Italic: r.font.italic = static_cast<std::uint8_t>(b); break;
@@ -366,14 +367,14 @@ int fontStyleMember(ControlRecord& r, FontStyle s, int code) {
 int visibilityMember(ControlRecord& r, std::int32_t& stored, bool returnPrevious) {
     if (argumentCount == 0) return resultNumber(stored);
     std::int32_t previous = stored;
-    stored = integerArgument(1);
+    stored = integerFromLast(1);
     ws::showWindow(r.window, stored);
     return resultNumber(returnPrevious ? previous : stored);
 }
 
 int enableMember(ControlRecord& r, bool returnPrevious) {
     std::int32_t previous = r.enabled;
-    r.enabled = integerArgument(1);
+    r.enabled = integerFromLast(1);
     ws::enableWindow(r.window, r.enabled);
     return returnPrevious ? resultNumber(previous) : kDone;
 }
@@ -398,7 +399,7 @@ int parentMember(ControlRecord& r) {
 }
 
 int mousePointerMember() {
-    std::int32_t n = integerArgument(1);
+    std::int32_t n = integerFromLast(1);
     if (n >= 1 && n <= 14) {
         mousePointerChoice = n;
         ws::showPointer(n);
@@ -407,7 +408,7 @@ int mousePointerMember() {
 }
 
 WindowRecord* parentForCreate(ControlRecord& r, const char* missingUtf8) {
-    std::int32_t p = integerArgument(1) & 0xFFFF;
+    std::int32_t p = integerFromLast(1) & 0xFFFF;
     WindowRecord* parent = nullptr;
     if (p >= 1 && static_cast<std::uint32_t>(p) <= moduleTable.count && moduleTable[static_cast<std::uint32_t>(p)].typeIndex != 0)
         parent = windowOfInstance(p);

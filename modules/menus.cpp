@@ -4,6 +4,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/values.h"
@@ -13,7 +14,6 @@ namespace tivar {
 
 namespace {
 
-int arg(int k) { return integerArgument(k); }
 
 void setInstanceWindow(int instance, std::uintptr_t w) {
     if (instance >= 1 && static_cast<std::uint32_t>(instance) <= moduleTable.count)
@@ -44,8 +44,8 @@ bool validItem(int item) { return item >= 1 && item <= kMenuItemLimit; }
 
 int mainAdd(MainMenuRecord& r) {
     if (argumentCount < 3) return -1;
-    int menu = arg(3), line = arg(2);
-    const std::string& text = argumentTexts[1];
+    int menu = integerFromLast(3), line = integerFromLast(2);
+    const std::string& text = textFromLast(1);
     if (menu < 1 || menu > kDropDownLimit)
         return reportText(cp("Номер меню должен быть от 1 до 31: ") + formatNumber(menu));
     if (r.itemCount >= kMenuItemLimit)
@@ -67,7 +67,7 @@ int mainAdd(MainMenuRecord& r) {
 int mainText(MainMenuRecord& r) {
     if (argumentCount == 1) {
         // A read of the item's text.
-        int item = arg(1);
+        int item = integerFromLast(1);
         std::string text;
         if (mn::itemText(r, item, text)) {
             textResult = text;
@@ -79,8 +79,8 @@ int mainText(MainMenuRecord& r) {
         return 3;
     }
     if (argumentCount != 2) return kDone;
-    int item = arg(2);
-    const std::string& text = argumentTexts[1];
+    int item = integerFromLast(2);
+    const std::string& text = textFromLast(1);
     if (item - 1 > r.itemCount) reportText(cp("Номер элемента больше чем количество элементов"));
     bool done = mn::setItemText(r, item, text);
     if (done && validItem(item)) r.itemTexts[item] = text;
@@ -102,9 +102,9 @@ const Member<MainMenuRecord> kMainMenuMembers[] = {
     {640, nullptr, [](MainMenuRecord& r) { return mainText(r); }},
     {614, nullptr, [](MainMenuRecord& r) {
          if (argumentCount != 2) return kDone;
-         int item = arg(2);
+         int item = integerFromLast(2);
          if (item - 1 > r.itemCount) reportText(cp("Номер элемента меню больше чем общее количество элементов"));
-         mn::enableItem(r, item, arg(1) != 0);
+         mn::enableItem(r, item, integerFromLast(1) != 0);
          return kDone;
      }},
 };
@@ -125,17 +125,17 @@ const Member<PopupMenuRecord> kPopupMembers[] = {
          return kDone;
      }},
     {603, nullptr, [](PopupMenuRecord& r) {
-         if (argumentCount > 0) r.y = arg(1);
+         if (argumentCount > 0) r.y = integerFromLast(1);
          return resultNumber(r.y);
      }},
     {602, nullptr, [](PopupMenuRecord& r) {
-         if (argumentCount > 0) r.x = arg(1);
+         if (argumentCount > 0) r.x = integerFromLast(1);
          return resultNumber(r.x);
      }},
     {640, nullptr, [](PopupMenuRecord& r) {
          if (argumentCount < 2) return kDone;
-         int n = arg(2);
-         const std::string& text = argumentTexts[1];
+         int n = integerFromLast(2);
+         const std::string& text = textFromLast(1);
          if (!r.parent || r.destroyed) return reportError(30);
          mn::PopupItem kind = text == "|" ? mn::PopupItem::ColumnBreak
                               : text == "-" ? mn::PopupItem::Separator

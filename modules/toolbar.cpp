@@ -3,6 +3,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/values.h"
@@ -21,7 +22,6 @@ ImageKind imageKindOf(const std::string& path) {
 
 namespace {
 
-int arg(int k) { return integerArgument(k); }
 
 struct Member {
     int word;
@@ -37,7 +37,7 @@ bool slotOf(int n) {
 
 int addButton(ToolbarRecord& r) {
     if (argumentCount < 1) return kDone;
-    const std::string& text = argumentTexts[1];
+    const std::string& text = textFromLast(1);
     bool separator = text == "|";
     if (!separator && r.buttonCount >= kToolbarButtonLimit)
         return reportText(cp("Слишком много кнопок на панели инструментов (не больше 31)."));
@@ -49,9 +49,9 @@ int addButton(ToolbarRecord& r) {
 
 int image(ToolbarRecord& r, bool highlight) {
     if (argumentCount < 2) return kDone;
-    int n = arg(2);
+    int n = integerFromLast(2);
     if (!slotOf(n)) return -1;
-    const std::string& path = argumentTexts[1];
+    const std::string& path = textFromLast(1);
     ImageKind kind = imageKindOf(path);
     if (kind == ImageKind::None) return kDone;
     int index = tb::addImage(r, path, kind);
@@ -69,7 +69,7 @@ int image(ToolbarRecord& r, bool highlight) {
 const Member kMembers[] = {
     {600, [](ToolbarRecord& r) {
          if (r.created) return kDone;
-         std::int32_t p = arg(1) & 0xFFFF;
+         std::int32_t p = integerFromLast(1) & 0xFFFF;
          if (p < 1 || static_cast<std::uint32_t>(p) > moduleTable.count || !windowOfInstance(p)) return 0;
          WindowRecord* parent = parentForCreate(r);
          if (!parent) return 0;
@@ -92,14 +92,14 @@ const Member kMembers[] = {
     {701, [](ToolbarRecord& r) { return image(r, true); }},
     {614, [](ToolbarRecord& r) {
          if (argumentCount < 2) return kDone;
-         tb::enableButton(r, arg(2), (arg(1) & 0xFFFF) != 0);
+         tb::enableButton(r, integerFromLast(2), (integerFromLast(1) & 0xFFFF) != 0);
          return kDone;
      }},
     {702, [](ToolbarRecord& r) {
          if (argumentCount < 2) return kDone;
-         int n = arg(2);
+         int n = integerFromLast(2);
          if (!slotOf(n)) return -1;
-         r.tooltips[n] = argumentTexts[1].substr(0, kTooltipLimit);
+         r.tooltips[n] = textFromLast(1).substr(0, kTooltipLimit);
          return kDone;
      }},
     {703, [](ToolbarRecord&) { return kDone; }},
@@ -111,7 +111,7 @@ const Member kMembers[] = {
      }},
     {704, [](ToolbarRecord& r) {
          if (argumentCount < 2) return kDone;
-         tb::checkButton(r, arg(2), (arg(1) & 0xFFFF) != 0);
+         tb::checkButton(r, integerFromLast(2), (integerFromLast(1) & 0xFFFF) != 0);
          return kDone;
      }},
     {613, [](ToolbarRecord& r) { return visibilityMember(r, r.visible, false); }},

@@ -3,6 +3,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/values.h"
@@ -13,7 +14,6 @@ namespace tivar {
 
 namespace {
 
-int arg(int k) { return integerArgument(k); }
 
 struct Member {
     int word;
@@ -45,7 +45,7 @@ int add(TreeRecord& r) {
     if (argumentCount < 1) return kDone;
     int n = nextItem(r);
     if (!n) return -1;
-    std::uintptr_t h = tr::insert(r, 0, r.lastTopItem, argumentTexts[1], 0, 0);
+    std::uintptr_t h = tr::insert(r, 0, r.lastTopItem, textFromLast(1), 0, 0);
     if (!h) return kDone;
     r.items[n] = h;
     r.itemCount = n;
@@ -55,11 +55,11 @@ int add(TreeRecord& r) {
 
 int addBranch(TreeRecord& r) {
     if (argumentCount < 2) return kDone;
-    std::uintptr_t parent = itemOf(r, arg(2));
+    std::uintptr_t parent = itemOf(r, integerFromLast(2));
     if (!parent) return -1;
     int n = nextItem(r);
     if (!n) return -1;
-    std::uintptr_t h = tr::insert(r, parent, ~std::uintptr_t(0), argumentTexts[1], 2, 1);
+    std::uintptr_t h = tr::insert(r, parent, ~std::uintptr_t(0), textFromLast(1), 2, 1);
     if (!h) return kDone;
     r.items[n] = h;
     r.itemCount = n;
@@ -82,9 +82,9 @@ int imageOf(TreeRecord& r, const std::string& path) {
 
 int icon(TreeRecord& r, bool selectedOnly) {
     if (argumentCount < 2) return kDone;
-    std::uintptr_t item = itemOf(r, arg(2));
+    std::uintptr_t item = itemOf(r, integerFromLast(2));
     if (!item) return -1;
-    int image = imageOf(r, argumentTexts[1]);
+    int image = imageOf(r, textFromLast(1));
     if (image < 0) return -1;
     tr::setImages(r, item, selectedOnly ? -1 : image, image);
     return kDone;
@@ -121,7 +121,7 @@ const Member kMembers[] = {
     {640, [](TreeRecord&) { return kDone; }},
     {709, [](TreeRecord& r) {
          if (argumentCount < 1) return kDone;
-         std::uintptr_t item = itemOf(r, arg(1));
+         std::uintptr_t item = itemOf(r, integerFromLast(1));
          if (!item) return -1;
          tr::toggle(r, item);
          return kDone;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/events.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/numbers.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kShowMinimized = 6, kShowMaximized = 3, kRestore = 9;
 
-int arg(int k) { return integerArgument(k); }
 
 // A drawing member's area, widened by the line width; its corners put in order.
 Rect32 drawnAreaOf(int x1, int y1, int x2, int y2, int w) {
@@ -44,7 +44,7 @@ void createTopLevel(WindowRecord& r, int typeIndex) {
 }
 
 int removeBox(WindowRecord& r, int which, std::int32_t* present) {
-    if (arg(1) != 0) return kUnchanged;
+    if (integerFromLast(1) != 0) return kUnchanged;
     if (present) {
         if (!*present) return kUnchanged;
         *present = 0;
@@ -72,7 +72,7 @@ int side(WindowRecord& r, Side s) {
 }
 
 int child(WindowRecord& r, int typeIndex) {
-    int p = arg(1) & 0xFFFF;
+    int p = integerFromLast(1) & 0xFFFF;
     WindowRecord* parent = windowOfInstance(p);
     // A parent that is no window instance, has no window, or is this window
     // itself: nothing is destroyed and no window made.
@@ -103,7 +103,7 @@ const Member kMembers[] = {
     {621, nullptr, [](WindowRecord& r, int) {
          std::string old = wo::title(r.window);
          if (argumentCount > 0) {
-             wo::setTitle(r.window, argumentTexts[1]);
+             wo::setTitle(r.window, textFromLast(1));
              ws::updateWindow(r.window);
          }
          textResult = old;
@@ -131,13 +131,13 @@ const Member kMembers[] = {
      }},
     {629, nullptr, [](WindowRecord& r, int) {
          if (argumentCount == 0) return resultNumber(r.backColor);
-         r.backColor = arg(1);
+         r.backColor = integerFromLast(1);
          wo::fillSurface(r, r.backColor);
          return resultNumber(1);
      }},
     {630, nullptr, [](WindowRecord& r, int) {
          std::int32_t previous = static_cast<std::int32_t>(r.foreColor);
-         r.foreColor = static_cast<std::uint32_t>(arg(1));
+         r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
          wo::selectPen(r);
          return resultNumber(previous);
      }},
@@ -147,31 +147,31 @@ const Member kMembers[] = {
      }},
     {613, nullptr, [](WindowRecord& r, int) { return visibilityMember(r, r.shown, true); }},
     {631, nullptr, [](WindowRecord& r, int) {
-         int x = arg(3), y = arg(2), radius = arg(1);
+         int x = integerFromLast(3), y = integerFromLast(2), radius = integerFromLast(1);
          wo::circle(r, x, y, radius);
          noteDrawn(r, drawnAreaOf(x - radius, y - radius, x + radius, y + radius, r.lineWidth));
          return kDone;
      }},
     {632, nullptr, [](WindowRecord& r, int) {
-         int x1 = arg(4), y1 = arg(3), x2 = arg(2), y2 = arg(1);
+         int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
          wo::line(r, x1, y1, x2, y2);
          noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
          return kDone;
      }},
     {633, nullptr, [](WindowRecord& r, int) {
-         int x1 = arg(4), y1 = arg(3), x2 = arg(2), y2 = arg(1);
+         int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
          wo::rectangle(r, x1, y1, x2, y2);
          noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
          return kDone;
      }},
     {634, nullptr, [](WindowRecord& r, int) {
-         r.redraw = static_cast<std::uint32_t>(arg(1));
+         r.redraw = static_cast<std::uint32_t>(integerFromLast(1));
          return kDone;
      }},
     {635, nullptr, [](WindowRecord& r, int) {
          // Accumulation is switched on first, so the point itself counts.
          wo::enableBounds(r);
-         wo::point(r, arg(2), arg(1));
+         wo::point(r, integerFromLast(2), integerFromLast(1));
          return kDone;
      }},
     {636, nullptr, [](WindowRecord& r, int) {
@@ -180,17 +180,17 @@ const Member kMembers[] = {
      }},
     {637, nullptr, [](WindowRecord& r, int) {
          std::int32_t previous = r.lineWidth;
-         r.lineWidth = arg(1);
+         r.lineWidth = integerFromLast(1);
          return resultNumber(previous);
      }},
     {638, nullptr, [](WindowRecord& r, int) {
-         std::string path = argumentTexts[1].substr(0, kPicturePathLimit);
+         std::string path = textFromLast(1).substr(0, kPicturePathLimit);
          r.picturePath = path;
          if (wo::loadPicture(r, path)) r.pictureShown = 1;
          return kDone;
      }},
     {639, nullptr, [](WindowRecord& r, int) {
-         wo::loadIcon(r.window, argumentTexts[1]);
+         wo::loadIcon(r.window, textFromLast(1));
          return kDone;
      }},
     {606, nullptr, [](WindowRecord& r, int) { return locationMember(r); }},
@@ -205,7 +205,7 @@ const Member kMembers[] = {
          return kDone;
      }},
     {640, nullptr, [](WindowRecord& r, int) {
-         wo::drawText(r, argumentTexts[1]);
+         wo::drawText(r, textFromLast(1));
          return kDone;
      }},
     {609, nullptr, [](WindowRecord& r, int) { return fontStyleMember(r, FontStyle::Bold); }},
@@ -213,20 +213,20 @@ const Member kMembers[] = {
     {612, nullptr, [](WindowRecord& r, int) { return fontStyleMember(r, FontStyle::Strikeout, 1); }},
     {610, nullptr, [](WindowRecord& r, int) { return fontStyleMember(r, FontStyle::Italic); }},
     {641, nullptr, [](WindowRecord& r, int) {
-         r.textX = arg(1);
+         r.textX = integerFromLast(1);
          return kDone;
      }},
     {642, nullptr, [](WindowRecord& r, int) {
-         r.textY = arg(1);
+         r.textY = integerFromLast(1);
          return kDone;
      }},
     {615, nullptr, [](WindowRecord& r, int) { return focusMember(r); }},
     {643, nullptr, [](WindowRecord& r, int) {
-         wo::filledRectangle(r, arg(4), arg(3), arg(2), arg(1));
+         wo::filledRectangle(r, integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1));
          return kDone;
      }},
     {644, nullptr, [](WindowRecord& r, int) {
-         double alpha = (100 - fractionalArgument(1)) / 100 * 255;
+         double alpha = (100 - fractionalFromLast(1)) / 100 * 255;
          int a = alpha >= 255 ? 255 : alpha <= 0 ? 0 : static_cast<int>(alpha);
          if (!wo::setTransparency(r.window, a)) return 0;
          return resultNumber(1);
@@ -258,16 +258,16 @@ const Member kMembers[] = {
          return resultNumber(1);
      }},
     {651, nullptr, [](WindowRecord& r, int t) {
-         std::string given = argumentTexts[1];
-         r.popupForm = static_cast<std::uint32_t>(arg(1)) & 0xFF;
+         std::string given = textFromLast(1);
+         r.popupForm = static_cast<std::uint32_t>(integerFromLast(1)) & 0xFF;
          createTopLevel(r, t);
          textResult = given;
          return 3;
      }},
     {0, "РАЗМЕР", [](WindowRecord& r, int) { return removeBox(r, 3, nullptr); }},
     {0, "КРУГ", [](WindowRecord& r, int) {
-         int x1 = arg(5), y1 = arg(4), x2 = arg(3), y2 = arg(2);
-         wo::ellipse(r, x1, y1, x2, y2, static_cast<std::uint32_t>(arg(1)));
+         int x1 = integerFromLast(5), y1 = integerFromLast(4), x2 = integerFromLast(3), y2 = integerFromLast(2);
+         wo::ellipse(r, x1, y1, x2, y2, static_cast<std::uint32_t>(integerFromLast(1)));
          noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
          return kDone;
      }},

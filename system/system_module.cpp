@@ -11,6 +11,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/values.h"
 #include "modules/framework.h"
@@ -52,10 +53,6 @@ int argumentsTaken(Member m) {
     }
 }
 
-// Argument i of a member that takes n (1 = the first the program wrote).
-const std::string& argument(int n, int i) { return argumentTexts[n - i + 1]; }
-std::int32_t integer(int n, int i) { return integerOfText(argument(n, i)); }
-
 int text(std::string value) {
     textResult = std::move(value);
     return 3;
@@ -64,7 +61,7 @@ int text(std::string value) {
 // The hive of a registry member's first argument; a number that names none
 // is reported, and the member goes on without a hive (its call then fails).
 int hiveOf(int n) {
-    std::int32_t h = integer(n, 1);
+    std::int32_t h = integerInOrder(1, n);
     if (h >= sys::kClassesRoot && h <= sys::kCurrentConfig) return h;
     reportText(cp("Не задан раздел реестра!"));
     return sys::kNoHive;
@@ -82,15 +79,15 @@ int failed(const char* utf8) {
 
 int createKey() {
     int hive = hiveOf(2);
-    if (sys::createKey(hive, argument(2, 2)) != sys::RegistryStatus::Done)
+    if (sys::createKey(hive, textInOrder(2, 2)) != sys::RegistryStatus::Done)
         return failed("Не удалось создать раздел реестра!");
     return resultNumber(1);
 }
 
 int setValue() {
     int hive = hiveOf(4);
-    const std::string& key = argument(4, 2);
-    switch (sys::setTextValue(hive, key, argument(4, 3), argument(4, 4))) {
+    const std::string& key = textInOrder(2, 4);
+    switch (sys::setTextValue(hive, key, textInOrder(3, 4), textInOrder(4, 4))) {
     case sys::RegistryStatus::Done: return resultNumber(1);
     case sys::RegistryStatus::KeyNotOpened: return keyNotOpened(key);
     case sys::RegistryStatus::Failed: break;
@@ -100,15 +97,15 @@ int setValue() {
 
 int deleteKey() {
     int hive = hiveOf(2);
-    if (sys::deleteKey(hive, argument(2, 2)) != sys::RegistryStatus::Done)
+    if (sys::deleteKey(hive, textInOrder(2, 2)) != sys::RegistryStatus::Done)
         return failed("Не удалось удалить раздел реестра");
     return resultNumber(1);
 }
 
 int deleteValue() {
     int hive = hiveOf(3);
-    const std::string& key = argument(3, 2);
-    switch (sys::deleteValue(hive, key, argument(3, 3))) {
+    const std::string& key = textInOrder(2, 3);
+    switch (sys::deleteValue(hive, key, textInOrder(3, 3))) {
     case sys::RegistryStatus::Done: return resultNumber(1);
     case sys::RegistryStatus::KeyNotOpened: return keyNotOpened(key);
     case sys::RegistryStatus::Failed: break;
@@ -118,8 +115,8 @@ int deleteValue() {
 
 int getValue() {
     int hive = hiveOf(3);
-    std::string key = argument(3, 2), data;
-    switch (sys::readValue(hive, key, argument(3, 3), data)) {
+    std::string key = textInOrder(2, 3), data;
+    switch (sys::readValue(hive, key, textInOrder(3, 3), data)) {
     case sys::RegistryStatus::Done: break;
     case sys::RegistryStatus::KeyNotOpened:
         reportTextWithDetail(cp("Не удалось открыть раздел реестра "), key);
@@ -137,7 +134,7 @@ int getValue() {
 
 int countEntries(bool subkeys) {
     int hive = hiveOf(2);
-    const std::string& key = argument(2, 2);
+    const std::string& key = textInOrder(2, 2);
     std::uint32_t count = 0;
     switch (sys::countEntries(hive, key, subkeys, count)) {
     case sys::RegistryStatus::Done: return resultNumber(count);
@@ -148,8 +145,8 @@ int countEntries(bool subkeys) {
 }
 
 int createLink() {
-    const std::string& file = argument(4, 1);
-    if (!sys::createShortcut(file, argument(4, 2), argument(4, 3), argument(4, 4))) {
+    const std::string& file = textInOrder(1, 4);
+    if (!sys::createShortcut(file, textInOrder(2, 4), textInOrder(3, 4), textInOrder(4, 4))) {
         reportTextWithDetail(cp("Не удалось создать ярлык "), file);
         return resultNumber(0);
     }
@@ -177,7 +174,7 @@ std::string addressForReport(const std::string& address) {
 
 // A request before any "УСТАНОВИТЬСОЕДИНЕНИЕ" opens the connection itself.
 int openPage() {
-    const std::string& address = argument(1, 1);
+    const std::string& address = textInOrder(1, 1);
     if (!sys::internetIsOpen() && !sys::openInternet()) return failed("Не удалось установить соединение с интернетом!");
     std::string why, shown = addressForReport(address);
     if (!sys::requestPage(address, why)) {
@@ -189,7 +186,7 @@ int openPage() {
 
 int systemFolder() {
     std::string path;
-    if (!sys::systemFolder(integer(1, 1), path)) return kDone;
+    if (!sys::systemFolder(integerInOrder(1, 1), path)) return kDone;
     if (path.size() > sys::kFolderLimit) path.resize(sys::kFolderLimit);
     return text(std::move(path));
 }
@@ -209,7 +206,7 @@ int systemDispatcher() {
     case Member::NewGuid: return newGuid();
     case Member::OpenCd: sys::setCdDoor(true); return resultNumber(1);
     case Member::CloseCd: sys::setCdDoor(false); return resultNumber(1);
-    case Member::SystemColour: return resultNumber(sys::systemColour(integer(1, 1)));
+    case Member::SystemColour: return resultNumber(sys::systemColour(integerInOrder(1, 1)));
     case Member::SystemFolder: return systemFolder();
     case Member::ComputerName: {
         std::string name = sys::computerName();

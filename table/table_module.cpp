@@ -6,6 +6,7 @@
 
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "core/module_table.h"
 #include "core/values.h"
@@ -53,8 +54,6 @@ std::string instanceName(int instance) {
     return v >= 1 && static_cast<std::uint32_t>(v) <= variableTable.count ? variableTable[static_cast<std::uint32_t>(v)].name
                                                                           : std::string();
 }
-
-const std::string& text(int k) { return argumentTexts[k >= 1 && k <= kArgumentLimit ? k : 0]; }
 
 int number(double v) {
     numericResult = v;
@@ -105,7 +104,7 @@ int dispatchTable() {
     std::string out;
     switch (memberOf(currentMember)) {
         case Member::Create: {
-            std::int32_t parent = integerArgument(1);
+            std::int32_t parent = integerFromLast(1);
             // The parent must be a window (or 0: none).
             if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count ||
                 (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != 1))
@@ -115,55 +114,55 @@ int dispatchTable() {
             t.parent = parent ? moduleTable[static_cast<std::uint32_t>(parent)].typeIndex : 0;
             return 1;
         }
-        case Member::Get: return fieldResult(tableGetField(t, integerArgument(2), integerArgument(1), out));
-        case Member::Set: return tableSetField(t, integerArgument(3), integerArgument(2), text(1));
+        case Member::Get: return fieldResult(tableGetField(t, integerFromLast(2), integerFromLast(1), out));
+        case Member::Set: return tableSetField(t, integerFromLast(3), integerFromLast(2), textFromLast(1));
         case Member::Clear: tableClear(t); return 1;
         case Member::Parent: return 1;
         // A failed open or lock gives 0 (also with the reports switched
         // off), so that a program's retry loop sees the failure.
-        case Member::Open: return number(tableOpen(t, text(1)) == 1 ? 1 : 0);
-        case Member::Save: return tableSave(t, text(1), argumentCount > 0);
+        case Member::Open: return number(tableOpen(t, textFromLast(1)) == 1 ? 1 : 0);
+        case Member::Save: return tableSave(t, textFromLast(1), argumentCount > 0);
         case Member::RowCount:
             if (argumentCount == 0) return number(t.rows);
-            tableNewRows(t, integerArgument(1));
+            tableNewRows(t, integerFromLast(1));
             return 2;  // the number is not set
         case Member::ColumnCount:
-            if (argumentCount > 0) tableNewColumns(t, integerArgument(1));
+            if (argumentCount > 0) tableNewColumns(t, integerFromLast(1));
             return number(columnCount(t));
         case Member::NewRow: tableNewRow(t); return 1;
-        case Member::NewColumn: tableNewColumn(t, text(1)); return 1;
-        case Member::RemoveRow: return tableRemoveRow(t, integerArgument(1));
+        case Member::NewColumn: tableNewColumn(t, textFromLast(1)); return 1;
+        case Member::RemoveRow: return tableRemoveRow(t, integerFromLast(1));
         case Member::Load: {
-            DataTable* other = tableOfInstance(integerArgument(1));
+            DataTable* other = tableOfInstance(integerFromLast(1));
             return other ? tableLoadFrom(t, *other) : 1;
         }
         case Member::Close: tableReset(t); return 1;
-        case Member::User: t.userName = text(1).substr(0, 255); return 2;
-        case Member::Lock: return number(tableLock(t, text(1)) == 1 ? 1 : 0);
+        case Member::User: t.userName = textFromLast(1).substr(0, 255); return 2;
+        case Member::Lock: return number(tableLock(t, textFromLast(1)) == 1 ? 1 : 0);
         case Member::Unlock: return tableUnlock(t);
         case Member::SelectNumber:
-            return tableSelect(t, QueryKind::Number, text(4), text(3), text(2), integerArgument(1));
+            return tableSelect(t, QueryKind::Number, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
         case Member::SelectString:
-            return tableSelect(t, QueryKind::String, text(4), text(3), text(2), integerArgument(1));
-        case Member::SelectDate: return tableSelect(t, QueryKind::Date, text(4), text(3), text(2), integerArgument(1));
+            return tableSelect(t, QueryKind::String, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
+        case Member::SelectDate: return tableSelect(t, QueryKind::Date, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
         case Member::FindValue: {
-            int row = tableFindValue(t, text(2), integerArgument(1));
+            int row = tableFindValue(t, textFromLast(2), integerFromLast(1));
             return row == 0 ? -1 : number(row);
         }
-        case Member::ColumnSum: return number(tableColumnSum(t, integerArgument(1)));
-        case Member::Max: return number(tableColumnMax(t, integerArgument(1)));
-        case Member::Min: return number(tableColumnMin(t, integerArgument(1)));
-        case Member::ColumnToArray: return tableColumnToArray(t, integerArgument(2), integerArgument(1)) == 1 ? 1 : -1;
-        case Member::Sort: return tableSort(t, integerArgument(2), text(1)) == 1 ? 1 : -1;
-        case Member::SortByColumns: return tableSortByColumns(t, text(1)) == 1 ? 1 : -1;
-        case Member::Collapse: return tableCollapse(t, text(2), text(1)) == 1 ? 1 : -1;
-        case Member::GetById: return fieldResult(tableGetById(t, integerArgument(2), integerArgument(1)));
+        case Member::ColumnSum: return number(tableColumnSum(t, integerFromLast(1)));
+        case Member::Max: return number(tableColumnMax(t, integerFromLast(1)));
+        case Member::Min: return number(tableColumnMin(t, integerFromLast(1)));
+        case Member::ColumnToArray: return tableColumnToArray(t, integerFromLast(2), integerFromLast(1)) == 1 ? 1 : -1;
+        case Member::Sort: return tableSort(t, integerFromLast(2), textFromLast(1)) == 1 ? 1 : -1;
+        case Member::SortByColumns: return tableSortByColumns(t, textFromLast(1)) == 1 ? 1 : -1;
+        case Member::Collapse: return tableCollapse(t, textFromLast(2), textFromLast(1)) == 1 ? 1 : -1;
+        case Member::GetById: return fieldResult(tableGetById(t, integerFromLast(2), integerFromLast(1)));
         case Member::None: break;
     }
     // A column's name reads that column of the row given.
     int column = columnOfName(t, currentMember);
     if (column == 0) return number(0);
-    return fieldResult(tableGetField(t, integerArgument(1), column, out));
+    return fieldResult(tableGetField(t, integerFromLast(1), column, out));
 }
 
 void installTableModule(OperationHandler*, ModuleDispatcher* dispatchers) {

@@ -1,6 +1,7 @@
 // Test support (see support.h).
 #include "tests/unit/support.h"
 
+#include "core/code_dump.h"
 #include "core/executor.h"
 #include "core/loader.h"
 #include "core/string_pool.h"
@@ -99,33 +100,7 @@ double variableNumber(const std::string& utf8Name) {
     return n;
 }
 
-std::string cellsFrom(unsigned from) {
-    std::string out;
-    for (unsigned p = from; p <= codeCount(); ++p) {
-        if (!out.empty()) out += ' ';
-        std::int32_t v = codeValues[p];
-        if (codeFlags[p] == 0) {
-            const Variable& var = variableTable[v];
-            if (var.name[0]) out += cp1251ToUtf8(var.name);
-            else if (var.kind == kLabel) out += "L";
-            else if (var.kind == kText) out += "\"" + cp1251ToUtf8(std::string(stringPool.text(static_cast<unsigned>(var.value)))) + "\"";
-            else out += formatNumber(var.value);
-        } else if (v >= kFirstUserAction) {
-            out += "call:" + cp1251ToUtf8(symbolTable[v].name);
-        } else if (v == 0) {
-            out += ";";
-        } else {
-            static const char* kNames[] = {"", "", "", "ret", "start", "elem", "mark"};
-            if (v < 7) out += kNames[v];
-            else if (symbolTable[v].name[0] && ((v >= 20 && v <= 30) || v == 37)) out += symbolTable[v].name;
-            else if (v == 31) out += "eq";
-            else if (v == 32) out += "neg";
-            else if (v == 33) out += "ne";
-            else out += "op" + std::to_string(v);
-        }
-    }
-    return out;
-}
+std::string cellsFrom(unsigned from) { return cellWords(from, codeCount(), CellNaming::Signs); }
 
 std::string translateBody(const std::string& utf8Body, int mode) {
     bool en = mode == kEnglish;

@@ -40,10 +40,11 @@ int runProgramText(const std::string& utf8, bool answerYes = true);
 // The text and number of the named Variable of scope 0 ("" / 0 when none).
 std::string variableText(const std::string& utf8Name);
 double variableNumber(const std::string& utf8Name);
-// The CodeCells from position `from` as words: operands by their Variable's
-// name or value («x», «2», «"abc"», «L» for labels, «:» for the member-call
-// mark), operations by name or number («+», «=», «op10», «;» for the end of
-// a Sentence), user actions as «call:Name».
+// The CodeCells from position `from` as words, in the short form of
+// core/code_dump.h (CellNaming::Signs): operands by their Variable's name or
+// value («x», «2», «"abc"», «L» for labels, «:» for the member-call mark),
+// operations by sign or number («+», «=», «op10», «;» for the end of a
+// Sentence), user actions as «call:Name».
 std::string cellsFrom(unsigned from);
 // Translates the Sentences of a body (UTF-8) inside an action «Т» and
 // returns the cells of the body (the header's cells left out).

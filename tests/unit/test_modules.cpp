@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/loader.h"
+#include "core/member_arguments.h"
 #include "core/member_call.h"
 #include "tests/unit/support.h"
 
@@ -75,6 +76,23 @@ TEST(MemberCall, ArgumentsAreHandedOverLastFirst) {
     EXPECT_EQ(argumentTexts[3], "2.5");
     EXPECT_EQ(argumentTexts[2], "x");
     EXPECT_EQ(argumentTexts[1], "4");
+}
+
+TEST(MemberCall, ArgumentAccessorsCountAsTheirNamesSay) {
+    freshInterpreter();
+    runProgramText("Действие Начало(). Т Это Модуль(\"ТАБЛИЦА\"). КонтрольОшибок(0). Т:Положение(1; 2,5; \"x\"; 4). КонецДействия.");
+    ASSERT_EQ(argumentCount, 4);
+    EXPECT_EQ(textInOrder(1, 4), "1");
+    EXPECT_EQ(textInOrder(3, 4), "x");
+    EXPECT_EQ(textFromLast(1), "4");
+    EXPECT_EQ(textFromLast(2), "x");
+    EXPECT_EQ(integerInOrder(2, 4), 2);
+    EXPECT_EQ(integerFromLast(4), 1);
+    EXPECT_DOUBLE_EQ(fractionalFromLast(3), 2.5);
+    // Outside the registers: nothing, never a neighbouring buffer.
+    EXPECT_EQ(textFromLast(0), "");
+    EXPECT_EQ(textFromLast(kArgumentLimit + 1), "");
+    EXPECT_EQ(integerInOrder(5, 4), 0);
 }
 
 TEST(MemberCall, MoreThanFifteenArgumentsAreReported) {
