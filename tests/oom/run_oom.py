@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Runs programs under the allocation-failure injector (tivar_oom), failing
+the N-th allocation for a spread of N over each program's run, and requires
+every run to end either as the program's normal run does (its expected
+out.txt and boxes) or with a clean report: a box about memory, the boxes
+before it and out.txt as far as they go those of the normal run, the normal
+exit code; never a crash, a sanitizer's report, std::terminate or a hang.
+
+  run_oom.py INTERPRETER SOURCE-ROOT
+
+Each program is first run with no failure, which must give its expected
+results and says how many allocations the run makes (M). The runs with a
+failure then take N = 1 .. M with a stride, so that a program gets about
+TIVAR_OOM_RUNS runs (default 24); TIVAR_OOM_FULL=1 takes every N.
+Prints what it found and the figures: allocations counted, failures
+injected, distinct sites that failed (the first frame of tivar's own code
+below the allocation), and how the runs ended."""
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zlib
+
+# What a memory report's box says, in either language.
+MEMORY_REPORT = re.compile(r"памят|Memory overflow|memory", re.IGNORECASE)
+SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|terminate called|Segmentation fault")
+TIMEOUT = 60
+
+
+def directives(path):
+    """The "// test: ..." lines that open a program."""
+    found = []
+    with open(path, encoding="utf-8-sig") as f:
+        for line in f:
+            line = line.strip()
+            if not line:
+                continue
+            if not line.startswith("//"):
+                break
+            m = re.match(r"//\s*test:\s*(.*)", line)
+            if m:
+                found.append(m.group(1).strip())
+    return found
+
+
+class Program:
+    def __init__(self, path):
+        self.path = path
+        self.dir = os.path.dirname(path)
+        self.name = os.path.splitext(os.path.basename(path))[0]
+        self.directives = directives(path)
+        self.answer = "no"
+        self.exit_code = 0
+        self.fixtures = []
+        for d in self.directives:
+            word, _, rest = d.partition(" ")
+            if word == "answer":
+                self.answer = rest.strip()
+            elif word == "exit":
+                self.exit_code = int(rest)
+            elif word == "fixture":
+                self.fixtures.append(rest.strip())
+        self.out = self.read_expected(".out", "cp1251")
+        self.boxes = self.read_expected(".boxes", "utf-8")
+
+    def read_expected(self, suffix, encoding):
+        path = os.path.join(self.dir, self.name + suffix)
+        if not os.path.exists(path):
+            return b""
+        with open(path, "rb") as f:
+            data = f.read()
+        # .out files are kept in UTF-8; the program writes CP1251.
+        return data.decode("utf-8").encode(encoding) if suffix == ".out" else data
+
+    def native(self):
+        return not any(d in ("window", "win32") for d in self.directives)
+
+
+class Run:
+    def __init__(self, program, n, rc, out, boxes, stderr, log, timed_out):
+        self.program, self.n, self.rc, self.out, self.boxes = program, n, rc, out, boxes
+        self.stderr, self.timed_out = stderr, timed_out
+        self.failed = any(line.startswith("failed") for line in log)
+        self.allocations = next((int(line.split()[1]) for line in log if line.startswith("allocations")), None)
+        self.sites = [int(line.split()[1], 16) for line in log if line.startswith("site")]
+
+    def normal(self):
+        p = self.program
+        return self.rc == p.exit_code and self.out == p.out and self.boxes == p.boxes
+
+    def verdict(self):
+        """'normal', 'report', or a fault's description."""
+        p = self.program
+        if self.timed_out:
+            return "hang"
+        if SANITIZER.search(self.stderr):
+            return "crash: " + SANITIZER.search(self.stderr).group(0)
+        if self.rc < 0:
+            return f"crash: signal {-self.rc}"
+        if self.normal():
+            return "normal"
+        if not self.failed:
+            return "different results with no failed allocation"
+        if self.rc != p.exit_code:
+            return f"exit code {self.rc}"
+        boxes = self.boxes.decode("utf-8", "replace").split("== ")
+        expected = p.boxes.decode("utf-8", "replace").split("== ")
+        k = next((i for i, b in enumerate(boxes) if MEMORY_REPORT.search(b)), None)
+        if k is None:
+            return "different results and no memory report"
+        if boxes[:k] != expected[:k]:
+            return "other boxes before the memory report"
+        if p.answer == "no" and not p.out.startswith(self.out):
+            return "out.txt is not the start of the normal one"
+        return "report"
+
+
+def run(interpreter, program, n):
+    with tempfile.TemporaryDirectory(prefix=f"tivar-oom.{program.name}.") as work:
+        shutil.copy(program.path, os.path.join(work, program.name + ".v"))
+        for fixture in program.fixtures:
+            target = os.path.join(work, fixture)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            source = os.path.join(program.dir, "fixtures", fixture)
+            (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
+        log_path = os.path.join(work, "allocations.log")
+        env = dict(os.environ, TIVAR_FAIL_ALLOCATION=str(n), TIVAR_ALLOCATION_LOG=log_path)
+        timed_out = False
+        try:
+            done = subprocess.run([interpreter, f"--answer={program.answer}", "--boxes=boxes.txt",
+                                   program.name + ".v"], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=TIMEOUT)
+            rc, stderr = done.returncode, done.stderr.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired as e:
+            rc, stderr, timed_out = -9, (e.stderr or b"").decode("utf-8", "replace"), True
+
+        def read(name):
+            path = os.path.join(work, name)
+            return open(path, "rb").read() if os.path.exists(path) else b""
+        log = read("allocations.log").decode().splitlines()
+        return Run(program, n, rc, read("out.txt"), read("boxes.txt"), stderr, log, timed_out)
+
+
+def chosen(program, count, runs):
+    """The allocations to fail: a stride over 1..count, started at a place
+    that differs from program to program (so that together they cover more)."""
+    if os.environ.get("TIVAR_OOM_FULL") == "1" or count <= runs:
+        return list(range(1, count + 1))
+    stride = -(-count // runs)
+    start = 1 + zlib.crc32(program.name.encode()) % stride
+    picked = list(range(start, count + 1, stride))
+    # The first allocations of a run and its last ones are always tried.
+    return sorted(set(picked) | {1, 2, 3, count - 1, count})
+
+
+def site_names(interpreter, root, offsets):
+    """Each offset's first frame in tivar's own sources (not the injector)."""
+    if not offsets:
+        return {}
+    offsets = sorted(offsets)
+    out = subprocess.run(["addr2line", "-f", "-C", "-i", "-a", "-e", interpreter] + [hex(o) for o in offsets],
+                         capture_output=True, text=True).stdout.splitlines()
+    names, current, frames = {}, None, []
+
+    def settle():
+        if current is None:
+            return
+        for function, place in frames:
+            path = place.split(":")[0]
+            if path.startswith(root) and "/tests/oom/" not in path:
+                names[current] = f"{os.path.relpath(path, root)}: {function.split('(')[0]}"
+                return
+        names[current] = None
+    i = 0
+    while i < len(out):
+        if out[i].startswith("0x"):
+            settle()
+            current, frames = int(out[i], 16), []
+            i += 1
+        else:
+            frames.append((out[i], out[i + 1] if i + 1 < len(out) else ""))
+            i += 2
+    settle()
+    return names
+
+
+def main():
+    interpreter, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    runs_per_program = int(os.environ.get("TIVAR_OOM_RUNS", "24"))
+    programs = []
+    for folder in ("tests/programs", "tests/oom/programs"):
+        folder = os.path.join(root, folder)
+        for name in sorted(os.listdir(folder)):
+            if name.endswith(".v"):
+                p = Program(os.path.join(folder, name))
+                if p.native():
+                    programs.append(p)
+    faults, verdicts, counted, injected = [], {}, 0, 0
+    offsets = {}  # failing stack -> how many runs
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        baselines = list(pool.map(lambda p: run(interpreter, p, 0), programs))
+        jobs = []
+        for p, base in zip(programs, baselines):
+            if base.verdict() != "normal" or base.allocations is None:
+                faults.append(f"{p.name}: the run with no failure did not end normally: {base.verdict()}\n"
+                              f"{base.stderr[-2000:]}")
+                continue
+            counted += base.allocations
+            jobs += [pool.submit(run, interpreter, p, n) for n in chosen(p, base.allocations, runs_per_program)]
+        for job in jobs:
+            r = job.result()
+            v = r.verdict()
+            injected += r.failed
+            if r.failed:
+                offsets.setdefault(tuple(r.sites), []).append(v)
+            kind = v if v in ("normal", "report") else "fault"
+            verdicts[kind] = verdicts.get(kind, 0) + 1
+            if kind == "fault":
+                faults.append(f"{r.program.name}, allocation {r.n} failing: {v} (exit code {r.rc})\n"
+                              f"{r.stderr[-3000:]}")
+    names = site_names(interpreter, root, {o for stack in offsets for o in stack})
+    sites = {}
+    for stack, vs in offsets.items():
+        site = next((names[o] for o in stack if names.get(o)), "?")
+        sites.setdefault(site, []).extend(vs)
+    for fault in faults:
+        print("FAULT:", fault)
+    print(f"programs {len(programs)}, allocations counted {counted}, runs {sum(verdicts.values())}, "
+          f"failures injected {injected}, distinct failing sites {len(sites)}")
+    print("runs ending: " + ", ".join(f"{k} {v}" for k, v in sorted(verdicts.items())))
+    if os.environ.get("TIVAR_OOM_SITES") == "1":
+        for site, vs in sorted(sites.items()):
+            print(f"  {site}: " + ", ".join(f"{v} {vs.count(v)}" for v in sorted(set(vs))))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
