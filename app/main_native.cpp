@@ -2,8 +2,11 @@
 // boxes on standard error. Options of this runner only:
 //   --answer=yes|no   how error boxes are answered (default no: the program ends)
 //   --boxes=FILE      also append every box to FILE (UTF-8)
+// An allocation that fails before the interpreter runs is told on standard
+// error (exit code 1); once it runs, the interpreter reports its own.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/cp1251.h"
@@ -14,7 +17,9 @@ namespace tivar {
 void installLibrary();
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int runNative(int argc, char** argv) {
     tivar::platform::ConsoleBoxOptions options;
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
@@ -37,4 +42,15 @@ int main(int argc, char** argv) {
     tivar::platform::setConsoleBoxOptions(options);
     tivar::installLibrary();
     return tivar::runInterpreter(tivar::utf8ToCp1251(commandLine));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return runNative(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tivar: недостаточно памяти\n", stderr);
+        return 1;
+    }
 }

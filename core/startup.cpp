@@ -1,9 +1,12 @@
 // Start-up (see startup.h).
 #include "core/startup.h"
 
+#include <new>
+
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
+#include "core/out_of_memory.h"
 #include "platform/platform.h"
 
 namespace tivar {
@@ -83,11 +86,16 @@ int runInterpreter(const std::string& line) {
         (void)r;
         return 1;
     }
-    loadProgram(programPath);
-    // The start action has returned: a program with no window left has
-    // nothing to wait for, and ends (it would stay an invisible process).
-    if (!platform::quitPosted() && !(programHasShownWindow && programHasShownWindow())) platform::postQuit(0);
-    int code = platform::runMessageLoop();
+    int code = 0;
+    try {
+        loadProgram(programPath);
+        // The start action has returned: a program with no window left has
+        // nothing to wait for, and ends (it would stay an invisible process).
+        if (!platform::quitPosted() && !(programHasShownWindow && programHasShownWindow())) platform::postQuit(0);
+        code = platform::runMessageLoop();
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory();
+    }
     platform::stopGraphics();
     return code;
 }

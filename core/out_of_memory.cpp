@@ -1,0 +1,32 @@
+// The memory report of a failed allocation (see out_of_memory.h).
+#include "core/out_of_memory.h"
+
+#include <new>
+
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/executor.h"
+#include "core/vocabulary.h"
+#include "platform/platform.h"
+
+namespace tivar {
+
+void reportOutOfMemory() {
+    ++reportCount;
+    if (platform::quitPosted()) return;
+    platform::showInfoBox(cp("ТИВАР-5"), errorText(5));
+    platform::postQuit(0);
+}
+
+int executeOrReportMemory() {
+    const int depth = executor.runDepth;
+    try {
+        return execute();
+    } catch (const std::bad_alloc&) {
+        executor.runDepth = depth;
+        reportOutOfMemory();
+        return -1;
+    }
+}
+
+}  // namespace tivar
