@@ -24,8 +24,9 @@ import sys
 import tempfile
 import zlib
 
-# What a memory report's box says, in either language.
-MEMORY_REPORT = re.compile(r"памят|Memory overflow|memory", re.IGNORECASE)
+# What the box of a failed allocation says, in either language: the memory
+# reports, and those of a module, an element or a query that could not be made.
+MEMORY_REPORT = re.compile(r"памят|Memory overflow|Невозможно создать|Не удалось создать запрос", re.IGNORECASE)
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|terminate called|Segmentation fault")
 TIMEOUT = 60
 
@@ -104,6 +105,8 @@ class Run:
             return "normal"
         if not self.failed:
             return "different results with no failed allocation"
+        if self.rc == 1 and "недостаточно памяти" in self.stderr and not self.out and not self.boxes:
+            return "report"  # the native runner's own, before the interpreter ran
         if self.rc != p.exit_code:
             return f"exit code {self.rc}"
         boxes = self.boxes.decode("utf-8", "replace").split("== ")
@@ -189,7 +192,7 @@ def site_names(interpreter, root, offsets):
 
 def main():
     interpreter, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    runs_per_program = int(os.environ.get("TIVAR_OOM_RUNS", "24"))
+    runs_per_program = int(os.environ.get("TIVAR_OOM_RUNS", "100"))
     programs = []
     for folder in ("tests/programs", "tests/oom/programs"):
         folder = os.path.join(root, folder)
