@@ -11,7 +11,7 @@ exit code; never a crash, a sanitizer's report, std::terminate or a hang.
 Each program is first run with no failure, which must give its expected
 results and says how many allocations the run makes (M). The runs with a
 failure then take N = 1 .. M with a stride, so that a program gets about
-TIVAR_OOM_RUNS runs (default 24); TIVAR_OOM_FULL=1 takes every N.
+TIVAR_OOM_RUNS runs (default 100); TIVAR_OOM_FULL=1 takes every N.
 Prints what it found and the figures: allocations counted, failures
 injected, distinct sites that failed (the first frame of tivar's own code
 below the allocation), and how the runs ended."""
