@@ -80,21 +80,22 @@ int runInterpreter(const std::string& line) {
     platform::registerWindowClasses();
     if (!platform::createBackBuffer()) reportText("CreateCompatibleBitmap failed");
 
-    if (equalsNoCase(startOption, "t")) {
-        int r = translateAndSave ? translateAndSave(programPath) : 1;
-        platform::stopGraphics();
-        (void)r;
-        return 1;
-    }
-    int code = 0;
+    const bool translateOnly = equalsNoCase(startOption, "t");
+    int code = translateOnly ? 1 : 0;
     try {
+        if (translateOnly) {
+            if (translateAndSave) translateAndSave(programPath);
+            platform::stopGraphics();
+            return code;
+        }
         loadProgram(programPath);
         // The start action has returned: a program with no window left has
         // nothing to wait for, and ends (it would stay an invisible process).
         if (!platform::quitPosted() && !(programHasShownWindow && programHasShownWindow())) platform::postQuit(0);
         code = platform::runMessageLoop();
     } catch (const std::bad_alloc&) {
-        reportOutOfMemory();
+        // Exit code 1 when not even the report could be shown.
+        if (!reportOutOfMemory()) code = 1;
     }
     platform::stopGraphics();
     return code;
