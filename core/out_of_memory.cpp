@@ -11,11 +11,18 @@
 
 namespace tivar {
 
-void reportOutOfMemory() {
+bool reportOutOfMemory() {
     ++reportCount;
-    if (platform::quitPosted()) return;
-    platform::showInfoBox(cp("ТИВАР-5"), errorText(5));
+    bool shown = true;
+    if (!platform::quitPosted()) {
+        try {
+            platform::showInfoBox(cp("ТИВАР-5"), errorText(5));
+        } catch (const std::bad_alloc&) {
+            shown = false;  // the memory is still short: the program just ends
+        }
+    }
     platform::postQuit(0);
+    return shown;
 }
 
 int executeOrReportMemory() {

@@ -6,8 +6,9 @@
 namespace tivar {
 
 // Shows "Недостаточно памяти." (unless the program is already ending) and
-// ends the program once control is back in the message loop.
-void reportOutOfMemory();
+// ends the program once control is back in the message loop. Never throws:
+// false when even the box could not be made.
+bool reportOutOfMemory();
 
 // Runs the executor from its current position; an allocation that fails
 // inside ends the run with the report above, the executor's run depth
