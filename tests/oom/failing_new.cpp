@@ -3,7 +3,8 @@
 // the N-th allocation after arming fail, as an exhausted heap would: the
 // throwing forms throw std::bad_alloc, the nothrow forms return null. Each
 // allocation goes to malloc, so the sanitizers still see every block.
-//   TIVAR_FAIL_ALLOCATION=N   the allocation to fail (0 or unset: none)
+//   TIVAR_FAIL_ALLOCATION=N   the allocation to fail (0 or unset: none);
+//                             N+ fails that one and every one after it
 //   TIVAR_ALLOCATION_LOG=FILE at exit, "allocations M"; when one failed,
 //                             first "failed" and the return addresses of
 //                             its stack (offsets in the executable)
@@ -22,6 +23,7 @@ namespace {
 std::atomic<bool> armed{false};
 std::atomic<unsigned long> counted{0};
 unsigned long failAt = 0;
+bool failAfter = false;  // every allocation from failAt on fails
 const char* logPath = nullptr;
 
 // Writes the stack of the failing allocation: the caller's sites, each as
@@ -56,8 +58,8 @@ void logCount() {
 bool failsNow() {
     if (!armed.load(std::memory_order_relaxed)) return false;
     unsigned long n = counted.fetch_add(1) + 1;
-    if (n != failAt) return false;
-    logFailure();
+    if (failAt == 0 || n < failAt || (n > failAt && !failAfter)) return false;
+    if (n == failAt) logFailure();
     return true;
 }
 
@@ -78,7 +80,11 @@ void* allocateAligned(std::size_t size, std::size_t alignment) {
 namespace tivar::test {
 
 void armAllocationFailure() {
-    if (const char* n = std::getenv("TIVAR_FAIL_ALLOCATION")) failAt = std::strtoul(n, nullptr, 10);
+    if (const char* n = std::getenv("TIVAR_FAIL_ALLOCATION")) {
+        char* end = nullptr;
+        failAt = std::strtoul(n, &end, 10);
+        failAfter = end && *end == '+';
+    }
     logPath = std::getenv("TIVAR_ALLOCATION_LOG");
     if (logPath && *logPath == 0) logPath = nullptr;
     if (logPath) std::remove(logPath);

@@ -12,6 +12,10 @@ Each program is first run with no failure, which must give its expected
 results and says how many allocations the run makes (M). The runs with a
 failure then take N = 1 .. M with a stride, so that a program gets about
 TIVAR_OOM_RUNS runs (default 100); TIVAR_OOM_FULL=1 takes every N.
+Some runs (TIVAR_OOM_PERSISTENT_RUNS a program, default 10) fail every
+allocation from the N-th on: there the report itself may be lost, but the
+run must still end without a crash, and with exit code 1 when no report
+could be shown.
 Prints what it found and the figures: allocations counted, failures
 injected, distinct sites that failed (the first frame of tivar's own code
 below the allocation), and how the runs ended."""
@@ -29,6 +33,8 @@ import zlib
 MEMORY_REPORT = re.compile(r"памят|Memory overflow|Невозможно создать|Не удалось создать запрос", re.IGNORECASE)
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|terminate called|Segmentation fault")
 TIMEOUT = 60
+# Programs also translated with "-t" under the injector, and run from their image.
+PRETRANSLATED = {"core_actions.v", "table_edit.v", "module_file.v", "execute_text.v", "texts.v"}
 
 
 def directives(path):
@@ -48,10 +54,15 @@ def directives(path):
 
 
 class Program:
-    def __init__(self, path):
+    """A program test, run as it is ("run"), translated with "-t"
+    ("translate": the image it writes is what is compared) or translated
+    first and its image run ("image")."""
+    def __init__(self, path, mode="run"):
         self.path = path
         self.dir = os.path.dirname(path)
         self.name = os.path.splitext(os.path.basename(path))[0]
+        self.mode = mode
+        self.image = None  # "translate": the image of the run with no failure
         self.directives = directives(path)
         self.answer = "no"
         self.exit_code = 0
@@ -66,6 +77,11 @@ class Program:
                 self.fixtures.append(rest.strip())
         self.out = self.read_expected(".out", "cp1251")
         self.boxes = self.read_expected(".boxes", "utf-8")
+        if mode == "translate":
+            self.exit_code, self.out, self.boxes = 1, b"", b""
+
+    def label(self):
+        return self.name if self.mode == "run" else f"{self.name} ({self.mode})"
 
     def read_expected(self, suffix, encoding):
         path = os.path.join(self.dir, self.name + suffix)
@@ -81,8 +97,9 @@ class Program:
 
 
 class Run:
-    def __init__(self, program, n, rc, out, boxes, stderr, log, timed_out):
-        self.program, self.n, self.rc, self.out, self.boxes = program, n, rc, out, boxes
+    def __init__(self, program, n, persistent, rc, out, boxes, image, stderr, log, timed_out):
+        self.program, self.n, self.rc, self.out, self.boxes, self.image = program, n, rc, out, boxes, image
+        self.persistent = persistent
         self.stderr, self.timed_out = stderr, timed_out
         self.failed = any(line.startswith("failed") for line in log)
         self.allocations = next((int(line.split()[1]) for line in log if line.startswith("allocations")), None)
@@ -90,7 +107,8 @@ class Run:
 
     def normal(self):
         p = self.program
-        return self.rc == p.exit_code and self.out == p.out and self.boxes == p.boxes
+        return (self.rc == p.exit_code and self.out == p.out and self.boxes == p.boxes and
+                (p.image is None or self.image == p.image))
 
     def verdict(self):
         """'normal', 'report', or a fault's description."""
@@ -107,6 +125,8 @@ class Run:
             return "different results with no failed allocation"
         if self.rc == 1 and "недостаточно памяти" in self.stderr and not self.out and not self.boxes:
             return "report"  # the native runner's own, before the interpreter ran
+        if self.persistent:
+            return self.persistent_verdict()
         if self.rc != p.exit_code:
             return f"exit code {self.rc}"
         boxes = self.boxes.decode("utf-8", "replace").split("== ")
@@ -118,10 +138,28 @@ class Run:
             return "other boxes before the memory report"
         if p.answer == "no" and not p.out.startswith(self.out):
             return "out.txt is not the start of the normal one"
+        if p.image is not None and self.image not in (b"", p.image):
+            return "an image unlike the normal one was written"
+        return "report"
+
+    def persistent_verdict(self):
+        """Every allocation from the N-th on fails: the report itself may not
+        be shown, but then the exit code says that the run failed."""
+        p = self.program
+        boxes = self.boxes.decode("utf-8", "replace")
+        # ("-t" always ends with exit code 1: there the missing image tells.)
+        if self.rc == p.exit_code and not MEMORY_REPORT.search(boxes) and not (p.mode == "translate" and not self.image):
+            return "a failed run ended as a normal one"
+        if self.rc not in (p.exit_code, 1):
+            return f"exit code {self.rc}"
+        if p.answer == "no" and not p.out.startswith(self.out):
+            return "out.txt is not the start of the normal one"
+        if p.image is not None and self.image not in (b"", p.image):
+            return "an image unlike the normal one was written"
         return "report"
 
 
-def run(interpreter, program, n):
+def run(interpreter, program, n, persistent=False):
     with tempfile.TemporaryDirectory(prefix=f"tivar-oom.{program.name}.") as work:
         shutil.copy(program.path, os.path.join(work, program.name + ".v"))
         for fixture in program.fixtures:
@@ -129,12 +167,18 @@ def run(interpreter, program, n):
             os.makedirs(os.path.dirname(target), exist_ok=True)
             source = os.path.join(program.dir, "fixtures", fixture)
             (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
+        source, image = program.name + ".v", program.name + ".+"
+        options = [interpreter, f"--answer={program.answer}", "--boxes=boxes.txt"]
+        if program.mode == "image":
+            # "-t" ends with exit code 1 when the image is written.
+            subprocess.run(options[:2] + [source, "-t"], cwd=work, env=dict(os.environ, TIVAR_FAIL_ALLOCATION="0"),
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+        command = {"run": [source], "translate": [source, "-t"], "image": [image]}[program.mode]
         log_path = os.path.join(work, "allocations.log")
-        env = dict(os.environ, TIVAR_FAIL_ALLOCATION=str(n), TIVAR_ALLOCATION_LOG=log_path)
+        env = dict(os.environ, TIVAR_FAIL_ALLOCATION=f"{n}+" if persistent else str(n), TIVAR_ALLOCATION_LOG=log_path)
         timed_out = False
         try:
-            done = subprocess.run([interpreter, f"--answer={program.answer}", "--boxes=boxes.txt",
-                                   program.name + ".v"], cwd=work, env=env, stdin=subprocess.DEVNULL,
+            done = subprocess.run(options + command, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                   capture_output=True, timeout=TIMEOUT)
             rc, stderr = done.returncode, done.stderr.decode("utf-8", "replace")
         except subprocess.TimeoutExpired as e:
@@ -144,16 +188,17 @@ def run(interpreter, program, n):
             path = os.path.join(work, name)
             return open(path, "rb").read() if os.path.exists(path) else b""
         log = read("allocations.log").decode().splitlines()
-        return Run(program, n, rc, read("out.txt"), read("boxes.txt"), stderr, log, timed_out)
+        return Run(program, n, persistent, rc, read("out.txt"), read("boxes.txt"), read(image) if program.mode == "translate" else None,
+                   stderr, log, timed_out)
 
 
-def chosen(program, count, runs):
+def chosen(program, count, runs, every=True):
     """The allocations to fail: a stride over 1..count, started at a place
     that differs from program to program (so that together they cover more)."""
-    if os.environ.get("TIVAR_OOM_FULL") == "1" or count <= runs:
+    if (every and os.environ.get("TIVAR_OOM_FULL") == "1") or count <= runs:
         return list(range(1, count + 1))
     stride = -(-count // runs)
-    start = 1 + zlib.crc32(program.name.encode()) % stride
+    start = 1 + zlib.crc32(program.label().encode()) % stride
     picked = list(range(start, count + 1, stride))
     # The first allocations of a run and its last ones are always tried.
     return sorted(set(picked) | {1, 2, 3, count - 1, count})
@@ -193,6 +238,7 @@ def site_names(interpreter, root, offsets):
 def main():
     interpreter, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs_per_program = int(os.environ.get("TIVAR_OOM_RUNS", "100"))
+    persistent_runs = int(os.environ.get("TIVAR_OOM_PERSISTENT_RUNS", "10"))
     programs = []
     for folder in ("tests/programs", "tests/oom/programs"):
         folder = os.path.join(root, folder)
@@ -201,18 +247,24 @@ def main():
                 p = Program(os.path.join(folder, name))
                 if p.native():
                     programs.append(p)
+                if name in PRETRANSLATED:
+                    programs += [Program(p.path, "translate"), Program(p.path, "image")]
     faults, verdicts, counted, injected = [], {}, 0, 0
     offsets = {}  # failing stack -> how many runs
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         baselines = list(pool.map(lambda p: run(interpreter, p, 0), programs))
         jobs = []
         for p, base in zip(programs, baselines):
+            if p.mode == "translate" and base.rc == 1 and base.image:
+                p.image = base.image
             if base.verdict() != "normal" or base.allocations is None:
-                faults.append(f"{p.name}: the run with no failure did not end normally: {base.verdict()}\n"
+                faults.append(f"{p.label()}: the run with no failure did not end normally: {base.verdict()}\n"
                               f"{base.stderr[-2000:]}")
                 continue
             counted += base.allocations
             jobs += [pool.submit(run, interpreter, p, n) for n in chosen(p, base.allocations, runs_per_program)]
+            jobs += [pool.submit(run, interpreter, p, n, True)
+                     for n in chosen(p, base.allocations, persistent_runs, every=False)]
         for job in jobs:
             r = job.result()
             v = r.verdict()
@@ -222,7 +274,8 @@ def main():
             kind = v if v in ("normal", "report") else "fault"
             verdicts[kind] = verdicts.get(kind, 0) + 1
             if kind == "fault":
-                faults.append(f"{r.program.name}, allocation {r.n} failing: {v} (exit code {r.rc})\n"
+                faults.append(f"{r.program.label()}, allocation {r.n}{' and all after it' if r.persistent else ''} "
+                              f"failing: {v} (exit code {r.rc})\n"
                               f"{r.stderr[-3000:]}")
     names = site_names(interpreter, root, {o for stack in offsets for o in stack})
     sites = {}
