@@ -195,6 +195,8 @@ def run(interpreter, program, n, persistent=False):
 def chosen(program, count, runs, every=True):
     """The allocations to fail: a stride over 1..count, started at a place
     that differs from program to program (so that together they cover more)."""
+    if runs <= 0:
+        return []
     if (every and os.environ.get("TIVAR_OOM_FULL") == "1") or count <= runs:
         return list(range(1, count + 1))
     stride = -(-count // runs)

@@ -1,5 +1,6 @@
-// A sheet made in memory: rows and columns added, cells set, rows copied to another sheet,
-// saved as text, its sizes and cells read back.
+// test: fixture prices.sht
+// A sheet made in memory: rows and columns added, cells set, rows copied to
+// another sheet, saved as text and read back in text mode; a sheet file read.
 Действие Начало().
     пс = Символ(13) & Символ(10).
     Л Это Модуль("Лист").
@@ -17,6 +18,11 @@
     р = р & "3 " & Л:Сохранить("s.txt") & " " & ДлинаФайла("s.txt") & пс.
     Л:УдалитьСтроку(1).
     р = р & "4 " & Л:КоличествоСтрок() & " " & Л:Получить(1; 1) & пс.
+    Т Это Модуль("Лист").
+    Т:РЕЖИМТЕКСТА(1).
+    р = р & "5 " & Т:Открыть("s.txt") & " " & Т:КоличествоСтрок() & " " & Т:Получить(2; 2) & пс.
+    Ф Это Модуль("Лист").
+    р = р & "6 " & Ф:Открыть("prices.sht") & " " & Ф:КоличествоСтрок() & " " & Ф:КоличествоКолонок() & " " & Ф:Получить(1; 1) & " " & Ф:Жирный(1; 1) & " " & Ф:Получить(2; 2) & " " & Ф:Получить(2; 3) & пс.
     Удалить("out.txt").
     ОткрытьФайл("out.txt"; 0).
     Записать(0; р).

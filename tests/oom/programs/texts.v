@@ -1,6 +1,7 @@
-// Texts that grow and many texts: a text grown a thousand times (its store
-// grows and is compacted), three hundred texts in an array, cut, searched,
-// replaced and changed in case, an amount in words and a date in words.
+// Texts that grow and many texts: a text grown a thousand times, three
+// hundred texts in an array, cut, searched, replaced and changed in case, an
+// amount in words and a date in words; a text grown to 120 000 characters and
+// cut to a longer text each time, 120 times (the store of texts grows and is compacted).
 Действие Начало().
     пс = Символ(13) & Символ(10).
     т = "".
@@ -20,6 +21,12 @@
     р = р & "3 " & ВРегистр(м[7]) & " " & Найти(т; "ба"; 1) & " " & Заменить("мама мыла раму"; "ма"; "па") & пс.
     р = р & "4 " & Формат(1234,56; "ЧСП") & пс.
     р = р & "5 " & Формат("05.03.2023"; "ДДД ММММ ГГГГ") & пс.
+    ч = "0123456789". ч = ч & ч & ч & ч & ч & ч & ч & ч & ч & ч.
+    д = "". i = 1.
+    Пока i <= 1200. д = д & ч. i = i + 1. КонецПока.
+    i = 1.
+    Пока i <= 120. е = СтрСлева(д; 100000 + i). i = i + 1. КонецПока.
+    р = р & "6 " & Длина(д) & " " & Длина(е) & " " & СтрСправа(е; 5) & пс.
     Удалить("out.txt").
     ОткрытьФайл("out.txt"; 0).
     Записать(0; р).
