@@ -40,6 +40,7 @@ void parseCommandLine(const std::string& line, const std::string& currentDirecto
 }
 
 int runInterpreter(const std::string& line) {
+    platform::reportFailedAllocation = [] { reportOutOfMemory(); };
     platform::startGraphics();
     if (!reserveArena()) {
         startupMessage("Недостаточно памяти.");
