@@ -21,7 +21,8 @@ bool reportOutOfMemory() {
             shown = false;  // the memory is still short: the program just ends
         }
     }
-    platform::postQuit(0);
+    // Without its box the exit code is left to tell of the failure.
+    platform::postQuit(shown ? 0 : 1);
     return shown;
 }
 

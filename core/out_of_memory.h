@@ -7,7 +7,7 @@ namespace tivar {
 
 // Shows "Недостаточно памяти." (unless the program is already ending) and
 // ends the program once control is back in the message loop. Never throws:
-// false when even the box could not be made.
+// false when even the box could not be made (the program's exit code is then 1).
 bool reportOutOfMemory();
 
 // Runs the executor from its current position; an allocation that fails
