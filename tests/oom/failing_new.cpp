@@ -10,12 +10,17 @@
 //                             its stack (offsets in the executable)
 #include "tests/oom/failing_new.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <execinfo.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <new>
 
 namespace {
@@ -27,9 +32,16 @@ bool failAfter = false;  // every allocation from failAt on fails
 const char* logPath = nullptr;
 
 // Writes the stack of the failing allocation: the caller's sites, each as
-// an offset in the executable, so that addr2line can name them later.
+// an offset in the executable, so that addr2line can name them later (on
+// Windows only that it failed).
 void logFailure() {
     if (!logPath) return;
+#ifdef _WIN32
+    if (FILE* f = std::fopen(logPath, "w")) {
+        std::fprintf(f, "failed %lu\n", failAt);
+        std::fclose(f);
+    }
+#else
     void* frames[32];
     int n = backtrace(frames, 32);
     FILE* f = std::fopen(logPath, "w");
@@ -44,6 +56,7 @@ void logFailure() {
                          static_cast<unsigned long>(static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase) - 1));
     }
     std::fclose(f);
+#endif
 }
 
 void logCount() {
@@ -70,9 +83,21 @@ void* allocate(std::size_t size) {
 
 void* allocateAligned(std::size_t size, std::size_t alignment) {
     if (failsNow()) return nullptr;
-    void* p = nullptr;
     if (alignment < sizeof(void*)) alignment = sizeof(void*);
+#ifdef _WIN32
+    return _aligned_malloc(size ? size : 1, alignment);
+#else
+    void* p = nullptr;
     return posix_memalign(&p, alignment, size ? size : 1) == 0 ? p : nullptr;
+#endif
+}
+
+void freeAligned(void* p) {
+#ifdef _WIN32
+    _aligned_free(p);
+#else
+    std::free(p);
+#endif
 }
 
 }  // namespace
@@ -128,9 +153,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { freeAligned(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { freeAligned(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { freeAligned(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { freeAligned(p); }

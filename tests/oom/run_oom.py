@@ -6,7 +6,10 @@ out.txt and boxes) or with a clean report: a box about memory, the boxes
 before it and out.txt as far as they go those of the normal run, the normal
 exit code; never a crash, a sanitizer's report, std::terminate or a hang.
 
-  run_oom.py INTERPRETER SOURCE-ROOT
+  run_oom.py INTERPRETER SOURCE-ROOT [RUNBOX]
+
+With RUNBOX, INTERPRETER is tivar_oom.exe, run under Wine by the box
+answerer RUNBOX (runbox.exe); it runs the programs with windows as well.
 
 Each program is first run with no failure, which must give its expected
 results and says how many allocations the run makes (M). The runs with a
@@ -32,7 +35,7 @@ import zlib
 # reports, and those of a module, an element or a query that could not be made.
 MEMORY_REPORT = re.compile(r"памят|Memory overflow|Невозможно создать|Не удалось создать запрос", re.IGNORECASE)
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|terminate called|Segmentation fault")
-TIMEOUT = 60
+TIMEOUT = 90  # (the box answerer ends a tivar.exe run after 60 s itself)
 # Programs also translated with "-t" under the injector, and run from their image.
 PRETRANSLATED = {"core_actions.v", "table_edit.v", "module_file.v", "execute_text.v", "texts.v"}
 
@@ -123,8 +126,9 @@ class Run:
             return "normal"
         if not self.failed:
             return "different results with no failed allocation"
-        if self.rc == 1 and "недостаточно памяти" in self.stderr and not self.out and not self.boxes:
-            return "report"  # the native runner's own, before the interpreter ran
+        if self.rc == 1 and not self.out and ("недостаточно памяти" in self.stderr and not self.boxes or
+                                              MEMORY_REPORT.search(self.boxes.decode("utf-8", "replace"))):
+            return "report"  # the runner's own, before the interpreter ran, or no report could be shown
         if self.persistent:
             return self.persistent_verdict()
         if self.rc != p.exit_code:
@@ -159,6 +163,19 @@ class Run:
         return "report"
 
 
+RUNBOX = None  # tivar_oom.exe: the box answerer it runs under (Wine)
+
+
+def command_line(interpreter, answer):
+    """The command that runs the interpreter, to which the program's own
+    command line is added."""
+    if RUNBOX is None:
+        return [interpreter, f"--answer={answer}", "--boxes=boxes.txt"]
+    wine = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-exec.sh")
+    return [wine, RUNBOX, "--answer", answer, "--log", "boxes.txt", "--timeout", "60", "--",
+            "Z:" + interpreter.replace("/", "\\")]
+
+
 def run(interpreter, program, n, persistent=False):
     with tempfile.TemporaryDirectory(prefix=f"tivar-oom.{program.name}.") as work:
         shutil.copy(program.path, os.path.join(work, program.name + ".v"))
@@ -168,11 +185,13 @@ def run(interpreter, program, n, persistent=False):
             source = os.path.join(program.dir, "fixtures", fixture)
             (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
         source, image = program.name + ".v", program.name + ".+"
-        options = [interpreter, f"--answer={program.answer}", "--boxes=boxes.txt"]
+        options = command_line(interpreter, program.answer)
         if program.mode == "image":
             # "-t" ends with exit code 1 when the image is written.
-            subprocess.run(options[:2] + [source, "-t"], cwd=work, env=dict(os.environ, TIVAR_FAIL_ALLOCATION="0"),
+            subprocess.run(options + [source, "-t"], cwd=work, env=dict(os.environ, TIVAR_FAIL_ALLOCATION="0"),
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+            if os.path.exists(os.path.join(work, "boxes.txt")):
+                os.remove(os.path.join(work, "boxes.txt"))
         command = {"run": [source], "translate": [source, "-t"], "image": [image]}[program.mode]
         log_path = os.path.join(work, "allocations.log")
         env = dict(os.environ, TIVAR_FAIL_ALLOCATION=f"{n}+" if persistent else str(n), TIVAR_ALLOCATION_LOG=log_path)
@@ -238,22 +257,30 @@ def site_names(interpreter, root, offsets):
 
 
 def main():
+    global RUNBOX
     interpreter, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    runs_per_program = int(os.environ.get("TIVAR_OOM_RUNS", "100"))
-    persistent_runs = int(os.environ.get("TIVAR_OOM_PERSISTENT_RUNS", "10"))
+    if len(sys.argv) > 3:
+        RUNBOX = os.path.abspath(sys.argv[3])
+    # Under Wine a run takes half a second: fewer runs a program there.
+    runs_per_program = int(os.environ.get("TIVAR_OOM_RUNS", "100" if RUNBOX is None else "12"))
+    persistent_runs = int(os.environ.get("TIVAR_OOM_PERSISTENT_RUNS", "10" if RUNBOX is None else "3"))
     programs = []
     for folder in ("tests/programs", "tests/oom/programs"):
         folder = os.path.join(root, folder)
         for name in sorted(os.listdir(folder)):
             if name.endswith(".v"):
                 p = Program(os.path.join(folder, name))
-                if p.native():
+                # tivar.exe runs the programs with windows too (not those
+                # that drive Windows components: they share the registry).
+                if p.native() or (RUNBOX is not None and "win32" not in p.directives):
                     programs.append(p)
                 if name in PRETRANSLATED:
                     programs += [Program(p.path, "translate"), Program(p.path, "image")]
     faults, verdicts, counted, injected = [], {}, 0, 0
     offsets = {}  # failing stack -> how many runs
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    # Wine runs share one wineserver: fewer at once.
+    workers = os.cpu_count() or 2
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers if RUNBOX is None else min(workers, 8)) as pool:
         baselines = list(pool.map(lambda p: run(interpreter, p, 0), programs))
         jobs = []
         for p, base in zip(programs, baselines):
@@ -279,7 +306,7 @@ def main():
                 faults.append(f"{r.program.label()}, allocation {r.n}{' and all after it' if r.persistent else ''} "
                               f"failing: {v} (exit code {r.rc})\n"
                               f"{r.stderr[-3000:]}")
-    names = site_names(interpreter, root, {o for stack in offsets for o in stack})
+    names = site_names(interpreter, root, {o for stack in offsets for o in stack}) if RUNBOX is None else {}
     sites = {}
     for stack, vs in offsets.items():
         site = next((names[o] for o in stack if names.get(o)), "?")
