@@ -4,8 +4,11 @@
 //   --boxes=FILE      also append every box to FILE (UTF-8)
 //   --dump            print the program's compiled code, action by action,
 //                     and end without running it
+// An allocation that fails before the interpreter runs is told on standard
+// error (exit code 1); once it runs, the interpreter reports its own.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/code_dump.h"
@@ -28,9 +31,7 @@ int dumpProgram(const std::string& utf8Path) {
     return ok ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runNative(int argc, char** argv) {
     tivar::platform::ConsoleBoxOptions options;
     std::string commandLine;
     bool dump = false;
@@ -57,4 +58,15 @@ int main(int argc, char** argv) {
     tivar::installLibrary();
     if (dump) return dumpProgram(commandLine);
     return tivar::runInterpreter(tivar::utf8ToCp1251(commandLine));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return runNative(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tivar: недостаточно памяти\n", stderr);
+        return 1;
+    }
 }

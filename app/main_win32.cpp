@@ -1,7 +1,9 @@
 // tivar.exe: the interpreter's process entry. Its command line is the
 // program path, optionally followed by one separating character and "-t".
+// An allocation that fails before the interpreter runs is told in a box.
 #include <windows.h>
 
+#include <new>
 #include <string>
 
 #include "core/cp1251.h"
@@ -31,6 +33,13 @@ std::string argumentsOfCommandLine() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    tivar::installLibrary();
-    return tivar::runInterpreter(argumentsOfCommandLine());
+    try {
+        tivar::installLibrary();
+        return tivar::runInterpreter(argumentsOfCommandLine());
+    } catch (const std::bad_alloc&) {
+        // Before the interpreter runs (it reports its own): a box that
+        // needs no memory of ours, and exit code 1.
+        MessageBoxW(nullptr, L"Недостаточно памяти.", L"ТИВАР-5", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        return 1;
+    }
 }

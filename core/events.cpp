@@ -6,6 +6,7 @@
 #include "core/arrays.h"
 #include "core/cp1251.h"
 #include "core/executor.h"
+#include "core/out_of_memory.h"
 #include "core/module_table.h"
 #include "core/numbers.h"
 #include "core/string_pool.h"
@@ -169,7 +170,8 @@ void runEventAction(int action, int scope) {
     }
     executor.position = symbolTable[action].codePosition + 1;
     executor.runtimeScope = scope;
-    execute();
+    // Events come through window procedures: nothing may leave by an exception.
+    executeOrReportMemory();
     if (executor.callStack.size() > depth) executor.callStack.resize(depth);
     executor.position = savedPosition;
     valueStack.top = savedTop;

@@ -1,9 +1,12 @@
 // Start-up (see startup.h).
 #include "core/startup.h"
 
+#include <new>
+
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
+#include "core/out_of_memory.h"
 #include "platform/platform.h"
 
 namespace tivar {
@@ -37,6 +40,7 @@ void parseCommandLine(const std::string& line, const std::string& currentDirecto
 }
 
 int runInterpreter(const std::string& line) {
+    platform::reportFailedAllocation = [] { reportOutOfMemory(); };
     platform::startGraphics();
     if (!reserveArena()) {
         startupMessage("Недостаточно памяти.");
@@ -77,17 +81,23 @@ int runInterpreter(const std::string& line) {
     platform::registerWindowClasses();
     if (!platform::createBackBuffer()) reportText("CreateCompatibleBitmap failed");
 
-    if (equalsNoCase(startOption, "t")) {
-        int r = translateAndSave ? translateAndSave(programPath) : 1;
-        platform::stopGraphics();
-        (void)r;
-        return 1;
+    const bool translateOnly = equalsNoCase(startOption, "t");
+    int code = translateOnly ? 1 : 0;
+    try {
+        if (translateOnly) {
+            if (translateAndSave) translateAndSave(programPath);
+            platform::stopGraphics();
+            return code;
+        }
+        loadProgram(programPath);
+        // The start action has returned: a program with no window left has
+        // nothing to wait for, and ends (it would stay an invisible process).
+        if (!platform::quitPosted() && !(programHasShownWindow && programHasShownWindow())) platform::postQuit(0);
+        code = platform::runMessageLoop();
+    } catch (const std::bad_alloc&) {
+        // Exit code 1 when not even the report could be shown.
+        if (!reportOutOfMemory()) code = 1;
     }
-    loadProgram(programPath);
-    // The start action has returned: a program with no window left has
-    // nothing to wait for, and ends (it would stay an invisible process).
-    if (!platform::quitPosted() && !(programHasShownWindow && programHasShownWindow())) platform::postQuit(0);
-    int code = platform::runMessageLoop();
     platform::stopGraphics();
     return code;
 }

@@ -48,6 +48,9 @@ int runMessageLoop();
 // Whether a quit request has been posted since the last clearQuit.
 bool quitPosted();
 void clearQuit();
+// Called when an allocation fails inside a window procedure, where no
+// exception may go back into the system; set by the interpreter's start-up.
+extern void (*reportFailedAllocation)();
 
 // Set by the event routing: every message "Подождать" takes from the queue
 // (a const MSG* on Windows) is also handed here after it has been dispatched,

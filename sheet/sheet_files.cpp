@@ -89,7 +89,8 @@ bool readCellTexts(DataTable& t, int r, CellRecord& cell) {
     return setPoolText(cell.value, v) && setPoolText(cell.fontName, f) && setPoolText(cell.formula, formula);
 }
 
-// Reads a whole file; false after reporting error 21.
+// Reads a whole file; false after reporting error 21 (or, when its bytes
+// find no memory, the memory report).
 bool readWholeFile(const std::string& path, std::string& out) {
     namespace fs = platform::fs;
     platform::FileHandle f = fs::open(path, fs::OpenMode{});
@@ -100,7 +101,8 @@ bool readWholeFile(const std::string& path, std::string& out) {
         try {
             out.resize(static_cast<std::size_t>(size));
         } catch (const std::bad_alloc&) {
-            ok = false;
+            fs::close(f);
+            return reportTextWithDetail(cp("Невозможно выделить память для файла "), path), false;
         }
     }
     if (ok && size > 0) ok = fs::read(f, out.data(), out.size()) == size;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "core/cp1251.h"
@@ -341,18 +342,15 @@ Search* findFirst(const std::string& pattern, std::string& name) {
     std::string folder = sep == std::string::npos ? "." : sep == 0 ? "/" : pat.substr(0, sep);
     std::string last = sep == std::string::npos ? pat : pat.substr(sep + 1);
     if (last.empty()) return nullptr;
-    DIR* dir = opendir(nativePath(folder).c_str());
+    FolderListing dir(opendir(nativePath(folder).c_str()));
     if (!dir) return nullptr;
-    auto* s = new Search;
-    while (struct dirent* e = readdir(dir)) {
+    auto s = std::make_unique<Search>();
+    while (struct dirent* e = readdir(dir.get())) {
         std::string found = utf8ToCp1251(e->d_name);
         if (searchMatch(last, found)) s->names.push_back(std::move(found));
     }
-    closedir(dir);
-    if (s->names.empty()) {
-        delete s;
-        return nullptr;
-    }
+    dir.reset();
+    if (s->names.empty()) return nullptr;
     // A stable order: "." and ".." first, then without regard to case.
     auto rank = [](const std::string& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
     std::sort(s->names.begin(), s->names.end(), [&](const std::string& a, const std::string& b) {
@@ -362,7 +360,7 @@ Search* findFirst(const std::string& pattern, std::string& name) {
     });
     name = s->names[0];
     s->next = 1;
-    return s;
+    return s.release();
 }
 
 bool findNext(Search* search, std::string& name) {

@@ -6,10 +6,19 @@
 // included). A part that matches nothing is kept as written, so a new file
 // is created under the name the program gave.
 #pragma once
+#include <dirent.h>
+
+#include <memory>
 #include <string>
 
 namespace tivar::platform {
 
 std::string nativePath(const std::string& path);
+
+// An open folder listing, closed however its reader is left.
+struct FolderCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using FolderListing = std::unique_ptr<DIR, FolderCloser>;
 
 }  // namespace tivar::platform

@@ -21,13 +21,13 @@ bool exists(const std::string& p) {
 // The name in `folder` equal to `part` without regard to case; empty if none
 // (of several, the first in byte order, so that the choice is always the same).
 std::string nameWithoutCase(const std::string& folder, const std::string& part) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    FolderListing dir(opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir) return {};
     const std::string wanted = utf8ToCp1251(part);
     std::vector<std::string> found;
-    while (const dirent* e = readdir(dir))
+    while (const dirent* e = readdir(dir.get()))
         if (equalsNoCase(utf8ToCp1251(e->d_name), wanted)) found.emplace_back(e->d_name);
-    closedir(dir);
+    dir.reset();
     if (found.empty()) return {};
     return *std::min_element(found.begin(), found.end());
 }

@@ -134,6 +134,7 @@ void postQuit(int exitCode) {
 }
 
 bool quitPosted() { return quitRequested; }
+void (*reportFailedAllocation)() = nullptr;
 void clearQuit() {
     quitRequested = false;
     quitCode = 0;

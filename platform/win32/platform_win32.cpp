@@ -5,6 +5,8 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <new>
+
 #include "core/cp1251.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
@@ -28,12 +30,23 @@ std::string narrow(const wchar_t* w, std::size_t n) {
 }
 
 // The classes are registered with these: they call the procedures the
-// window modules set, whenever those are installed.
+// window modules set, whenever those are installed. A failed allocation
+// stops here (it cannot pass through the system's frames): it is reported
+// and the message is taken as handled.
+LRESULT guarded(WNDPROC procedure, HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (!procedure) return DefWindowProcW(h, m, w, l);
+    try {
+        return procedure(h, m, w, l);
+    } catch (const std::bad_alloc&) {
+        if (reportFailedAllocation) reportFailedAllocation();
+        return 0;
+    }
+}
 LRESULT CALLBACK windowClassTrampoline(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return windowClassProcedure ? windowClassProcedure(h, m, w, l) : DefWindowProcW(h, m, w, l);
+    return guarded(windowClassProcedure, h, m, w, l);
 }
 LRESULT CALLBACK sheetClassTrampoline(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return sheetClassProcedure ? sheetClassProcedure(h, m, w, l) : DefWindowProcW(h, m, w, l);
+    return guarded(sheetClassProcedure, h, m, w, l);
 }
 
 }  // namespace
@@ -107,6 +120,7 @@ void postQuit(int exitCode) {
 }
 
 bool quitPosted() { return quitRequested; }
+void (*reportFailedAllocation)() = nullptr;
 void clearQuit() { quitRequested = false; }
 
 int runMessageLoop() {
