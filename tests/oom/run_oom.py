@@ -78,6 +78,11 @@ class Program:
                 self.exit_code = int(rest)
             elif word == "fixture":
                 self.fixtures.append(rest.strip())
+        # A program that switches the error boxes off («КонтрольОшибок(0)»)
+        # chose to be told of failures by the values it gets, not by boxes.
+        with open(path, encoding="utf-8", errors="replace") as f:
+            source = f.read()
+        self.reports_off = re.search(r"(КонтрольОшибок|CheckError)\(\s*0\s*\)", source, re.I) is not None
         self.out = self.read_expected(".out", "cp1251")
         self.boxes = self.read_expected(".boxes", "utf-8")
         if mode == "translate":
@@ -137,7 +142,7 @@ class Run:
         expected = p.boxes.decode("utf-8", "replace").split("== ")
         k = next((i for i, b in enumerate(boxes) if MEMORY_REPORT.search(b)), None)
         if k is None:
-            return "different results and no memory report"
+            return "silent by choice" if p.reports_off else "different results and no memory report"
         if boxes[:k] != expected[:k]:
             return "other boxes before the memory report"
         if p.answer == "no" and not p.out.startswith(self.out):
@@ -152,7 +157,8 @@ class Run:
         p = self.program
         boxes = self.boxes.decode("utf-8", "replace")
         # ("-t" always ends with exit code 1: there the missing image tells.)
-        if self.rc == p.exit_code and not MEMORY_REPORT.search(boxes) and not (p.mode == "translate" and not self.image):
+        if (self.rc == p.exit_code and not MEMORY_REPORT.search(boxes) and not (p.mode == "translate" and not self.image)
+                and not p.reports_off):
             return "a failed run ended as a normal one"
         if self.rc not in (p.exit_code, 1):
             return f"exit code {self.rc}"
@@ -300,7 +306,7 @@ def main():
             injected += r.failed
             if r.failed:
                 offsets.setdefault(tuple(r.sites), []).append(v)
-            kind = v if v in ("normal", "report") else "fault"
+            kind = v if v in ("normal", "report", "silent by choice") else "fault"
             verdicts[kind] = verdicts.get(kind, 0) + 1
             if kind == "fault":
                 faults.append(f"{r.program.label()}, allocation {r.n}{' and all after it' if r.persistent else ''} "
