@@ -1,6 +1,8 @@
 // Test support (see support.h).
 #include "tests/unit/support.h"
 
+#include <gtest/gtest.h>
+
 #include "core/code_dump.h"
 #include "core/executor.h"
 #include "core/loader.h"
@@ -79,7 +81,13 @@ int runProgramText(const std::string& utf8, bool answerYes) {
 }
 
 namespace {
-int namedVariable(const std::string& utf8Name) { return findVariable(cp(utf8Name), 0); }
+// A test that reads a variable the program never made has a fault of its own:
+// it would read 0 or the empty text whatever the program did.
+int namedVariable(const std::string& utf8Name) {
+    int v = findVariable(cp(utf8Name), 0);
+    if (!v) ADD_FAILURE() << "the program has no variable " << utf8Name;
+    return v;
+}
 }  // namespace
 
 std::string variableText(const std::string& utf8Name) {

@@ -53,7 +53,7 @@ TEST(Label, DefaultsMembersAndTheParentRule) {
     EXPECT_EQ(variableNumber("ж"), 0xF0F0F0);  // the previous colour
     EXPECT_EQ(variableNumber("з"), 255);
     EXPECT_EQ(variableText("ии"), "1,2,3,4");
-    EXPECT_EQ(variableNumber("йй"), 0);
+    EXPECT_EQ(variableNumber("й"), 0);  // a write gives the previous value
     EXPECT_EQ(variableNumber("к"), 1);
     EXPECT_EQ(variableNumber("л"), 0);  // a write gives the new value
     EXPECT_EQ(variableNumber("м"), 0);

@@ -11,6 +11,7 @@
 #include "core/program_text.h"
 #include "core/startup.h"
 #include "core/symbols.h"
+#include "core/variables.h"
 #include "core/vocabulary.h"
 #include "tests/unit/support.h"
 
@@ -95,7 +96,7 @@ TEST(Loader, LanguageIsEnglishWhenActionBeginStandsOutsideQuotes) {
 TEST(Loader, TwoSlashesInALiteralStartAComment) {
     runProgramText("Действие Начало(). x = \"a//b\". y = 2.\n КонецДействия.");
     EXPECT_NE(variableText("x"), "a//b");
-    EXPECT_EQ(variableNumber("y"), 0);  // lost with the rest of the line
+    EXPECT_EQ(findVariable(cp("y"), 0), 0);  // lost with the rest of the line: never made
 }
 
 TEST(Loader, OverlongSentenceIsReportedNotOverflowed) {

@@ -248,14 +248,14 @@ TEST_F(TableFiles, AHeldFileIsRefusedToOtherTablesAndSavedThroughTheHold) {
             "Б:Открыть(\"" + path + "\"). строкБ2 = Б:КоличествоСтрок().\n"
             "А:Установить(1; 1; \"2\"). р3 = А:Сохранить().\n"
             "А:НоваяСтрока(). А:Установить(2; 1; \"3\"). р4 = А:РАЗБЛОКИРОВАТЬ().\n"
-            "строкА = А:КоличествоСтрок(). р5 = Б:Открыть(\"" + path + "\"). строкБ3 = Б:КоличествоСтрок().\n"
+            "строкиА = А:КоличествоСтрок(). р5 = Б:Открыть(\"" + path + "\"). строкБ3 = Б:КоличествоСтрок().\n"
             "р6 = Б:РАЗБЛОКИРОВАТЬ().");
     EXPECT_EQ(variableNumber("р1"), 1);
     EXPECT_EQ(variableNumber("строкБ"), 0);   // refused: the other table holds it
     EXPECT_EQ(variableNumber("строкБ2"), 0);  // not even read
     EXPECT_EQ(variableText("р3"), path);      // the save went through the held file
     EXPECT_EQ(variableText("р4"), path);
-    EXPECT_EQ(variableNumber("строкА"), 0);   // released and reset
+    EXPECT_EQ(variableNumber("строкиА"), 0);  // released and reset
     EXPECT_EQ(variableNumber("р5"), 1);
     EXPECT_EQ(variableNumber("строкБ3"), 2);
     EXPECT_EQ(variableNumber("р6"), 0);       // it holds nothing

@@ -52,7 +52,13 @@ protected:
         tivar::runProgram();
         pump(settleMs);
     }
-    static int variable(const char* utf8) { return tivar::findVariable(tivar::cp(utf8), 0); }
+    // A variable the program never made fails the test: reading it would give
+    // 0 whatever the program did.
+    static int variable(const char* utf8) {
+        int v = tivar::findVariable(tivar::cp(utf8), 0);
+        if (!v) ADD_FAILURE() << "the program has no variable " << utf8;
+        return v;
+    }
     static double number(const char* utf8) {
         int v = variable(utf8);
         return v ? tivar::variableTable[v].value : 0;
