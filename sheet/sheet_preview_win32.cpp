@@ -50,7 +50,7 @@ HWND hwnd(std::uintptr_t h) { return reinterpret_cast<HWND>(h); }
 
 std::wstring wide(const char* utf8) { return wideText(cp(utf8)); }
 
-struct ControlSpec {
+struct PreviewControlLayout {
     std::uintptr_t PreviewControls::*slot;
     const wchar_t* windowClass;
     const char* text;  // UTF-8
@@ -58,7 +58,7 @@ struct ControlSpec {
     int x, y, width, height;
 };
 
-const ControlSpec kControls[] = {
+const PreviewControlLayout kControls[] = {
     {&PreviewControls::print, L"BUTTON", "Печать", BS_PUSHBUTTON, 0, 4, 3, 64, 24},
     {&PreviewControls::previous, L"BUTTON", "Предыдущая", BS_PUSHBUTTON, 0, 72, 3, 96, 24},
     {&PreviewControls::next, L"BUTTON", "Следующая", BS_PUSHBUTTON, 0, 172, 3, 96, 24},
@@ -356,13 +356,13 @@ bool createControls(SheetRecord& s) {
     controlFont = makeFont(FW_NORMAL);
     pageLabelFont = makeFont(FW_BOLD);
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    for (const ControlSpec& spec : kControls) {
-        HWND c = CreateWindowExW(spec.exStyle, spec.windowClass, wide(spec.text).c_str(),
-                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | spec.style, spec.x, spec.y, spec.width, spec.height,
+    for (const PreviewControlLayout& control : kControls) {
+        HWND c = CreateWindowExW(control.exStyle, control.windowClass, wide(control.text).c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | control.style, control.x, control.y, control.width, control.height,
                                  previewWindow, nullptr, inst, nullptr);
         if (!c) return false;
-        s.previewControls.*spec.slot = handleOf(c);
-        HFONT font = spec.slot == &PreviewControls::page ? pageLabelFont : controlFont;
+        s.previewControls.*control.slot = handleOf(c);
+        HFONT font = control.slot == &PreviewControls::page ? pageLabelFont : controlFont;
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     const PreviewControls& c = s.previewControls;
