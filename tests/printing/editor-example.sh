@@ -10,19 +10,11 @@
 #   editor-example.sh TIVAR.EXE PRINTDRIVE.EXE EXAMPLE.v SAMPLE.txt TITLE FILE SHOTS_PREFIX
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/env.sh"
+source "$here/print_session.sh"
 tivar=$(readlink -f "$1") drive=$(readlink -f "$2") example=$(readlink -f "$3") sample=$(readlink -f "$4")
 title=$5 file=$6 shots=$7
 mkdir -p "$(dirname "$shots")"
-work=$(mktemp -d /tmp/tivar-editor.XXXXXX)
-cp "$example" "$work/example.v"
-cd "$work"
-tivar_display_start
-tivar_wineserver_start
-spool=$WINEPREFIX/print/out.ps
-rm -f "$spool"
-wine_run() { TIVAR_TEST_TIMEOUT=20 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" "$@" </dev/null 2>>drive.log | tr -d '\r'; }
-wine_run printer >/dev/null || { echo "FAIL: the test printer could not be set up"; exit 1; }
+print_session editor "$example" example.v
 
 TIVAR_TEST_TIMEOUT=90 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" run --log boxes.txt --timeout 70 \
     -- "Z:${tivar//\//\\}" example.v </dev/null >run.log 2>&1 &

@@ -13,19 +13,10 @@
 #   preview-test.sh TIVAR.EXE PRINTDRIVE.EXE PROGRAM.v SHOTS_PREFIX
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/env.sh"
+source "$here/print_session.sh"
 tivar=$(readlink -f "$1") drive=$(readlink -f "$2") program=$(readlink -f "$3") shots=$4
 mkdir -p "$(dirname "$shots")"
-work=$(mktemp -d /tmp/tivar-preview.XXXXXX)
-cp "$program" "$work/program.v"
-cd "$work"
-tivar_display_start
-tivar_wineserver_start
-spool=$WINEPREFIX/print/out.ps
-rm -f "$spool"
-# printdrive's lines end in CR LF.
-wine_run() { TIVAR_TEST_TIMEOUT=20 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" "$@" </dev/null 2>>drive.log | tr -d '\r'; }
-wine_run printer >/dev/null || { echo "FAIL: the test printer could not be set up"; exit 1; }
+print_session preview "$program" program.v
 
 TIVAR_TEST_TIMEOUT=90 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" run --log boxes.txt --timeout 70 \
     -- "Z:${tivar//\//\\}" program.v </dev/null >run.log 2>&1 &

@@ -7,24 +7,15 @@
 #   print-test.sh TIVAR.EXE PRINTDRIVE.EXE PROGRAM.v CHECK IMAGES_PREFIX [printdrive run options...]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/env.sh"
+source "$here/print_session.sh"
 tivar=$(readlink -f "$1") drive=$(readlink -f "$2") program=$(readlink -f "$3") check=$4 images=$5
 shift 5
 mkdir -p "$(dirname "$images")"
 rm -f "$images"_page*.png
-work=$(mktemp -d /tmp/tivar-print.XXXXXX)
-cp "$program" "$work/program.v"
-cd "$work"
+print_session print "$program" program.v
 # Pictures a program may print: 12 × 10 blue and 100 × 10 green.
 convert -size 12x10 xc:blue BMP3:picture.bmp
 convert -size 100x10 xc:lime BMP3:wide.bmp
-tivar_display_start
-tivar_wineserver_start
-spool=$WINEPREFIX/print/out.ps
-mkdir -p "$(dirname "$spool")"
-rm -f "$spool"
-TIVAR_TEST_TIMEOUT=20 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" printer </dev/null >printer.log 2>&1 ||
-    { echo "FAIL: the test printer could not be set up"; cat printer.log; exit 1; }
 
 TIVAR_TEST_TIMEOUT=60 "$TIVAR_ROOT/scripts/wine-exec.sh" "$drive" run --log boxes.txt --timeout 40 "$@" \
     -- "Z:${tivar//\//\\}" program.v </dev/null >run.log 2>&1 || { echo "FAIL: the program ended badly"; cat run.log; }
