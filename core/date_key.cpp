@@ -1,30 +1,30 @@
-// DateKey (see numbers.h).
+// The fields of date texts and DateKey (see numbers.h).
 #include <cstdio>
 
 #include "core/numbers.h"
 
 namespace tivar {
-namespace {
 
-// The decimal integer read at the start of s[from, from + len): as atoi does,
-// leading blanks and a sign, then digits.
-int readInt(const std::string& s, std::size_t from, std::size_t len) {
-    std::string part = from < s.size() ? s.substr(from, len) : std::string();
+int readDateField(std::string_view text, std::size_t from, std::size_t len, int* digits) {
+    std::string_view part = from < text.size() ? text.substr(from, len) : std::string_view();
     std::size_t i = 0;
     while (i < part.size() && (part[i] == ' ' || (part[i] >= '\t' && part[i] <= '\r'))) ++i;
-    bool neg = false;
-    if (i < part.size() && (part[i] == '+' || part[i] == '-')) neg = part[i++] == '-';
-    long v = 0;
-    while (i < part.size() && part[i] >= '0' && part[i] <= '9') v = v * 10 + (part[i++] - '0');
-    return static_cast<int>(neg ? -v : v);
+    bool negative = false;
+    if (i < part.size() && (part[i] == '+' || part[i] == '-')) negative = part[i++] == '-';
+    int value = 0;
+    int count = 0;
+    while (i < part.size() && part[i] >= '0' && part[i] <= '9') {
+        value = value * 10 + (part[i++] - '0');
+        ++count;
+    }
+    if (digits) *digits = count;
+    return negative ? -value : value;
 }
 
-}  // namespace
-
 void dateKey(std::string& text) {
-    int year = text.size() == 10 ? readInt(text, 6, 4) : text.size() == 8 ? readInt(text, 6, 2) + 2000 : 0;
-    int month = readInt(text, 3, 2);
-    int day = readInt(text, 0, 2);
+    int year = text.size() == 10 ? readDateField(text, 6, 4) : text.size() == 8 ? readDateField(text, 6, 2) + 2000 : 0;
+    int month = readDateField(text, 3, 2);
+    int day = readDateField(text, 0, 2);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", year, month, day);
     text = buf;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tivar {
 
@@ -33,6 +34,13 @@ inline std::int32_t roundHalfUp(double x) {
     double f = std::floor(x);
     return toInt32Low(x - f >= 0.5 ? f + 1 : f);
 }
+
+// One field of a date text «ДД.ММ.ГГГГ»: the decimal integer at the start of
+// text[from, from + len), read as atoi reads it (leading blanks, a sign,
+// digits; 0 when there are none). `digits`, when given, receives the number
+// of digits read. The library's readDate and DateKey both read their fields
+// with it.
+int readDateField(std::string_view text, std::size_t from, std::size_t len, int* digits = nullptr);
 
 // DateKey, in place: a date text becomes "%04d%02d%02d" of its year, month
 // and day, so that two dates compare as integers. Ten characters give the

@@ -19,23 +19,6 @@ long long floorDiv(long long a, long long b) {
 
 long long floorMod(long long a, long long b) { return a - floorDiv(a, b) * b; }
 
-// The decimal integer at the start of text[from, from + len), read as atoi
-// reads it; `digits` receives the number of digits read.
-int readField(std::string_view text, std::size_t from, std::size_t len, int& digits) {
-    std::string_view part = from < text.size() ? text.substr(from, len) : std::string_view();
-    std::size_t i = 0;
-    while (i < part.size() && (part[i] == ' ' || (part[i] >= '\t' && part[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < part.size() && (part[i] == '+' || part[i] == '-')) negative = part[i++] == '-';
-    int v = 0;
-    digits = 0;
-    while (i < part.size() && part[i] >= '0' && part[i] <= '9') {
-        v = v * 10 + (part[i++] - '0');
-        ++digits;
-    }
-    return negative ? -v : v;
-}
-
 // The clamping and carrying of normalizeDate on wide fields.
 void normalizeParts(int& day, int& month, long long& year) {
     if (day > 31) day = 31;
@@ -74,9 +57,9 @@ int monthLength(int month, int year) {
 CalendarDate readDate(std::string_view text) {
     CalendarDate d;
     int digits = 0;
-    d.day = wrap16(readField(text, 0, 2, digits));
-    d.month = wrap16(readField(text, 3, 2, digits));
-    int year = readField(text, 6, 4, digits);
+    d.day = wrap16(readDateField(text, 0, 2));
+    d.month = wrap16(readDateField(text, 3, 2));
+    int year = readDateField(text, 6, 4, &digits);
     // Two-digit years («23») are years of this century; a year written in
     // full keeps its value.
     if (digits < 4 && year < 1924) year += 2000;

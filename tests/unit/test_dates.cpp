@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/numbers.h"
 #include "library/dates.h"
 #include "tests/unit/support.h"
 
@@ -349,6 +350,37 @@ TEST_F(DatesTest, Clock) {
     EXPECT_GE(timer, secondsSinceMidnight(before));
     EXPECT_LE(timer, secondsSinceMidnight(after));
     EXPECT_LT(timer, 86400.0);
+}
+
+// The fields of a date text, read by position as atoi reads them, and the
+// DateKey built from them.
+TEST(DateFields, ReadByPositionAndKeyed) {
+    struct Field {
+        const char* text;
+        std::size_t from, len;
+        int value, digits;
+    } fields[] = {
+        {"05.03.2023", 0, 2, 5, 2},  {"05.03.2023", 6, 4, 2023, 4}, {" 5.03.2023", 0, 2, 5, 1},
+        {"05.-3.2023", 3, 2, -3, 1}, {"05.+3.2023", 3, 2, 3, 1},    {"05.ab.2023", 3, 2, 0, 0},
+        {"05.03.23", 6, 4, 23, 2},   {"05.03", 6, 4, 0, 0},         {"05.03.2023", 6, 2, 20, 2},
+    };
+    for (const Field& f : fields) {
+        int digits = -1;
+        EXPECT_EQ(readDateField(f.text, f.from, f.len, &digits), f.value) << f.text << " at " << f.from;
+        EXPECT_EQ(digits, f.digits) << f.text << " at " << f.from;
+    }
+    struct Key {
+        const char* text;
+        const char* key;
+    } keys[] = {
+        {"05.03.2023", "20230305"}, {"05.03.23", "20230305"},  // eight characters: the year plus 2000
+        {"5.3.2023", "20230005"},   {"05.03.202", "00000305"},  // by position; other lengths have year 0
+    };
+    for (const Key& k : keys) {
+        std::string text = k.text;
+        dateKey(text);
+        EXPECT_EQ(text, k.key) << k.text;
+    }
 }
 
 }  // namespace
