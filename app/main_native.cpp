@@ -11,14 +11,11 @@
 #include <new>
 #include <string>
 
+#include "app/install_library.h"
 #include "core/code_dump.h"
 #include "core/cp1251.h"
 #include "core/startup.h"
 #include "platform/console_boxes.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 namespace {
 

@@ -6,12 +6,9 @@
 #include <new>
 #include <string>
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/startup.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 namespace {
 

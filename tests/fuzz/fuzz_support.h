@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/install_library.h"
 #include "core/arena.h"
 #include "core/errors.h"
 #include "core/executor.h"
@@ -21,7 +22,6 @@
 #include "table/data_table.h"
 
 namespace tivar {
-void installLibrary();
 
 inline void prepareFuzzing() {
     static const bool ready = [] {

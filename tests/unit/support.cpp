@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/install_library.h"
 #include "core/code_dump.h"
 #include "core/executor.h"
 #include "core/loader.h"
@@ -11,10 +12,6 @@
 #include "core/vocabulary.h"
 #include "platform/console_boxes.h"
 #include "platform/platform.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 namespace tivar::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
@@ -20,10 +21,6 @@
 #include "platform/platform.h"
 #include "sheet/sheet_record.h"
 #include "tests/win32/support_win32.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 class SheetWindow : public ::testing::Test {
 protected:

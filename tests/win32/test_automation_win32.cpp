@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/install_library.h"
 #include "automation/object_module.h"
 #include "automation/variant_store_win32.h"
 #include "core/cp1251.h"
@@ -25,10 +26,6 @@
 #include "core/values.h"
 #include "core/variables.h"
 #include "platform/platform.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/events.h"
@@ -34,10 +35,6 @@
 #include "modules/framework.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 

@@ -18,6 +18,7 @@
 
 #include "tests/win32/support_win32.h"
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
@@ -32,10 +33,6 @@
 #include "core/vocabulary.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
@@ -23,10 +24,6 @@
 #include "modules/framework.h"
 #include "platform/platform.h"
 #include "tests/win32/support_win32.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 

@@ -11,15 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "core/vocabulary.h"
 #include "platform/platform.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 

@@ -21,6 +21,7 @@
 
 #include "tests/win32/support_win32.h"
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
@@ -30,10 +31,6 @@
 #include "core/symbols.h"
 #include "core/variables.h"
 #include "platform/platform.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 

@@ -9,15 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/install_library.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "table/data_table.h"
 #include "table/table_file.h"
-
-namespace tivar {
-void installLibrary();
-}
 
 using namespace tivar;
 

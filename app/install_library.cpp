@@ -1,5 +1,7 @@
-// The built-in function library: hands the handlers of its parts to the
-// core's registration of built-ins, and its random generator to start-up.
+// The composition root (see install_library.h): hands the handlers of the
+// library and of every module to the core's registration of built-ins, and
+// the library's random generator and scrambled texts to start-up.
+#include "app/install_library.h"
 #include "automation/object_module.h"
 #include "core/loader.h"
 #include "core/program_image.h"
