@@ -13,7 +13,7 @@
 
 #include "app/install_library.h"
 #include "core/code_dump.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/startup.h"
 #include "platform/console_boxes.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/install_library.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/startup.h"
 
 namespace {

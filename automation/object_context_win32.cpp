@@ -9,7 +9,7 @@
 #include "automation/dispatch_driver_win32.h"
 #include "automation/object_module.h"
 #include "automation/variant_store_win32.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "core/vocabulary.h"

@@ -2,7 +2,7 @@
 // the program's Variables (see object_module.h).
 #include "automation/object_module.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/executor.h"
 #include "core/member_call.h"

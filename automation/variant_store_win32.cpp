@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "automation/object_module.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/numbers.h"
 #include "core/records.h"
 #include "core/values.h"

@@ -1,6 +1,6 @@
 // Loading Variables onto the ValueStack and storing values into them: the
 // rules shared by operands, assignment, parameter binding and returns.
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/executor.h"
 #include "core/numbers.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/arena.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "core/string_pool.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/arrays.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/executor.h"
 #include "core/handler_api.h"
 #include "core/numbers.h"

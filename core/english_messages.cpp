@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/vocabulary.h"
 
 namespace tivar {

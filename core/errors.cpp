@@ -1,7 +1,7 @@
 // The four reporting operations (see errors.h).
 #include "core/errors.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/vocabulary.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/arrays.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/executor.h"
 #include "core/out_of_memory.h"
 #include "core/module_table.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/arrays.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/handler_api.h"
 #include "core/limits.h"

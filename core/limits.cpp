@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 
 namespace tivar {

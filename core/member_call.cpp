@@ -1,7 +1,7 @@
 // The member call ":" (see member_call.h).
 #include "core/member_call.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/executor.h"
 #include "core/handler_api.h"
 #include "core/loader.h"

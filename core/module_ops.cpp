@@ -1,7 +1,7 @@
 // "Модуль" and "Это": module types by name, module files (loaded, and
 // translated in a scope of their own when their first instance is declared)
 // and the declaration of instances.
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/executor.h"
 #include "core/handler_api.h"
 #include "core/loader.h"

@@ -7,7 +7,7 @@
 
 #include "core/arena.h"
 #include "core/arrays.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/executor.h"
 #include "core/handler_api.h"

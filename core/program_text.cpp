@@ -1,7 +1,7 @@
 // Program text operations (see program_text.h).
 #include "core/program_text.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 
 namespace tivar {

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "core/out_of_memory.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/limits.h"
 #include "core/vocabulary.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/limits.h"
 

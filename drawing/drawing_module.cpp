@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/arrays.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_arguments.h"
 #include "core/member_call.h"

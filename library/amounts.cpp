@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/vocabulary.h"
 #include "library/format.h"
 #include "platform/platform.h"

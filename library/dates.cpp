@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "core/numbers.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "library/amounts.h"
 #include "library/dates.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/executor.h"
 #include "core/handler_api.h"
 #include "core/loader.h"

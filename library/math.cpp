@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "core/arrays.h"
 #include "core/executor.h"

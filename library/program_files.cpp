@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "library/files.h"
 #include "library/scramble.h"

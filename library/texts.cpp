@@ -3,7 +3,7 @@
 // not a number), no operation reads or writes outside its texts.
 #include "library/texts.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "core/numbers.h"
 

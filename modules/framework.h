@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "modules/control_record.h"

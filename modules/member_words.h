@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/vocabulary.h"
 
 namespace tivar {

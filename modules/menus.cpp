@@ -2,7 +2,7 @@
 // installer (see menus.h).
 #include "modules/menus.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_arguments.h"
 #include "core/member_call.h"

@@ -1,7 +1,7 @@
 // The toolbar: record, member routines, reset and installer (see toolbar.h).
 #include "modules/toolbar.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_arguments.h"
 #include "core/member_call.h"

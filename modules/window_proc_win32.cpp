@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/events.h"
 #include "core/module_table.h"
 #include "modules/dialog_keys_win32.h"

@@ -2,7 +2,7 @@
 // window_system.h), and the Win32 helpers of the modules (win32_support.h).
 #include "modules/window_system.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/module_table.h"
 #include "modules/dialog_keys_win32.h"
 #include "modules/framework.h"

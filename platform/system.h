@@ -62,7 +62,7 @@ long long openDocument(const std::string& document);
 
 // --- inline definitions -------------------------------------------------------
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace tivar::platform {
 

@@ -1,7 +1,7 @@
 // Cell formulas and template placeholders (see formulas.h).
 #include "sheet/formulas.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/events.h"
 #include "core/executor.h"
 #include "core/module_table.h"

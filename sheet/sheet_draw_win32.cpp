@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "sheet/sheet_draw.h"

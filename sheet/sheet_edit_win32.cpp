@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/events.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"

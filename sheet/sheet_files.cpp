@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "core/vocabulary.h"

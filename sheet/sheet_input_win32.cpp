@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "modules/win32_support.h"
 #include "sheet/formulas.h"

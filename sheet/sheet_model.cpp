@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/string_pool.h"
 #include "core/values.h"

@@ -4,7 +4,7 @@
 // the last.
 #include "sheet/sheet_module.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_call.h"
 #include "core/module_table.h"

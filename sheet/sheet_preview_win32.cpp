@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/values.h"
 #include "modules/win32_support.h"
 #include "sheet/pagination.h"

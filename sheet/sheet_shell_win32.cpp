@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace tivar::sheetos {
 

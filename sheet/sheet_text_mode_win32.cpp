@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "modules/framework.h"

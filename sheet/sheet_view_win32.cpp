@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/executor.h"

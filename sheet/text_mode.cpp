@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "sheet/sheet_record.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "system/system_services.h"
 

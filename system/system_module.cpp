@@ -9,7 +9,7 @@
 // reported and gives 0 (the empty text for "ПолучитьЗначение").
 #include "system/system_module.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_arguments.h"
 #include "core/member_call.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace tivar::sys {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "core/arrays.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "core/variables.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/module_table.h"
 #include "core/numbers.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "core/arrays.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_call.h"
 #include "core/numbers.h"

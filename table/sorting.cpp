@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_call.h"
 #include "core/numbers.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 #include "modules/framework.h"
 #include "modules/member_words.h"
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_arguments.h"
 #include "core/member_call.h"

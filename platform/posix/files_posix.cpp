@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/posix/native_path.h"
 #include "platform/files.h"
 #include "platform/sandbox.h"

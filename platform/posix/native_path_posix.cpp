@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/sandbox.h"
 
 namespace tivar::platform {

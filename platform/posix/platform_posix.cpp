@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/posix/native_path.h"
 #include "platform/console_boxes.h"
 #include "platform/platform.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/platform.h"
 #include "platform/sandbox.h"
 #include "platform/system.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/files.h"
 
 namespace tivar::platform::fs {

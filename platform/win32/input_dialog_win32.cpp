@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/system.h"
 #include "resources/resource_ids.h"
 

@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
 #include "resources/resource_ids.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 

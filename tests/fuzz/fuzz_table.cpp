@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "core/symbols.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "core/symbols.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "table/data_table.h"
 #include "table/table_file.h"

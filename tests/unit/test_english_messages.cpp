@@ -3,7 +3,7 @@
 // interpreter's left alone, and Russian programs untouched.
 #include <gtest/gtest.h>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/vocabulary.h"
 #include "tests/unit/support.h"

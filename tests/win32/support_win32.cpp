@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
 #include "tests/win32/support_win32.h"

@@ -19,7 +19,7 @@
 #include "app/install_library.h"
 #include "automation/object_module.h"
 #include "automation/variant_store_win32.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/executor.h"
 #include "core/loader.h"

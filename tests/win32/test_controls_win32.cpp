@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/install_library.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/loader.h"

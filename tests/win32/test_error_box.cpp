@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/install_library.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "core/vocabulary.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "core/symbols.h"
 #include "core/loader.h"

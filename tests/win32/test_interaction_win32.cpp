@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "core/symbols.h"
 #include "library/interaction.h"

@@ -22,7 +22,7 @@
 #include "tests/win32/support_win32.h"
 
 #include "app/install_library.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "core/numbers.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/install_library.h"
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
 #include "table/data_table.h"

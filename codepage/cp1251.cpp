@@ -1,5 +1,5 @@
 // CP1251 case mapping, ordering and conversions (see cp1251.h).
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 
 #include <array>
 
