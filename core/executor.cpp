@@ -88,14 +88,14 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         return true;
     };
     switch (op) {
-    case 0:  // end of Sentence
+    case Op::EndSentence:
         if (!executor.callStack.empty()) {
             top = executor.callStack.back().base;
             return true;
         }
         top = 0;
         return !stringPool.needsAttention();
-    case 5: {  // array element: the array Variable and the index
+    case Op::ArrayElement: {  // the array Variable and the index
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
         if (a.varRef <= 0) return false;
@@ -113,27 +113,27 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         slots[top].setNumber(e.value, e.kind, element);
         return true;
     }
-    case 10:  // "Если" condition, end label, else label
+    case Op::If:  // condition, end label, else label
         if (top < 3) return false;
         if (at(2) == 0) {
             double elseAt = slots[top].number();
             p = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(slots[top - 1].number(), 0);
         }
         return true;
-    case 11:  // "Иначе" end label
+    case Op::Else:  // end label
         if (top < 1) return false;
         p = jumpTarget(slots[top].number(), 0);
         return true;
-    case 13:  // "Пока" condition, loop-back label, exit label
+    case Op::While:  // condition, loop-back label, exit label
         if (top < 3) return false;
         if (at(2) == 0) p = jumpTarget(slots[top].number(), 2);
         top = executor.callStack.empty() ? 0 : executor.callStack.back().base;
         return true;
-    case 14:  // "КонецПока" loop-back label
+    case Op::EndWhile:  // loop-back label
         if (top < 1) return false;
         p = jumpTarget(slots[top].number(), -1);
         return true;
-    case 20: {  // assignment of a number
+    case Op::Assign: {  // of a number
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
         const StackSlot& b = slots[top];
@@ -145,23 +145,23 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         executor.runtimeScope = target.scope;
         return result(1);
     }
-    case 22:
+    case Op::Product:
         return top >= 2 && result(slots[top - 1].number() * slots[top].number());
-    case 24:
+    case Op::Sum:
         return top >= 2 && result(slots[top - 1].number() + slots[top].number());
-    case 25:
+    case Op::Difference:
         return top >= 2 && result(slots[top - 1].number() - slots[top].number());
-    case 27: case 28: case 29: case 30: {
+    case Op::Less: case Op::LessEqual: case Op::Greater: case Op::GreaterEqual: {
         if (top < 2 || slots[top - 1].kind == kText) return false;
         double x = slots[top - 1].number(), y = slots[top].number();
-        return result((op == 27 ? x < y : op == 28 ? x <= y : op == 29 ? x > y : x >= y) ? 1 : 0);
+        return result((op == Op::Less ? x < y : op == Op::LessEqual ? x <= y : op == Op::Greater ? x > y : x >= y) ? 1 : 0);
     }
-    case 31: case 33: {
+    case Op::Equal: case Op::NotEqual: {
         if (top < 2 || slots[top - 1].kind == kText || slots[top].kind == kText) return false;
         double x = slots[top - 1].number(), y = slots[top].number();
         if (!(std::fabs(x) < 2147483648.0 && std::fabs(y) < 2147483648.0 && x == std::trunc(x) && y == std::trunc(y)))
             return false;
-        return result((x == y) == (op == 31) ? 1 : 0);
+        return result((x == y) == (op == Op::Equal) ? 1 : 0);
     }
     default:
         return false;
@@ -229,7 +229,7 @@ int findStartAction() {
 }
 
 int execute() {
-    if (executor.startFlag && codeCount() >= 1 && codeFlags[1] == 1 && codeValues[1] == 6) {
+    if (executor.startFlag && codeCount() >= 1 && codeFlags[1] == 1 && codeValues[1] == Op::Mark) {
         int start = findStartAction();
         if (!start) return reportError(34);
         executor.startFlag = false;
@@ -300,7 +300,7 @@ int run() {
                 pushVariable(value);
                 takeBack();
             }
-        } else if (value > 127) {
+        } else if (value >= kBuiltinCount) {
             handOver();
             unsigned reportsBefore = reportCount;
             callUserAction(value);

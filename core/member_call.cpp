@@ -179,7 +179,7 @@ int callMember(int v, const std::string& member, bool& entered) {
     return reportError(18), 0;
 }
 
-void installMemberCall() { operationTable[37] = opMemberCall; }
+void installMemberCall() { operationTable[Op::MemberCall] = opMemberCall; }
 
 std::int32_t integerOfText(std::string_view t) {
     std::size_t i = 0;

@@ -106,8 +106,8 @@ int opIs() {
 }  // namespace
 
 void registerModuleHandlers(OperationHandler* t) {
-    t[17] = opIs;
-    t[18] = opModule;
+    t[Op::Is] = opIs;
+    t[Op::Module] = opModule;
 }
 
 }  // namespace tivar

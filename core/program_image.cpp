@@ -182,7 +182,7 @@ std::uint32_t cellLimit() {
 
 // --- the translate-and-save walk ---------------------------------------------
 
-// Runs operation op (0, 17 or 18) on the ValueStack as the executor does.
+// Runs operation op (the end of a Sentence, «Это» or «Модуль») on the ValueStack as the executor does.
 void runDeclaration(int op) {
     currentArgCount = symbolTable[op].formalCount;
     if (currentArgCount > 0 && valueStack.top < currentArgCount) {
@@ -222,7 +222,7 @@ void declareModules() {
         std::int32_t v = codeValues[p];
         if (codeFlags[p] == 0) {
             if (v > 0 && static_cast<std::uint32_t>(v) <= variableTable.count) pushVariable(v);
-        } else if (v == 0 || v == 17 || v == 18) {
+        } else if (v == Op::EndSentence || v == Op::Is || v == Op::Module) {
             runDeclaration(v);
         }
     }

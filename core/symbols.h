@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/arena.h"
+#include "core/operations.h"
 #include "core/records.h"
 
 namespace tivar {
@@ -32,7 +33,8 @@ bool resetSymbolTable();
 // Takes the next user-action index; 0 when the table cannot grow (reported).
 int newActionEntry();
 
-// Names, formal counts and class bytes of 0-127, then every handler.
+// Names, formal counts and class bytes of 0-127 (from operations.def),
+// then every handler.
 void registerBuiltins();
 
 // Built-in operation j (10-127) of that name, case-insensitive; -1 if none.

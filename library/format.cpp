@@ -198,6 +198,6 @@ int opFormat() {
 
 }  // namespace
 
-void installFormatHandlers(OperationHandler* table, ModuleDispatcher*) { table[67] = &opFormat; }
+void installFormatHandlers(OperationHandler* table, ModuleDispatcher*) { table[Op::Format] = &opFormat; }
 
 }  // namespace tivar

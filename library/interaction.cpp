@@ -168,7 +168,7 @@ int opExecuteText() {
         // A CodeStream that ran full took the code only in part (the
         // translator has reported it): that is never run, now or later.
         std::uint32_t end = codeCount();
-        if (end < start || codeFlags[end] != 1 || codeValues[end] != 3) {
+        if (end < start || codeFlags[end] != 1 || codeValues[end] != Op::Return) {
             executedTexts.erase(executedTextKey(text, scope));
             runnable = false;
         }
@@ -209,17 +209,17 @@ void installInteractionHandlers(OperationHandler* table, ModuleDispatcher*) {
     // A new program: texts run by the last one are gone with its CodeStream.
     executedTexts.clear();
     executedTextRuns = 0;
-    table[53] = opWait;
-    table[87] = opInput;
-    table[88] = opMessage;
-    table[89] = opBeep;
-    table[90] = opShell;
-    table[94] = opSound;
-    table[95] = opExecute;
-    table[96] = opMsg;
-    table[97] = opCheckError;
-    table[98] = opEndProcess;
-    table[100] = opExecuteText;
+    table[Op::Wait] = opWait;
+    table[Op::Input] = opInput;
+    table[Op::Message] = opMessage;
+    table[Op::Beep] = opBeep;
+    table[Op::Shell] = opShell;
+    table[Op::Sound] = opSound;
+    table[Op::Execute] = opExecute;
+    table[Op::Msg] = opMsg;
+    table[Op::CheckError] = opCheckError;
+    table[Op::EndProcess] = opEndProcess;
+    table[Op::ExecuteText] = opExecuteText;
 }
 
 }  // namespace tivar

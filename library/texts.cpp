@@ -160,19 +160,19 @@ int opReplace() {
 }  // namespace
 
 void installTextHandlers(OperationHandler* table, ModuleDispatcher*) {
-    table[54] = &opLength;
-    table[55] = &opCharacter;
-    table[56] = &opCharacterCode;
-    table[57] = &opUpperCase;
-    table[58] = &opLowerCase;
-    table[59] = &opSubstring;
-    table[60] = &opStrLeft;
-    table[61] = &opStrRight;
-    table[62] = &opTrim;
-    table[63] = &opTrimLeft;
-    table[64] = &opTrimRight;
-    table[65] = &opFind;
-    table[66] = &opReplace;
+    table[Op::Length] = &opLength;
+    table[Op::Character] = &opCharacter;
+    table[Op::CharacterCode] = &opCharacterCode;
+    table[Op::UpperCase] = &opUpperCase;
+    table[Op::LowerCase] = &opLowerCase;
+    table[Op::Substring] = &opSubstring;
+    table[Op::StrLeft] = &opStrLeft;
+    table[Op::StrRight] = &opStrRight;
+    table[Op::Trim] = &opTrim;
+    table[Op::TrimLeft] = &opTrimLeft;
+    table[Op::TrimRight] = &opTrimRight;
+    table[Op::Find] = &opFind;
+    table[Op::Replace] = &opReplace;
 }
 
 }  // namespace tivar

@@ -121,7 +121,7 @@ std::string translateBody(const std::string& utf8Body, int mode) {
     // ends before its closing return.
     int starts = 0;
     for (unsigned p = 1; p <= codeCount(); ++p)
-        if (codeFlags[p] == 1 && codeValues[p] == 4 && ++starts == 2) {
+        if (codeFlags[p] == 1 && codeValues[p] == Op::ActionStart && ++starts == 2) {
             std::string all = cellsFrom(p + 1);
             std::size_t cut = all.rfind("ret");
             return cut == std::string::npos ? all : all.substr(0, cut == 0 ? 0 : cut - 1);
