@@ -21,8 +21,6 @@ void installMemberCall();
 
 namespace {
 
-constexpr std::int32_t kEndRun = -1000;
-
 double labelValue(int i) { return arg(i).number(); }
 
 // The ValueStack depth of the current action: its frame's base, or 0.

@@ -27,8 +27,6 @@ std::int64_t stepBudget = -1;
 
 namespace {
 
-constexpr std::int32_t kEndRun = -1000;
-
 void pushFrame(const Frame& f) {
     auto& cs = executor.callStack;
     if (cs.capacity() < cs.size() + 256) cs.reserve(cs.capacity() < 128 ? 128 * 2 : cs.capacity() * 2);

@@ -22,8 +22,6 @@ std::string currentMember;
 
 namespace {
 
-constexpr int kAutomationObject = 19;
-
 bool isMark(const StackSlot& s) {
     return s.varRef > 0 && variableTable[s.varRef].name[0] == ':' && variableTable[s.varRef].name[1] == 0;
 }
@@ -108,7 +106,7 @@ int opMemberCall() {
     const StackSlot& instance = valueStack[instanceSlot];
     int held = instance.varRef > 0 ? truncToInt32(variableTable[instance.varRef].value) & 0xFFFF : 0;
     bool automation = instance.varRef > 0 && variableTable[instance.varRef].kind == kInstance &&
-                      instanceType(held) == kAutomationObject;
+                      instanceType(held) == mt::kObject;
     for (int k = 1; k <= argumentCount; ++k) {
         const StackSlot& s = valueStack[top - k + 1];  // buffer 1 holds the last argument
         argumentKinds[k] = s.kind;
@@ -158,7 +156,7 @@ int callMember(int v, const std::string& member, bool& entered) {
     if (currentInstance == 0) return 199;
     if (member.empty()) return 299;
     int type = moduleTable[currentInstance].type;
-    if (type == kModuleFileType) {
+    if (type == mt::kModuleFile) {
         for (std::uint32_t a = kFirstUserAction; a <= symbolTable.count; ++a) {
             const SymbolEntry& e = symbolTable[a];
             if (e.scope == currentInstance && equalsNoCase(e.name, member)) {
@@ -169,7 +167,7 @@ int callMember(int v, const std::string& member, bool& entered) {
         }
         return 1;
     }
-    if (type >= 1 && type <= 20) {
+    if (mt::isModuleType(type)) {
         if (ModuleDispatcher d = dispatcherTable[type]) {
             currentMember = member;
             return d();

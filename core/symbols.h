@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/arena.h"
+#include "core/codes.h"
 #include "core/operations.h"
 #include "core/records.h"
 
@@ -13,7 +14,7 @@ namespace tivar {
 
 constexpr int kFirstUserAction = 200;
 constexpr int kBuiltinCount = 128;
-constexpr int kModuleTypeCount = 21;
+constexpr int kModuleTypeCount = mt::kLast + 1;  // dispatchers by type, 0 unused
 
 extern ArenaTable<SymbolEntry> symbolTable;  // count = index of the last user action
 extern std::vector<std::int32_t> parameterList;  // index from 1; entry 0 unused

@@ -230,7 +230,7 @@ int systemDispatcher() {
 
 void installSystemModule(OperationHandler*, ModuleDispatcher* dispatchers) {
     sys::closeInternet();
-    dispatchers[kSystemModuleType] = systemDispatcher;
+    dispatchers[mt::kSystem] = systemDispatcher;
 }
 
 }  // namespace tivar

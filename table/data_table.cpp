@@ -16,7 +16,6 @@
 namespace tivar {
 namespace {
 
-constexpr int kTableType = 3;
 // Longer chains of views than tables can exist mean a cycle.
 constexpr int kViewDepthLimit = 1024;
 constexpr std::size_t kCompactionSlack = 1 << 20;
@@ -223,7 +222,7 @@ DataTable* makeTableRecord(int instance, int typeIndex) {
 DataTable* tableOfInstance(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return nullptr;
     const ModuleInstance& m = moduleTable[static_cast<std::uint32_t>(instance)];
-    return m.type == kTableType ? tableRecord(m.typeIndex) : nullptr;
+    return m.type == mt::kTable ? tableRecord(m.typeIndex) : nullptr;
 }
 
 void resetTableRecords() { records.clear(); }

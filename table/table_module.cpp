@@ -107,7 +107,7 @@ int dispatchTable() {
             std::int32_t parent = integerFromLast(1);
             // The parent must be a window (or 0: none).
             if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count ||
-                (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != 1))
+                (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != mt::kWindow))
                 return reportTextWithDetail(cp("Недопустимый идентификатор родительского окна для модуля Таблица"),
                                             tableName(t)),
                        1;
@@ -167,13 +167,13 @@ int dispatchTable() {
 
 void installTableModule(OperationHandler*, ModuleDispatcher* dispatchers) {
     resetTableRecords();
-    dispatchers[kTableModuleType] = dispatchTable;
-    setRecordFactory(kTableModuleType, makeRecord);
+    dispatchers[mt::kTable] = dispatchTable;
+    setRecordFactory(mt::kTable, makeRecord);
     // When its parent window closes, a table lets its file go and is reset.
-    setRecordReset(kTableModuleType, [](int typeIndex) {
+    setRecordReset(mt::kTable, [](int typeIndex) {
         if (DataTable* t = tableRecord(typeIndex)) tableDetach(*t);
     });
-    setParentQuery(kTableModuleType, [](int typeIndex) {
+    setParentQuery(mt::kTable, [](int typeIndex) {
         DataTable* t = tableRecord(typeIndex);
         return t ? static_cast<int>(t->parent) : 0;
     });
