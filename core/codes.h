@@ -19,7 +19,7 @@ inline bool isModuleType(int type) { return type >= kFirst && type <= kLast; }
 
 // Result codes of handlers and dispatchers.
 namespace rc {
-constexpr int kInstance = 1;           // a number in NumericResult, of the kind of module instances
+constexpr int kInstanceNumber = 1;     // a number in NumericResult, of the kind of module instances (kInstance)
 constexpr int kNumber = 2;             // a number in NumericResult
 constexpr int kText = 3;               // a text in TextResult
 constexpr int kTextKeepingNumber = 4;  // a text in TextResult; the slot keeps its number

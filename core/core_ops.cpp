@@ -31,23 +31,23 @@ int opEndOfSentence() { return endOfSentence(); }
 int opEndProgram() {
     executor.position = kEndRun;
     platform::postQuit(0);
-    return -1;
+    return rc::kNone;
 }
 
 int opReturn() { return returnFromAction(); }
-int opNothing() { return -1; }
+int opNothing() { return rc::kNone; }
 int opMark() { return reportText(cp("Недопустимая функция!")); }
 
 int opIf() {
-    if (truncToInt32(labelValue(1)) != 0) return -1;
+    if (truncToInt32(labelValue(1)) != 0) return rc::kNone;
     double elseAt = labelValue(3);
     executor.position = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(labelValue(2), 0);
-    return -1;
+    return rc::kNone;
 }
 
 int opElse() {
     executor.position = jumpTarget(labelValue(1), 0);
-    return -1;
+    return rc::kNone;
 }
 
 int opWhile() {
@@ -55,25 +55,25 @@ int opWhile() {
     // The loop test starts each round on an empty stack of its own action,
     // so a loop in an action called inside an expression keeps the caller's values.
     valueStack.top = frameBase();
-    return -1;
+    return rc::kNone;
 }
 
 int opEndWhile() {
     executor.position = jumpTarget(labelValue(1), -1);
-    return -1;
+    return rc::kNone;
 }
 
 int opUntil() {
-    if (arg(1).number() != 0) return -1;
+    if (arg(1).number() != 0) return rc::kNone;
     executor.position = jumpTarget(labelValue(2), 1);
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int opArray() {
     int v = arg(1).varRef;
     if (v <= 0) return reportErrorWithDetail(14, std::string(arg(1).text()));
     long long n = std::atoll(std::string(arg(2).text()).c_str());
-    if (!declareArray(v, n, executor.runtimeScope)) return -1;
+    if (!declareArray(v, n, executor.runtimeScope)) return rc::kNone;
     return returnNumber(1);
 }
 
@@ -92,17 +92,17 @@ int opArrayElement() {
     int element = elementVariable(desc, static_cast<std::uint32_t>(k));
     valueStack.top -= currentArgCount;
     pushVariable(element);
-    return -1;
+    return rc::kNone;
 }
 
 int opAssign() {
     StackSlot& target = arg(1);
     StackSlot& value = arg(2);
-    if (target.varRef == kFailedValue) return -1;  // its failure was reported already
+    if (target.varRef == kFailedValue) return rc::kNone;  // its failure was reported already
     if (value.varRef > 0 && variableTable[value.varRef].kind == kArray && target.varRef > 0)
         variableTable[target.varRef].kind = kArray;
     if (target.varRef < 0) return reportErrorWithDetail(35, inProgramLanguage(cp("Ошибка")));
-    if (value.varRef == kFailedValue) return -1;
+    if (value.varRef == kFailedValue) return rc::kNone;
     assignToVariable(target.varRef, value);
     executor.runtimeScope = variableTable[target.varRef].scope;
     return returnNumber(1);
@@ -130,7 +130,7 @@ int opConcatenate() {
             l.setPoolText(kPendingEntry, l.poolOffset(), l.poolLength() + static_cast<std::uint32_t>(more.size()),
                           kText, -1);
             valueStack.top -= 1;  // the joined text stands where the left operand stood
-            return -1;
+            return rc::kNone;
         }
     }
     std::string_view left = l.text(), right = r.text();
@@ -138,7 +138,7 @@ int opConcatenate() {
     textResult.reserve(left.size() + right.size());
     textResult.assign(left.data(), left.size());
     textResult.append(right.data(), right.size());
-    return 3;
+    return rc::kText;
 }
 
 // Ordering comparisons: date texts by their keys, anything else by number.

@@ -39,15 +39,15 @@ void pushResult(int code) {
     if (at < 1) at = 1;
     StackSlot& s = valueStack[at];
     switch (code) {
-    case 1:
-    case 2:
+    case rc::kInstanceNumber:
+    case rc::kNumber:
         s.setNumber(numericResult, static_cast<std::uint8_t>(code));
         break;
-    case 3:
+    case rc::kText:
         s.takeText(textResult);
         if (executor.textWatchers) executor.lastTextResult.assign(s.text());
         break;
-    case 4: {
+    case rc::kTextKeepingNumber: {
         double keep = s.number();
         s.takeText(textResult, kLabel);
         s.overrideNumber(keep);
@@ -166,7 +166,7 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     }
 }
 
-// Runs operation op; returns the handler's code (-1 when it did not run).
+// Runs operation op; returns the handler's code (rc::kNone when it did not run).
 int runOperation(int op) {
     currentArgCount = symbolTable[op].formalCount;
     unsigned reportsBefore = reportCount;
@@ -180,17 +180,17 @@ int runOperation(int op) {
             cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
             symbolTable[op].name);
         replaceByFailure();
-        return endsRun() ? -999 : -1;
+        return endsRun() ? rc::kStop : rc::kNone;
     }
     OperationHandler h = operationTable[op];
     if (!h) {
         reportTextWithDetail(cp("Недопустимая функция! "), symbolTable[op].name);
-        return endsRun() ? -999 : -1;
+        return endsRun() ? rc::kStop : rc::kNone;
     }
     int code = h();
-    if (code != -1 && code != -999) pushResult(code);
-    else if (code == -1 && reportCount != reportsBefore) replaceByFailure();
-    if (endsRun()) return -999;
+    if (code != rc::kNone && code != rc::kStop) pushResult(code);
+    else if (code == rc::kNone && reportCount != reportsBefore) replaceByFailure();
+    if (endsRun()) return rc::kStop;
     return code;
 }
 
@@ -306,9 +306,9 @@ int run() {
             if (reportCount != reportsBefore && platform::quitPosted()) break;
         } else if (value < 0 || !fastOperation(value, slots, top, p)) {
             handOver();
-            int code = value >= 0 ? runOperation(value) : -1;
+            int code = value >= 0 ? runOperation(value) : rc::kNone;
             takeBack();
-            if (code == -999) break;  // the run ends where the handler left it
+            if (code == rc::kStop) break;  // the run ends where the handler left it
         }
         ++p;
     }
@@ -372,7 +372,7 @@ void callUserAction(int index) {
 int returnFromAction() {
     if (executor.callStack.empty()) {
         executor.position = kEndRun;
-        return -1;
+        return rc::kNone;
     }
     Frame f = executor.callStack.back();
     executor.position = f.returnPosition;
@@ -383,18 +383,18 @@ int returnFromAction() {
     else slot.setNumber(0, kNumber);
     executor.runtimeScope = f.savedScope;
     executor.callStack.pop_back();
-    return f.stop ? -999 : -1;
+    return f.stop ? rc::kStop : rc::kNone;
 }
 
 int endOfSentence() {
     if (!executor.callStack.empty()) {
         valueStack.top = executor.callStack.back().base;
-        return -1;
+        return rc::kNone;
     }
     valueStack.top = 0;
     if (stringPool.compactionRequested()) stringPool.compact();
     if (executor.runDepth <= 1) stringPool.releaseRetired();
-    return -1;
+    return rc::kNone;
 }
 
 }  // namespace tivar

@@ -48,7 +48,7 @@ bool resetExecutor();
 // position runs past the CodeStream.
 int execute();
 void callUserAction(int index);
-// Operation 3: return from the current action (-1, or -999 for a stop frame).
+// Op::Return: return from the current action (rc::kNone, or rc::kStop for a stop frame).
 int returnFromAction();
 // Operation 0.
 int endOfSentence();

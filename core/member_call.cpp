@@ -38,7 +38,7 @@ int failMember(int instanceSlot) {
         valueStack.top = instanceSlot;
         valueStack[instanceSlot].setNumber(0, kNumber, kFailedValue);
     }
-    return -1;
+    return rc::kNone;
 }
 
 // Binds the F parameters of module action a to the F top slots.
@@ -83,7 +83,7 @@ int enterModuleAction(int a) {
     valueStack.top = depth;
     frame.base = depth;
     executor.position = action.codePosition;
-    return -1;
+    return rc::kNone;
 }
 
 int opMemberCall() {
@@ -126,16 +126,16 @@ int opMemberCall() {
     unsigned reportsBefore = reportCount;
     bool entered = false;
     int r = callMember(instance.varRef, member, entered);
-    if (entered) return -1;
-    if (reportCount != reportsBefore && (r == 0 || r == -1)) return failMember(instanceSlot);
+    if (entered) return rc::kNone;
+    if (reportCount != reportsBefore && (r == 0 || r == rc::kNone)) return failMember(instanceSlot);
     Frame done = executor.callStack.back();
     executor.callStack.pop_back();
     executor.position = done.returnPosition;
     executor.runtimeScope = done.savedScope;
     StackSlot& result = valueStack[instanceSlot];
-    if (r == 3) {
+    if (r == rc::kText) {
         result.takeText(textResult, kText);
-    } else if (r == 4) {
+    } else if (r == rc::kTextKeepingNumber) {
         result.overrideNumber(numericResult);
         result.kind = 4;
         result.varRef = -1;
@@ -143,7 +143,7 @@ int opMemberCall() {
         result.setNumber(numericResult, static_cast<std::uint8_t>(r));
     }
     valueStack.top = instanceSlot;
-    return -1;
+    return rc::kNone;
 }
 
 }  // namespace
@@ -161,8 +161,8 @@ int callMember(int v, const std::string& member, bool& entered) {
             const SymbolEntry& e = symbolTable[a];
             if (e.scope == currentInstance && equalsNoCase(e.name, member)) {
                 int r = enterModuleAction(static_cast<int>(a));
-                entered = r == -1;
-                return r == -1 ? -1 : 0;
+                entered = r == rc::kNone;
+                return r == rc::kNone ? rc::kNone : 0;
             }
         }
         return 1;

@@ -75,11 +75,11 @@ int opModule() {
     if (type == 0) {
         int declared = valueStack.top >= 2 ? valueStack[valueStack.top - 1].varRef : 0;
         int file = moduleFileFor(name, declared);
-        if (file == 0) return -1;
+        if (file == 0) return rc::kNone;
         type = mt::kModuleFile + file;
     }
     nameSlot.setNumber(type, kInstance);
-    return -1;
+    return rc::kNone;
 }
 
 int opIs() {
@@ -89,7 +89,7 @@ int opIs() {
     if (target.varRef <= 0) return reportErrorWithDetail(17, std::string(target.text()));
     bool created = false;
     int instance = createInstance(target.varRef, truncToInt32(type.number()), created);
-    if (instance == 0) return -1;
+    if (instance == 0) return rc::kNone;
     if (created && !programIsPretranslated) {
         // The first instance of a module file translates its text in the
         // instance's own scope.
@@ -100,7 +100,7 @@ int opIs() {
     Variable& var = variableTable[target.varRef];
     var.kind = type.kind;
     var.value = instance;
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 }  // namespace

@@ -195,13 +195,13 @@ void runDeclaration(int op) {
     OperationHandler h = operationTable[op];
     if (!h) return;
     int code = h();
-    if (code == -1 || code == -999) return;
+    if (code == rc::kNone || code == rc::kStop) return;
     int at = valueStack.top - currentArgCount + 1;
     if (at < 1) at = 1;
     StackSlot& s = valueStack[at];
-    if (code == 1 || code == 2) {
+    if (code == rc::kInstanceNumber || code == rc::kNumber) {
         s.setNumber(numericResult, static_cast<std::uint8_t>(code));
-    } else if (code == 3) {
+    } else if (code == rc::kText) {
         s.takeText(textResult);
     } else {
         s.setNumber(0, kNumber);

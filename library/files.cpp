@@ -37,7 +37,7 @@ std::string pathArg(int i) {
 int returnLongText(std::string text) {
     if (text.size() > kSlotTextLimit) return reportText(cp("Слишком длинная строка. "));
     textResult.swap(text);
-    return 3;
+    return rc::kText;
 }
 
 // --- the handlers ---------------------------------------------------------
@@ -46,7 +46,7 @@ int returnLongText(std::string text) {
 int opChangeDir() {
     fs::changeDirectory(pathArg(1));
     numericResult = 1;
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 // "ТекущийПуть" / "CurrentPath".

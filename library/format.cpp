@@ -193,7 +193,7 @@ int opFormat() {
     case FormatResult::kTooLong: return reportText(cp("Слишком длинная строка. "));
     }
     textResult.swap(out);
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace

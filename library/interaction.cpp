@@ -59,7 +59,7 @@ std::string executedTextKey(std::string_view text, int scope) {
 // stored integer are not all 0.
 int opCheckError() {
     errorChecking = static_cast<int>(std::strtol(std::string(argText(1)).c_str(), nullptr, 10));
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 // "Подождать": lets every waiting message be handled, then 1.
@@ -75,7 +75,7 @@ int opInput() {
     KeepArgCount keep;
     std::string prompt(argText(1)), caption(argText(2));
     textResult = platform::runInputDialog(caption, prompt);
-    return 3;
+    return rc::kText;
 }
 
 // "Сообщить"(text; style; caption): the button pressed.
@@ -134,7 +134,7 @@ int opExecuteText() {
     KeepArgCount keep;
     std::string text(argText(1));
     textResult.clear();
-    if (text.empty()) return 3;
+    if (text.empty()) return rc::kText;
     // A text read from a file saved as UTF-8 is code as its file would be.
     toProgramCodePage(text);
     if (executedTextRuns >= kExecutedTextNesting) return reportText(cp("Слишком много вложенных выполнений текста!"));
@@ -200,7 +200,7 @@ int opExecuteText() {
         if (executor.position > 0) executor.position = frame.returnPosition;
     }
     textResult.swap(left);
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace

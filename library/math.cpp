@@ -93,7 +93,7 @@ int opArray2() {
     double n = std::trunc(argNumber(2)) * std::trunc(argNumber(3));
     if (!(n >= 0)) n = 0;
     if (n > 2147483647.0) n = 2147483647.0;
-    if (!declareArray(v, static_cast<std::int64_t>(n), executor.runtimeScope)) return -1;
+    if (!declareArray(v, static_cast<std::int64_t>(n), executor.runtimeScope)) return rc::kNone;
     return returnNumber(1);
 }
 

@@ -111,11 +111,11 @@ int opCharacterCode() {
 
 int opUpperCase() {
     textResult = toUpper(argText(1));
-    return 3;
+    return rc::kText;
 }
 int opLowerCase() {
     textResult = toLower(argText(1));
-    return 3;
+    return rc::kText;
 }
 
 // Подстрока(s; start; length): an empty s gives the empty text whatever the
@@ -154,7 +154,7 @@ int opReplace() {
     std::string out;
     if (!textReplace(argText(1), argText(2), argText(3), out)) return reportText(cp("Слишком длинная строка. "));
     textResult.swap(out);
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace

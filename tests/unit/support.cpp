@@ -58,13 +58,13 @@ void pushText(const std::string& utf8) {
 
 int callOperation(int op) {
     currentArgCount = symbolTable[op].formalCount;
-    int code = operationTable[op] ? operationTable[op]() : -1;
-    if (code == -1 || code == -999) return code;
+    int code = operationTable[op] ? operationTable[op]() : rc::kNone;
+    if (code == rc::kNone || code == rc::kStop) return code;
     int at = valueStack.top - currentArgCount + 1;
     StackSlot& s = valueStack[at];
-    if (code == 1 || code == 2) s.setNumber(numericResult, static_cast<std::uint8_t>(code));
-    else if (code == 3) s.takeText(textResult);
-    else if (code == 4) {
+    if (code == rc::kInstanceNumber || code == rc::kNumber) s.setNumber(numericResult, static_cast<std::uint8_t>(code));
+    else if (code == rc::kText) s.takeText(textResult);
+    else if (code == rc::kTextKeepingNumber) {
         double keep = s.number();
         s.takeText(textResult, 4);
         s.overrideNumber(keep);
