@@ -165,7 +165,7 @@ int callMember(int v, const std::string& member, bool& entered) {
                 return r == rc::kNone ? rc::kNone : 0;
             }
         }
-        return 1;
+        return rc::kInstanceNumber;
     }
     if (mt::isModuleType(type)) {
         if (ModuleDispatcher d = dispatcherTable[type]) {

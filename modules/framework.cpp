@@ -327,7 +327,7 @@ void remakeFont(ControlRecord& r) {
 int fontNameMember(ControlRecord& r, bool writeOnly) {
     if (argumentCount == 0 && !writeOnly) {
         textResult = r.font.faceName;
-        return 3;
+        return rc::kText;
     }
     setFaceName(r.font, textFromLast(1));
     remakeFont(r);
@@ -395,7 +395,7 @@ int parentMember(ControlRecord& r) {
             }
         }
     }
-    return 3;
+    return rc::kText;
 }
 
 int mousePointerMember() {

@@ -50,10 +50,10 @@ protected:
                                (c.args.size() > 1 ? "; " + (c.args[1].isNumber ? std::to_string(c.args[1].number) : c.args[1].text) : "") + ")";
             int code = call(c.op, c.args);
             if (c.text) {
-                EXPECT_EQ(code, 3) << what;
+                EXPECT_EQ(code, rc::kText) << what;
                 EXPECT_EQ(test::topText(), c.text) << what;
             } else {
-                EXPECT_EQ(code, 2) << what;
+                EXPECT_EQ(code, rc::kNumber) << what;
                 EXPECT_EQ(test::topNumber(), c.number) << what;
             }
             valueStack.top = 0;
@@ -295,7 +295,7 @@ TEST_F(DatesTest, PeriodNames) {
 
 TEST_F(DatesTest, PeriodLongerThanATextIsReported) {
     std::string half(70000, '1');
-    EXPECT_EQ(call(Op::PeriodToString, {half.c_str(), half.c_str()}), -1);
+    EXPECT_EQ(call(Op::PeriodToString, {half.c_str(), half.c_str()}), rc::kNone);
     ASSERT_EQ(test::boxes().size(), 1u);
     EXPECT_NE(test::boxes()[0].text.find("Слишком длинная строка."), std::string::npos);
     EXPECT_EQ(valueStack.top, 2);  // no result
@@ -325,11 +325,11 @@ TEST_F(DatesTest, Clock) {
     EXPECT_EQ(writeClockTime(LocalClock{2023, 3, 5, 1, 2, 3, 0}), "01:02:03");
 
     LocalClock before = readLocalClock();
-    ASSERT_EQ(call(Op::Today, {}), 3);
+    ASSERT_EQ(call(Op::Today, {}), rc::kText);
     std::string today = test::topText();
-    ASSERT_EQ(call(Op::Now, {}), 3);
+    ASSERT_EQ(call(Op::Now, {}), rc::kText);
     std::string now = test::topText();
-    ASSERT_EQ(call(Op::Timer, {}), 2);
+    ASSERT_EQ(call(Op::Timer, {}), rc::kNumber);
     double timer = test::topNumber();
     LocalClock after = readLocalClock();
     if (before.day != after.day) GTEST_SKIP() << "midnight passed";

@@ -64,12 +64,12 @@ protected:
         return test::callOperation(op);
     }
     std::string text(int op, std::initializer_list<A> args = {}) {
-        EXPECT_EQ(call(op, args), 3);
+        EXPECT_EQ(call(op, args), rc::kText);
         return test::topText();
     }
     double number(int op, std::initializer_list<A> args = {}) {
         int code = call(op, args);
-        EXPECT_TRUE(code == 1 || code == 2) << "op " << op << " code " << code;
+        EXPECT_TRUE(code == rc::kInstanceNumber || code == rc::kNumber) << "op " << op << " code " << code;
         return test::topNumber();
     }
 
@@ -270,7 +270,7 @@ TEST_F(FilesTest, FoldersAndTheCurrentPath) {
 
     std::string here = text(Op::CurrentPath);
     EXPECT_EQ(here.find('/'), std::string::npos) << here;
-    EXPECT_EQ(call(Op::ChangeDir, {"Папка"}), 1);  // result code 1
+    EXPECT_EQ(call(Op::ChangeDir, {"Папка"}), rc::kInstanceNumber);
     EXPECT_EQ(test::topNumber(), 1);
     EXPECT_EQ(text(Op::CurrentPath), here + "\\Папка");
     EXPECT_EQ(readFile("f.txt"), "x");

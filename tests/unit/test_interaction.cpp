@@ -41,7 +41,7 @@ int countBoxes(const std::string& utf8) {
 unsigned executeText(const std::string& utf8) {
     unsigned before = codeCount();
     pushText(utf8);
-    EXPECT_EQ(callOperation(Op::ExecuteText), 3);
+    EXPECT_EQ(callOperation(Op::ExecuteText), rc::kText);
     EXPECT_EQ(topText(), "");
     --valueStack.top;
     return codeCount() - before;
@@ -158,7 +158,7 @@ TEST(InputLine, InputShowsItsCaptionAndPromptAndReadsStandardInput) {
     std::streambuf* saved = std::cin.rdbuf(in.rdbuf());
     pushText("Ваше имя:");
     pushText("Анкета");
-    EXPECT_EQ(callOperation(Op::Input), 3);
+    EXPECT_EQ(callOperation(Op::Input), rc::kText);
     std::string first = topText();
     pushText("Ещё:");
     pushText("");
@@ -223,12 +223,12 @@ TEST_F(Processes, CommandLineOfMoreThan1023CharactersIsRefused) {
         pushText(std::string(c.argumentsLength, 'a'));
         int code = callOperation(Op::Shell);
         if (c.refused) {
-            EXPECT_EQ(code, -1);
+            EXPECT_EQ(code, rc::kNone);
             ASSERT_EQ(boxes().size(), 1u);
             EXPECT_EQ(boxes()[0].text, "Слишком длинная командная строка!\nПродолжить выполнение программы?");
             valueStack.top -= 2;
         } else {
-            EXPECT_EQ(code, 2);
+            EXPECT_EQ(code, rc::kNumber);
             EXPECT_EQ(topNumber(), 0);  // no such program
             EXPECT_TRUE(boxes().empty());
             --valueStack.top;

@@ -35,7 +35,7 @@ protected:
         return test::callOperation(op);
     }
     double number(int op, std::vector<Arg> args) {
-        EXPECT_EQ(call(op, std::move(args)), 2) << "operation " << op;
+        EXPECT_EQ(call(op, std::move(args)), rc::kNumber) << "operation " << op;
         return test::topNumber();
     }
     std::string text(int op, std::vector<Arg> args) {
@@ -103,7 +103,7 @@ TEST_F(MathTest, RemainderHasTheSignOfTheDividend) {
 TEST_F(MathTest, RemainderByZeroIsReportedAsADivisionByZero) {
     for (double zero : {0.0, -0.0}) {
         test::clearBoxes();
-        EXPECT_EQ(call(Op::Remainder, {5, zero}), -1);
+        EXPECT_EQ(call(Op::Remainder, {5, zero}), rc::kNone);
         ASSERT_EQ(test::boxes().size(), 1u);
         EXPECT_EQ(test::boxes()[0].text, "Деление на ноль!\nПродолжить выполнение программы?");
     }
@@ -151,7 +151,7 @@ TEST_F(MathTest, SleepWaitsAndYieldsZero) {
 }
 
 TEST_F(MathTest, StringAndNumberConvert) {
-    EXPECT_EQ(call(Op::String, {2.5}), 3);
+    EXPECT_EQ(call(Op::String, {2.5}), rc::kText);
     EXPECT_EQ(test::topText(), "2.5");
     EXPECT_EQ(text(Op::String, {7}), "7");
     EXPECT_EQ(text(Op::String, {"  Привет, мир "}), "  Привет, мир ");
@@ -164,7 +164,7 @@ TEST_F(MathTest, StringAndNumberConvert) {
 }
 
 TEST_F(MathTest, ChooseTakesTheFirstValueWhenTheConditionHolds) {
-    EXPECT_EQ(call(Op::Choose, {1, "первый", 2.5}), 3);
+    EXPECT_EQ(call(Op::Choose, {1, "первый", 2.5}), rc::kText);
     EXPECT_EQ(test::topText(), "первый");
     EXPECT_EQ(number(Op::Choose, {0, "первый", 2.5}), 2.5);
     EXPECT_EQ(number(Op::Choose, {-0.5, 1.0 / 3, "b"}), 1.0 / 3);  // the number itself, not its text
@@ -190,7 +190,7 @@ TEST_F(MathTest, BooleanKnowsTheWordsOfEnglishPrograms) {
 
 TEST_F(MathTest, NullIsTheEmptyTextWhateverCameBefore) {
     number(Op::SquareRoot, {81});
-    EXPECT_EQ(call(Op::Null, {}), 3);
+    EXPECT_EQ(call(Op::Null, {}), rc::kText);
     EXPECT_EQ(test::topText(), "");
     EXPECT_EQ(test::topNumber(), 0);
 }

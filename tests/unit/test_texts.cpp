@@ -37,11 +37,11 @@ protected:
         return test::callOperation(op);
     }
     std::string text(int op, const std::vector<Arg>& args) {
-        EXPECT_EQ(call(op, args), 3) << "operation " << op;
+        EXPECT_EQ(call(op, args), rc::kText) << "operation " << op;
         return test::topText();
     }
     double number(int op, const std::vector<Arg>& args) {
-        EXPECT_EQ(call(op, args), 2) << "operation " << op;
+        EXPECT_EQ(call(op, args), rc::kNumber) << "operation " << op;
         return test::topNumber();
     }
     // The number of boxes shown since the last look; each must be the negative-count report.
@@ -177,12 +177,12 @@ TEST_F(TextsTest, Replace) {
 
 TEST_F(TextsTest, ReplaceUpToTheSlotLimit) {
     std::string half(kSlotTextLimit / 2, 'a');
-    EXPECT_EQ(call(Op::Replace, {half, "a", "bb"}), 3);
+    EXPECT_EQ(call(Op::Replace, {half, "a", "bb"}), rc::kText);
     EXPECT_EQ(valueStack[valueStack.top].text().size(), kSlotTextLimit);
     EXPECT_TRUE(test::boxes().empty());
 
     // One more character would pass the limit: a report and no result.
-    EXPECT_EQ(call(Op::Replace, {half + "a", "a", "bb"}), -1);
+    EXPECT_EQ(call(Op::Replace, {half + "a", "a", "bb"}), rc::kNone);
     ASSERT_EQ(test::boxes().size(), 1u);
     EXPECT_EQ(test::boxes()[0].text.rfind("Слишком длинная строка. ", 0), 0u);
     EXPECT_EQ(valueStack.top, 3);

@@ -92,12 +92,12 @@ protected:
         return code;
     }
     std::string text(int op, std::initializer_list<A> args = {}) {
-        EXPECT_EQ(call(op, args), 3) << "op " << op;
+        EXPECT_EQ(call(op, args), rc::kText) << "op " << op;
         return cp1251ToUtf8(textResult);
     }
     double number(int op, std::initializer_list<A> args = {}) {
         int code = call(op, args);
-        EXPECT_TRUE(code == 1 || code == 2) << "op " << op << " code " << code;
+        EXPECT_TRUE(code == rc::kInstanceNumber || code == rc::kNumber) << "op " << op << " code " << code;
         return numericResult;
     }
     static void put(const std::string& name, const std::string& bytes) {
@@ -255,7 +255,7 @@ TEST_F(FilesWin32, WindowsPaths) {
     EXPECT_EQ(here.find('/'), std::string::npos);
 
     number(Op::CreateDir, {"Папка"});
-    EXPECT_EQ(call(Op::ChangeDir, {"Папка"}), 1);
+    EXPECT_EQ(call(Op::ChangeDir, {"Папка"}), rc::kInstanceNumber);
     EXPECT_EQ(text(Op::CurrentPath), here + "\\Папка");
     number(Op::ChangeDisk, {"C:\\"});
     EXPECT_EQ(text(Op::CurrentPath), "C:\\");

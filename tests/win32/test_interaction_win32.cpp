@@ -117,7 +117,7 @@ TEST_F(InteractionWin32, InputShowsCaptionAndPromptAndGivesTheFirst31Characters)
     std::wstring typed = w("абвгдеёжзийклмнопрстуфхцчшщъыьэюя") + L"0123456";
     ASSERT_EQ(typed.size(), 40u);
     DialogAnswerer answer(typeAndPress(typed, IDOK));
-    ASSERT_EQ(call(Op::Input, 2, {"Введите сумму:", "Оплата"}), 3);
+    ASSERT_EQ(call(Op::Input, 2, {"Введите сумму:", "Оплата"}), rc::kText);
     ASSERT_TRUE(answer.answered);
     EXPECT_EQ(answer.seen.title, w("Оплата"));
     EXPECT_EQ(answer.seen.prompt, w("Введите сумму:"));
@@ -127,7 +127,7 @@ TEST_F(InteractionWin32, InputShowsCaptionAndPromptAndGivesTheFirst31Characters)
 TEST_F(InteractionWin32, InputCancelledGivesTheEmptyText) {
     textResult = "left over";
     DialogAnswerer answer(typeAndPress(L"abc", IDCANCEL));
-    ASSERT_EQ(call(Op::Input, 2, {"?", ""}), 3);
+    ASSERT_EQ(call(Op::Input, 2, {"?", ""}), rc::kText);
     ASSERT_TRUE(answer.answered);
     EXPECT_EQ(answer.seen.title, L"");
     EXPECT_EQ(textResult, "");
@@ -171,7 +171,7 @@ TEST_F(InteractionWin32, WaitDispatchesAndRoutesMessagesAndKeepsTheQuitRequest) 
     PostMessageW(win, WM_APP + 1, 0, 0);
     PostMessageW(win, WM_APP + 1, 0, 0);
     PostQuitMessage(5);
-    ASSERT_EQ(call(Op::Wait, 0, {}), 2);
+    ASSERT_EQ(call(Op::Wait, 0, {}), rc::kNumber);
     EXPECT_EQ(numericResult, 1);
     EXPECT_EQ(dispatched, 2);
     EXPECT_EQ(routed, 2);
@@ -210,7 +210,7 @@ TEST_F(InteractionWin32, ShellStartsAProgramAndEndProcessEndsIt) {
     ASSERT_NE(GetTempPathW(MAX_PATH + 1, tmp), 0u);
     std::wstring file = std::wstring(tmp) + L"tivar_shell_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     std::string fileText = cp1251ToUtf8(utf16ToCp1251(std::u16string(file.begin(), file.end())));
-    ASSERT_EQ(call(Op::Shell, 2, {"cmd.exe", "/c echo started> \"" + fileText + "\""}), 2);
+    ASSERT_EQ(call(Op::Shell, 2, {"cmd.exe", "/c echo started> \"" + fileText + "\""}), rc::kNumber);
     DWORD pid = static_cast<DWORD>(numericResult);
     ASSERT_GT(pid, 0u);
     bool written = false;
@@ -232,13 +232,13 @@ TEST_F(InteractionWin32, ShellStartsAProgramAndEndProcessEndsIt) {
     HANDLE child = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(WaitForSingleObject(child, 500), static_cast<DWORD>(WAIT_TIMEOUT));  // it is still running
-    ASSERT_EQ(call(Op::EndProcess, 1, {std::to_string(pid)}), 2);
+    ASSERT_EQ(call(Op::EndProcess, 1, {std::to_string(pid)}), rc::kNumber);
     EXPECT_EQ(numericResult, 1);
     EXPECT_EQ(exitCodeOf(child), 0xFFFFFFFFu);
 
-    ASSERT_EQ(call(Op::Shell, 2, {"no-such-program.exe", ""}), 2);
+    ASSERT_EQ(call(Op::Shell, 2, {"no-such-program.exe", ""}), rc::kNumber);
     EXPECT_EQ(numericResult, 0);
-    ASSERT_EQ(call(Op::EndProcess, 1, {"-1"}), 2);
+    ASSERT_EQ(call(Op::EndProcess, 1, {"-1"}), rc::kNumber);
     EXPECT_EQ(numericResult, 0);
 }
 
