@@ -124,7 +124,7 @@ int reentrantDispatcher() {
     // The member call's frame and slots are as they were.
     if (executor.callStack.size() != frames || valueStack.top != top) seenInside += " frames lost";
     numericResult = 42;
-    return 2;
+    return rc::kNumber;
 }
 
 TEST(RaiseEvent, TheGuardDropsNestedEventsButTheRussianClick) {
