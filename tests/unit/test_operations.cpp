@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/operations.h"
 #include "core/symbols.h"
@@ -27,6 +28,18 @@ TEST(Operations, EveryRowWithAHandlerHasItRegisteredAndNoOtherNumberHasOne) {
         }
         EXPECT_EQ(registered, hasHandler(*row)) << row->name << " (" << op << "), handler " << row->handler;
     }
+}
+
+// Pre-translated images store operation numbers: a row that moved would
+// make every image written before it run another operation.
+TEST(Operations, NumbersStoredInImagesStayWhereTheyWere) {
+    const std::pair<int, int> kept[] = {
+        {Op::EndSentence, 0}, {Op::Return, 3},      {Op::Mark, 6},        {Op::If, 10},
+        {Op::Is, 17},         {Op::Module, 18},     {Op::Assign, 20},     {Op::NotEqual, 33},
+        {Op::MemberCall, 37}, {Op::SquareRoot, 38}, {Op::Message, 88},    {Op::Scramble, 99},
+        {Op::SetPointer, 126}, {Op::Now, 127},
+    };
+    for (auto [op, number] : kept) EXPECT_EQ(op, number) << "operation " << number;
 }
 
 TEST(Operations, RowsOfEnglishWordsAreTheRussianNumberPlus1000AndExist) {
