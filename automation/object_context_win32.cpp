@@ -109,7 +109,7 @@ int giveResult(DispatchDriver& d, const std::string& name, VARIANT& result) {
     if (!pv.isText) return resultNumber(pv.number);
     if (pv.text.size() > kSlotTextLimit) return reportText(cp("Слишком длинная строка. "));
     textResult = std::move(pv.text);
-    return 3;
+    return rc::kText;
 }
 
 // Late binding: a property set puts the value (an object by reference, as
@@ -270,7 +270,7 @@ int call(ObjectRecord& r, CallKind kind, const std::string& name, const std::vec
     int n = static_cast<int>(parameters.size());
     if (n > kInvokeLimit) return reportTextWithDetail(cp("Слишком много параметров в действии "), name);
     CallTarget target;
-    if (!findTarget(r, kind, name, parameters, target)) return -1;
+    if (!findTarget(r, kind, name, parameters, target)) return rc::kNone;
 
     PreparedArguments arguments(parameters, target.member);
     HRESULT hr = E_INVALIDARG;

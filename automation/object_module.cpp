@@ -65,7 +65,7 @@ int adoptMember(ObjectRecord& r, const std::vector<int>& vars) {
 
 int dispatchObject() {
     ObjectRecord* r = dynamic_cast<ObjectRecord*>(checkedRecord());
-    if (!r) return -1;
+    if (!r) return rc::kNone;
     std::vector<int> vars = argumentVariables();
     std::string text;
     switch (kMembers.find(currentMember)) {
@@ -73,13 +73,13 @@ int dispatchObject() {
         case Member::Get: return callMember(*r, CallKind::PropertyGet, vars);
         case Member::Set: return callMember(*r, CallKind::PropertySet, vars);
         case Member::Bind:
-            if (!textArgument(vars, "Неправильный параметр действия Объект()", text)) return -1;
+            if (!textArgument(vars, "Неправильный параметр действия Объект()", text)) return rc::kNone;
             return com::bind(*r, text);
         case Member::Library:
-            if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return -1;
+            if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return rc::kNone;
             return com::loadLibrary(*r, text);
         case Member::Interface:
-            if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return -1;
+            if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return rc::kNone;
             return com::selectInterface(*r, text);
         case Member::Adopt: return adoptMember(*r, vars);
         case Member::Close: com::close(*r); return kDone;

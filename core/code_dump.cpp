@@ -8,6 +8,7 @@
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
+#include "core/operations.h"
 #include "core/string_pool.h"
 #include "core/symbols.h"
 #include "core/values.h"
@@ -16,19 +17,6 @@
 namespace tivar {
 
 namespace {
-
-// Operations 0 and 3-6, and 31-33, have no name of their own.
-const char* unnamedOperation(int op) {
-    static const char* const kLow[] = {";", "", "", "ret", "start", "elem", "mark"};
-    if (op >= 0 && op < 7) return kLow[op];
-    if (op == 31) return "eq";
-    if (op == 32) return "neg";
-    if (op == 33) return "ne";
-    return "";
-}
-
-// The operators written with a sign, and the member call.
-bool isSignOperator(int op) { return (op >= 20 && op <= 30) || op == 37; }
 
 std::string operandWord(std::int32_t v, CellNaming naming) {
     const Variable& var = variableTable[v];
@@ -39,18 +27,16 @@ std::string operandWord(std::int32_t v, CellNaming naming) {
     return formatNumber(var.value);
 }
 
+// The short word of an operation, or its name in the table of operations.
+std::string tableWord(const OperationRow& row) { return *row.shortWord ? row.shortWord : row.name; }
+
 std::string operationWord(std::int32_t v, CellNaming naming) {
     if (v >= kFirstUserAction) return "call:" + cp1251ToUtf8(symbolTable[v].name);
-    if (v < 0 || v >= kBuiltinCount) return "op" + std::to_string(v);
+    const OperationRow* row = operationRow(v);
+    if (!row) return "op" + std::to_string(v);  // a number no operation has
     const char* name = symbolTable[v].name;
-    if (naming == CellNaming::Signs) {
-        if (v < 7) return unnamedOperation(v);
-        if (name[0] && isSignOperator(v)) return name;
-    } else if (name[0] && v != 0) {
-        return cp1251ToUtf8(name);
-    }
-    if (*unnamedOperation(v)) return unnamedOperation(v);
-    return "op" + std::to_string(v);
+    if (naming == CellNaming::Names && name[0] && v != Op::EndSentence) return cp1251ToUtf8(name);
+    return tableWord(*row);
 }
 
 std::string cellWord(unsigned p, CellNaming naming) {
@@ -58,7 +44,7 @@ std::string cellWord(unsigned p, CellNaming naming) {
     return codeFlags[p] == 0 ? operandWord(v, naming) : operationWord(v, naming);
 }
 
-bool endsSentence(unsigned p) { return codeFlags[p] != 0 && codeValues[p] == 0; }
+bool endsSentence(unsigned p) { return codeFlags[p] != 0 && codeValues[p] == Op::EndSentence; }
 
 // The user actions in the order of their code.
 std::vector<int> actionsByPosition() {
@@ -70,7 +56,7 @@ std::vector<int> actionsByPosition() {
     return actions;
 }
 
-bool isActionStart(unsigned p) { return p >= 1 && p <= codeCount() && codeFlags[p] != 0 && codeValues[p] == 4; }
+bool isActionStart(unsigned p) { return p >= 1 && p <= codeCount() && codeFlags[p] != 0 && codeValues[p] == Op::ActionStart; }
 
 // The first cell of an action's code: its parameters' cells, which come
 // just before its start cell (the start is at the action's position when it

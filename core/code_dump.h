@@ -1,6 +1,6 @@
 // The compiled code of a program as words, for debugging and for tests:
 // each CodeCell becomes one word (an operand by its Variable's name or
-// value, an operation by its sign, name or number), and a whole program
+// value, an operation by its sign or name), and a whole program
 // can be listed action by action.
 #pragma once
 #include <string>
@@ -9,8 +9,9 @@ namespace tivar {
 
 enum class CellNaming {
     // Operators by their sign («+», «=», «:»; «eq», «neg», «ne» for the
-    // three without one), every other operation by number («op10»), labels
-    // as «L»: the short form the translator's tests compare.
+    // three without one), every other operation by its name in the table of
+    // operations («If», «AddDay»), labels as «L»: the short form the
+    // translator's tests compare.
     Signs,
     // Every operation by its name in the program's language where it has
     // one («Если», «Сообщить», «КонецДействия» for the return), labels as

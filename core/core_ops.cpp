@@ -21,8 +21,6 @@ void installMemberCall();
 
 namespace {
 
-constexpr std::int32_t kEndRun = -1000;
-
 double labelValue(int i) { return arg(i).number(); }
 
 // The ValueStack depth of the current action: its frame's base, or 0.
@@ -33,23 +31,23 @@ int opEndOfSentence() { return endOfSentence(); }
 int opEndProgram() {
     executor.position = kEndRun;
     platform::postQuit(0);
-    return -1;
+    return rc::kNone;
 }
 
 int opReturn() { return returnFromAction(); }
-int opNothing() { return -1; }
+int opNothing() { return rc::kNone; }
 int opMark() { return reportText(cp("Недопустимая функция!")); }
 
 int opIf() {
-    if (truncToInt32(labelValue(1)) != 0) return -1;
+    if (truncToInt32(labelValue(1)) != 0) return rc::kNone;
     double elseAt = labelValue(3);
     executor.position = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(labelValue(2), 0);
-    return -1;
+    return rc::kNone;
 }
 
 int opElse() {
     executor.position = jumpTarget(labelValue(1), 0);
-    return -1;
+    return rc::kNone;
 }
 
 int opWhile() {
@@ -57,25 +55,25 @@ int opWhile() {
     // The loop test starts each round on an empty stack of its own action,
     // so a loop in an action called inside an expression keeps the caller's values.
     valueStack.top = frameBase();
-    return -1;
+    return rc::kNone;
 }
 
 int opEndWhile() {
     executor.position = jumpTarget(labelValue(1), -1);
-    return -1;
+    return rc::kNone;
 }
 
 int opUntil() {
-    if (arg(1).number() != 0) return -1;
+    if (arg(1).number() != 0) return rc::kNone;
     executor.position = jumpTarget(labelValue(2), 1);
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int opArray() {
     int v = arg(1).varRef;
     if (v <= 0) return reportErrorWithDetail(14, std::string(arg(1).text()));
     long long n = std::atoll(std::string(arg(2).text()).c_str());
-    if (!declareArray(v, n, executor.runtimeScope)) return -1;
+    if (!declareArray(v, n, executor.runtimeScope)) return rc::kNone;
     return returnNumber(1);
 }
 
@@ -94,17 +92,17 @@ int opArrayElement() {
     int element = elementVariable(desc, static_cast<std::uint32_t>(k));
     valueStack.top -= currentArgCount;
     pushVariable(element);
-    return -1;
+    return rc::kNone;
 }
 
 int opAssign() {
     StackSlot& target = arg(1);
     StackSlot& value = arg(2);
-    if (target.varRef == kFailedValue) return -1;  // its failure was reported already
+    if (target.varRef == kFailedValue) return rc::kNone;  // its failure was reported already
     if (value.varRef > 0 && variableTable[value.varRef].kind == kArray && target.varRef > 0)
         variableTable[target.varRef].kind = kArray;
     if (target.varRef < 0) return reportErrorWithDetail(35, inProgramLanguage(cp("Ошибка")));
-    if (value.varRef == kFailedValue) return -1;
+    if (value.varRef == kFailedValue) return rc::kNone;
     assignToVariable(target.varRef, value);
     executor.runtimeScope = variableTable[target.varRef].scope;
     return returnNumber(1);
@@ -132,7 +130,7 @@ int opConcatenate() {
             l.setPoolText(kPendingEntry, l.poolOffset(), l.poolLength() + static_cast<std::uint32_t>(more.size()),
                           kText, -1);
             valueStack.top -= 1;  // the joined text stands where the left operand stood
-            return -1;
+            return rc::kNone;
         }
     }
     std::string_view left = l.text(), right = r.text();
@@ -140,7 +138,7 @@ int opConcatenate() {
     textResult.reserve(left.size() + right.size());
     textResult.assign(left.data(), left.size());
     textResult.append(right.data(), right.size());
-    return 3;
+    return rc::kText;
 }
 
 // Ordering comparisons: date texts by their keys, anything else by number.
@@ -187,36 +185,36 @@ int opOr() { return returnNumber(textInteger(1) != 0 || textInteger(2) != 0 ? 1 
 }  // namespace
 
 void registerCoreHandlers(OperationHandler* t) {
-    t[0] = opEndOfSentence;
-    t[2] = opEndProgram;
-    t[3] = opReturn;
-    t[4] = opNothing;
-    t[5] = opArrayElement;
-    t[6] = opMark;
-    t[10] = opIf;
-    t[11] = opElse;
-    t[13] = opWhile;
-    t[14] = opEndWhile;
-    t[15] = opNothing;
-    t[16] = opUntil;
-    t[19] = opArray;
-    t[20] = opAssign;
-    t[21] = opPower;
-    t[22] = opProduct;
-    t[23] = opQuotient;
-    t[24] = opSum;
-    t[25] = opDifference;
-    t[26] = opConcatenate;
-    t[27] = opLess;
-    t[28] = opLessEqual;
-    t[29] = opGreater;
-    t[30] = opGreaterEqual;
-    t[31] = opEqual;
-    t[32] = opNegate;
-    t[33] = opNotEqual;
-    t[34] = opNot;
-    t[35] = opAnd;
-    t[36] = opOr;
+    t[Op::EndSentence] = opEndOfSentence;
+    t[Op::EndProgram] = opEndProgram;
+    t[Op::Return] = opReturn;
+    t[Op::ActionStart] = opNothing;
+    t[Op::ArrayElement] = opArrayElement;
+    t[Op::Mark] = opMark;
+    t[Op::If] = opIf;
+    t[Op::Else] = opElse;
+    t[Op::While] = opWhile;
+    t[Op::EndWhile] = opEndWhile;
+    t[Op::Do] = opNothing;
+    t[Op::Until] = opUntil;
+    t[Op::Array] = opArray;
+    t[Op::Assign] = opAssign;
+    t[Op::Power] = opPower;
+    t[Op::Product] = opProduct;
+    t[Op::Quotient] = opQuotient;
+    t[Op::Sum] = opSum;
+    t[Op::Difference] = opDifference;
+    t[Op::Concatenate] = opConcatenate;
+    t[Op::Less] = opLess;
+    t[Op::LessEqual] = opLessEqual;
+    t[Op::Greater] = opGreater;
+    t[Op::GreaterEqual] = opGreaterEqual;
+    t[Op::Equal] = opEqual;
+    t[Op::Negate] = opNegate;
+    t[Op::NotEqual] = opNotEqual;
+    t[Op::Not] = opNot;
+    t[Op::And] = opAnd;
+    t[Op::Or] = opOr;
     registerModuleHandlers(t);
     installMemberCall();
 }

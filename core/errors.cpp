@@ -28,9 +28,9 @@ std::string questionWithDetail() {
 
 int show(const std::string& message) {
     // Once "No" has been answered the program is ending: no further boxes.
-    if (platform::quitPosted()) return -1;
+    if (platform::quitPosted()) return rc::kNone;
     if (!platform::showErrorBox(cp("ТИВАР-5"), message)) platform::postQuit(0);
-    return -1;
+    return rc::kNone;
 }
 
 }  // namespace
@@ -47,18 +47,18 @@ std::string buildReportMessage(const std::string& head, const std::string& quest
 }
 
 int reportError(int n) {
-    if (!reportingOn()) return -1;
+    if (!reportingOn()) return rc::kNone;
     return show(buildReportMessage(errorText(n), question(), ""));
 }
 
 int reportText(const std::string& text) {
-    if (!reportingOn()) return -1;
+    if (!reportingOn()) return rc::kNone;
     // A text of our own that is too long loses its end, never the question.
     return show(buildReportMessage("", question(), inProgramLanguage(text)));
 }
 
 int reportTextWithDetail(const std::string& text, const std::string& detail) {
-    if (!reportingOn()) return -1;
+    if (!reportingOn()) return rc::kNone;
     std::string q = question();
     std::string shown = inProgramLanguage(text);
     std::string head = shown.size() + q.size() > kMessageLimit ? shown.substr(0, kMessageLimit - q.size()) : shown;
@@ -66,7 +66,7 @@ int reportTextWithDetail(const std::string& text, const std::string& detail) {
 }
 
 int reportErrorWithDetail(int n, const std::string& detail) {
-    if (!reportingOn()) return -1;
+    if (!reportingOn()) return rc::kNone;
     // The detail comes after the additional-information suffix.
     std::string head = errorText(n) + questionWithDetail();
     return show(buildReportMessage(head, "", detail));

@@ -1,9 +1,11 @@
 // Error reporting: every failure of the interpreter, the library and the
 // modules is shown through these four operations in a task-modal Yes/No box
 // titled "ТИВАР-5"; "No" ends the program once control is back in the
-// message loop. An English program gets their English texts. Each returns -1 so that a handler can return its report.
+// message loop. An English program gets their English texts. Each returns rc::kNone so that a handler can return its report.
 #pragma once
 #include <string>
+
+#include "core/codes.h"
 
 namespace tivar {
 

@@ -26,8 +26,6 @@ bool (*cellEditorKey)(std::uintptr_t window, std::uintptr_t key) = nullptr;
 
 namespace {
 
-constexpr std::int32_t kEndRun = -1000;  // the position that ends a run
-
 // Element number (from 1) of Variable v in the array owned by Variable owner.
 int elementNumber(int owner, int v) {
     int d = findArrayOf(owner);
@@ -53,15 +51,17 @@ double parameterNumber(int v) {
     return parseNumber(stringPool.text(static_cast<std::uint32_t>(entry)));
 }
 
-constexpr int kMainMenuType = 7, kPopupMenuType = 18;
-
-// A sheet (type 14) raises its own click, double click and mouse move from
-// its window procedure, after its current cell has moved; the loop raises none.
-bool isTypeWithoutWindowClick(int type) { return type == 4 || type == 6 || type == 14 || type == 16 || type == 18; }
+// The types the loop raises no window click for: buttons, pictures, toolbars,
+// popup menus, and sheets, which raise their own click, double click and mouse
+// move from their window procedure, after their current cell has moved.
+bool isTypeWithoutWindowClick(int type) {
+    return type == mt::kButton || type == mt::kPicture || type == mt::kSheet || type == mt::kToolbar ||
+           type == mt::kMenu;
+}
 
 bool isSheetWindow(std::uintptr_t window) {
     for (std::uint32_t i = 1; i <= moduleTable.count; ++i)
-        if (moduleTable[i].window == window && window != 0) return moduleTable[i].type == 14;
+        if (moduleTable[i].window == window && window != 0) return moduleTable[i].type == mt::kSheet;
     return false;
 }
 
@@ -190,7 +190,7 @@ int raiseEvent(std::uintptr_t window, const std::string& suffixText, std::uintpt
         const ModuleInstance& m = moduleTable[i];
         // A main menu holds its window's handle only to be found by its
         // commands: the window's own events are not its.
-        if (m.window != window || m.variable <= 0 || m.type == kMainMenuType) continue;
+        if (m.window != window || m.variable <= 0 || m.type == mt::kMainMenu) continue;
         int scope = variableTable[m.variable].scope;
         int action = findUserAction(eventName(m) + suffixText, scope);
         if (!action) continue;
@@ -232,7 +232,7 @@ void raiseMenuCommand(int command, std::uintptr_t window) {
     if (window == 0) return;
     for (std::uint32_t i = 1; i <= moduleTable.count; ++i) {
         const ModuleInstance& m = moduleTable[i];
-        if (m.inUse && m.variable > 0 && m.type == kMainMenuType && m.window == window &&
+        if (m.inUse && m.variable > 0 && m.type == mt::kMainMenu && m.window == window &&
             raiseInstanceCommand(i, command))
             return;
     }
@@ -241,7 +241,7 @@ void raiseMenuCommand(int command, std::uintptr_t window) {
 void raisePopupCommand(int instance, int command) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return;
     const ModuleInstance& m = moduleTable[static_cast<std::uint32_t>(instance)];
-    if (m.inUse && m.variable > 0 && m.type == kPopupMenuType) raiseInstanceCommand(static_cast<std::uint32_t>(instance), command);
+    if (m.inUse && m.variable > 0 && m.type == mt::kMenu) raiseInstanceCommand(static_cast<std::uint32_t>(instance), command);
 }
 
 bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {

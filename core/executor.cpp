@@ -27,8 +27,6 @@ std::int64_t stepBudget = -1;
 
 namespace {
 
-constexpr std::int32_t kEndRun = -1000;
-
 void pushFrame(const Frame& f) {
     auto& cs = executor.callStack;
     if (cs.capacity() < cs.size() + 256) cs.reserve(cs.capacity() < 128 ? 128 * 2 : cs.capacity() * 2);
@@ -41,15 +39,15 @@ void pushResult(int code) {
     if (at < 1) at = 1;
     StackSlot& s = valueStack[at];
     switch (code) {
-    case 1:
-    case 2:
+    case rc::kInstanceNumber:
+    case rc::kNumber:
         s.setNumber(numericResult, static_cast<std::uint8_t>(code));
         break;
-    case 3:
+    case rc::kText:
         s.takeText(textResult);
         if (executor.textWatchers) executor.lastTextResult.assign(s.text());
         break;
-    case 4: {
+    case rc::kTextKeepingNumber: {
         double keep = s.number();
         s.takeText(textResult, kLabel);
         s.overrideNumber(keep);
@@ -88,14 +86,14 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         return true;
     };
     switch (op) {
-    case 0:  // end of Sentence
+    case Op::EndSentence:
         if (!executor.callStack.empty()) {
             top = executor.callStack.back().base;
             return true;
         }
         top = 0;
         return !stringPool.needsAttention();
-    case 5: {  // array element: the array Variable and the index
+    case Op::ArrayElement: {  // the array Variable and the index
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
         if (a.varRef <= 0) return false;
@@ -113,27 +111,27 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         slots[top].setNumber(e.value, e.kind, element);
         return true;
     }
-    case 10:  // "Если" condition, end label, else label
+    case Op::If:  // condition, end label, else label
         if (top < 3) return false;
         if (at(2) == 0) {
             double elseAt = slots[top].number();
             p = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(slots[top - 1].number(), 0);
         }
         return true;
-    case 11:  // "Иначе" end label
+    case Op::Else:  // end label
         if (top < 1) return false;
         p = jumpTarget(slots[top].number(), 0);
         return true;
-    case 13:  // "Пока" condition, loop-back label, exit label
+    case Op::While:  // condition, loop-back label, exit label
         if (top < 3) return false;
         if (at(2) == 0) p = jumpTarget(slots[top].number(), 2);
         top = executor.callStack.empty() ? 0 : executor.callStack.back().base;
         return true;
-    case 14:  // "КонецПока" loop-back label
+    case Op::EndWhile:  // loop-back label
         if (top < 1) return false;
         p = jumpTarget(slots[top].number(), -1);
         return true;
-    case 20: {  // assignment of a number
+    case Op::Assign: {  // of a number
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
         const StackSlot& b = slots[top];
@@ -145,30 +143,30 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         executor.runtimeScope = target.scope;
         return result(1);
     }
-    case 22:
+    case Op::Product:
         return top >= 2 && result(slots[top - 1].number() * slots[top].number());
-    case 24:
+    case Op::Sum:
         return top >= 2 && result(slots[top - 1].number() + slots[top].number());
-    case 25:
+    case Op::Difference:
         return top >= 2 && result(slots[top - 1].number() - slots[top].number());
-    case 27: case 28: case 29: case 30: {
+    case Op::Less: case Op::LessEqual: case Op::Greater: case Op::GreaterEqual: {
         if (top < 2 || slots[top - 1].kind == kText) return false;
         double x = slots[top - 1].number(), y = slots[top].number();
-        return result((op == 27 ? x < y : op == 28 ? x <= y : op == 29 ? x > y : x >= y) ? 1 : 0);
+        return result((op == Op::Less ? x < y : op == Op::LessEqual ? x <= y : op == Op::Greater ? x > y : x >= y) ? 1 : 0);
     }
-    case 31: case 33: {
+    case Op::Equal: case Op::NotEqual: {
         if (top < 2 || slots[top - 1].kind == kText || slots[top].kind == kText) return false;
         double x = slots[top - 1].number(), y = slots[top].number();
         if (!(std::fabs(x) < 2147483648.0 && std::fabs(y) < 2147483648.0 && x == std::trunc(x) && y == std::trunc(y)))
             return false;
-        return result((x == y) == (op == 31) ? 1 : 0);
+        return result((x == y) == (op == Op::Equal) ? 1 : 0);
     }
     default:
         return false;
     }
 }
 
-// Runs operation op; returns the handler's code (-1 when it did not run).
+// Runs operation op; returns the handler's code (rc::kNone when it did not run).
 int runOperation(int op) {
     currentArgCount = symbolTable[op].formalCount;
     unsigned reportsBefore = reportCount;
@@ -182,17 +180,17 @@ int runOperation(int op) {
             cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
             symbolTable[op].name);
         replaceByFailure();
-        return endsRun() ? -999 : -1;
+        return endsRun() ? rc::kStop : rc::kNone;
     }
     OperationHandler h = operationTable[op];
     if (!h) {
         reportTextWithDetail(cp("Недопустимая функция! "), symbolTable[op].name);
-        return endsRun() ? -999 : -1;
+        return endsRun() ? rc::kStop : rc::kNone;
     }
     int code = h();
-    if (code != -1 && code != -999) pushResult(code);
-    else if (code == -1 && reportCount != reportsBefore) replaceByFailure();
-    if (endsRun()) return -999;
+    if (code != rc::kNone && code != rc::kStop) pushResult(code);
+    else if (code == rc::kNone && reportCount != reportsBefore) replaceByFailure();
+    if (endsRun()) return rc::kStop;
     return code;
 }
 
@@ -229,7 +227,7 @@ int findStartAction() {
 }
 
 int execute() {
-    if (executor.startFlag && codeCount() >= 1 && codeFlags[1] == 1 && codeValues[1] == 6) {
+    if (executor.startFlag && codeCount() >= 1 && codeFlags[1] == 1 && codeValues[1] == Op::Mark) {
         int start = findStartAction();
         if (!start) return reportError(34);
         executor.startFlag = false;
@@ -300,7 +298,7 @@ int run() {
                 pushVariable(value);
                 takeBack();
             }
-        } else if (value > 127) {
+        } else if (value >= kBuiltinCount) {
             handOver();
             unsigned reportsBefore = reportCount;
             callUserAction(value);
@@ -308,9 +306,9 @@ int run() {
             if (reportCount != reportsBefore && platform::quitPosted()) break;
         } else if (value < 0 || !fastOperation(value, slots, top, p)) {
             handOver();
-            int code = value >= 0 ? runOperation(value) : -1;
+            int code = value >= 0 ? runOperation(value) : rc::kNone;
             takeBack();
-            if (code == -999) break;  // the run ends where the handler left it
+            if (code == rc::kStop) break;  // the run ends where the handler left it
         }
         ++p;
     }
@@ -374,7 +372,7 @@ void callUserAction(int index) {
 int returnFromAction() {
     if (executor.callStack.empty()) {
         executor.position = kEndRun;
-        return -1;
+        return rc::kNone;
     }
     Frame f = executor.callStack.back();
     executor.position = f.returnPosition;
@@ -385,18 +383,18 @@ int returnFromAction() {
     else slot.setNumber(0, kNumber);
     executor.runtimeScope = f.savedScope;
     executor.callStack.pop_back();
-    return f.stop ? -999 : -1;
+    return f.stop ? rc::kStop : rc::kNone;
 }
 
 int endOfSentence() {
     if (!executor.callStack.empty()) {
         valueStack.top = executor.callStack.back().base;
-        return -1;
+        return rc::kNone;
     }
     valueStack.top = 0;
     if (stringPool.compactionRequested()) stringPool.compact();
     if (executor.runDepth <= 1) stringPool.releaseRetired();
-    return -1;
+    return rc::kNone;
 }
 
 }  // namespace tivar

@@ -32,6 +32,9 @@ struct ExecutorState {
 };
 extern ExecutorState executor;
 
+// The position that ends a run (a run goes on while the position is above 0).
+constexpr std::int32_t kEndRun = -1000;
+
 // The cells the executor may still run, over all runs of the program (the
 // fuzz targets give a budget); negative: no limit. A program whose budget
 // is spent ends as after a "No".
@@ -45,7 +48,7 @@ bool resetExecutor();
 // position runs past the CodeStream.
 int execute();
 void callUserAction(int index);
-// Operation 3: return from the current action (-1, or -999 for a stop frame).
+// Op::Return: return from the current action (rc::kNone, or rc::kStop for a stop frame).
 int returnFromAction();
 // Operation 0.
 int endOfSentence();

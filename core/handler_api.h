@@ -1,12 +1,15 @@
 // What an OperationHandler sees: its arguments on the top of the ValueStack
 // and the result registers. A handler has no parameters and returns a result
-// code: 1 or 2 a number in NumericResult, 3 a text in TextResult, 4 a text in
-// TextResult that keeps the slot's number, -1 no result (the arguments stay),
-// -999 stop this run of the executor. Reports (core/errors.h) return -1.
+// code (core/codes.h): rc::kInstanceNumber or rc::kNumber a number in
+// NumericResult, rc::kText a text in TextResult, rc::kTextKeepingNumber a text
+// in TextResult that keeps the slot's number, rc::kNone no result (the
+// arguments stay), rc::kStop stop this run of the executor. Reports
+// (core/errors.h) return rc::kNone.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "core/codes.h"
 #include "core/errors.h"
 #include "core/values.h"
 #include "core/vocabulary.h"
@@ -25,11 +28,11 @@ inline int argKind(int i) { return arg(i).kind; }
 
 inline int returnNumber(double v) {
     numericResult = v;
-    return 2;
+    return rc::kNumber;
 }
 inline int returnText(std::string_view t) {
     textResult.assign(t.data(), t.size());
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace tivar

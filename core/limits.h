@@ -11,7 +11,7 @@ namespace tivar {
 constexpr int kCallDepthLimit = 100000;
 
 // "Недостаточно памяти." naming the full table and its limit; each table is
-// reported once per program load. Returns -1.
+// reported once per program load. Returns rc::kNone.
 int reportTableFull(const char* table, unsigned long long limit);
 // Forgets which tables were reported (a new program load).
 void resetTableFullReports();

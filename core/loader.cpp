@@ -248,7 +248,7 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
     removeComments(text);
     const std::string withLines = text;  // the same offsets, for reports by line
     replaceLineBreaks(text);
-    emitCell(6, 1);
+    emitCell(Op::Mark, 1);
     int firstAction = registerActions(text, scope);
     std::uint32_t firstSentence = sentenceTable.count + 1;
     for (std::uint32_t i = static_cast<std::uint32_t>(firstAction); i <= symbolTable.count; ++i) {
@@ -277,7 +277,7 @@ int prepareRuntimeText(const std::string& given) {
     splitSentences(text, 0);
     translateSentences(text, before + 1, true);
     sentenceTable.count = before;
-    emitCell(3, 1);
+    emitCell(Op::Return, 1);
     return 1;
 }
 

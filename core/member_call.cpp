@@ -22,8 +22,6 @@ std::string currentMember;
 
 namespace {
 
-constexpr int kAutomationObject = 19;
-
 bool isMark(const StackSlot& s) {
     return s.varRef > 0 && variableTable[s.varRef].name[0] == ':' && variableTable[s.varRef].name[1] == 0;
 }
@@ -40,7 +38,7 @@ int failMember(int instanceSlot) {
         valueStack.top = instanceSlot;
         valueStack[instanceSlot].setNumber(0, kNumber, kFailedValue);
     }
-    return -1;
+    return rc::kNone;
 }
 
 // Binds the F parameters of module action a to the F top slots.
@@ -85,7 +83,7 @@ int enterModuleAction(int a) {
     valueStack.top = depth;
     frame.base = depth;
     executor.position = action.codePosition;
-    return -1;
+    return rc::kNone;
 }
 
 int opMemberCall() {
@@ -108,7 +106,7 @@ int opMemberCall() {
     const StackSlot& instance = valueStack[instanceSlot];
     int held = instance.varRef > 0 ? truncToInt32(variableTable[instance.varRef].value) & 0xFFFF : 0;
     bool automation = instance.varRef > 0 && variableTable[instance.varRef].kind == kInstance &&
-                      instanceType(held) == kAutomationObject;
+                      instanceType(held) == mt::kObject;
     for (int k = 1; k <= argumentCount; ++k) {
         const StackSlot& s = valueStack[top - k + 1];  // buffer 1 holds the last argument
         argumentKinds[k] = s.kind;
@@ -128,16 +126,16 @@ int opMemberCall() {
     unsigned reportsBefore = reportCount;
     bool entered = false;
     int r = callMember(instance.varRef, member, entered);
-    if (entered) return -1;
-    if (reportCount != reportsBefore && (r == 0 || r == -1)) return failMember(instanceSlot);
+    if (entered) return rc::kNone;
+    if (reportCount != reportsBefore && (r == 0 || r == rc::kNone)) return failMember(instanceSlot);
     Frame done = executor.callStack.back();
     executor.callStack.pop_back();
     executor.position = done.returnPosition;
     executor.runtimeScope = done.savedScope;
     StackSlot& result = valueStack[instanceSlot];
-    if (r == 3) {
+    if (r == rc::kText) {
         result.takeText(textResult, kText);
-    } else if (r == 4) {
+    } else if (r == rc::kTextKeepingNumber) {
         result.overrideNumber(numericResult);
         result.kind = 4;
         result.varRef = -1;
@@ -145,7 +143,7 @@ int opMemberCall() {
         result.setNumber(numericResult, static_cast<std::uint8_t>(r));
     }
     valueStack.top = instanceSlot;
-    return -1;
+    return rc::kNone;
 }
 
 }  // namespace
@@ -158,18 +156,18 @@ int callMember(int v, const std::string& member, bool& entered) {
     if (currentInstance == 0) return 199;
     if (member.empty()) return 299;
     int type = moduleTable[currentInstance].type;
-    if (type == kModuleFileType) {
+    if (type == mt::kModuleFile) {
         for (std::uint32_t a = kFirstUserAction; a <= symbolTable.count; ++a) {
             const SymbolEntry& e = symbolTable[a];
             if (e.scope == currentInstance && equalsNoCase(e.name, member)) {
                 int r = enterModuleAction(static_cast<int>(a));
-                entered = r == -1;
-                return r == -1 ? -1 : 0;
+                entered = r == rc::kNone;
+                return r == rc::kNone ? rc::kNone : 0;
             }
         }
-        return 1;
+        return rc::kInstanceNumber;
     }
-    if (type >= 1 && type <= 20) {
+    if (mt::isModuleType(type)) {
         if (ModuleDispatcher d = dispatcherTable[type]) {
             currentMember = member;
             return d();
@@ -179,7 +177,7 @@ int callMember(int v, const std::string& member, bool& entered) {
     return reportError(18), 0;
 }
 
-void installMemberCall() { operationTable[37] = opMemberCall; }
+void installMemberCall() { operationTable[Op::MemberCall] = opMemberCall; }
 
 std::int32_t integerOfText(std::string_view t) {
     std::size_t i = 0;

@@ -21,13 +21,13 @@ namespace {
 
 std::string moduleText;  // the text of the module file read last
 
-// VocabularyString of the name of ModuleType m (1-18; the main menu's name
-// stands apart at 550); 19 and 20 are fixed words.
-int moduleNameText(int m) { return m == 7 ? 550 : m < 7 ? 499 + m : 498 + m; }
+// VocabularyString of the name of module type m (up to the popup menu; the
+// main menu's name stands apart at 550); objects and drawings have fixed words.
+int moduleNameText(int m) { return m == mt::kMainMenu ? 550 : m < mt::kMainMenu ? 499 + m : 498 + m; }
 
 int moduleTypeByName(std::string_view name) {
-    for (int m = 1; m <= 20; ++m) {
-        std::string n = m == 19 ? cp("ОБЪЕКТ") : m == 20 ? cp("РИСОВАНИЕ") : word(moduleNameText(m));
+    for (int m = mt::kFirst; m <= mt::kLast; ++m) {
+        std::string n = m == mt::kObject ? cp("ОБЪЕКТ") : m == mt::kDrawing ? cp("РИСОВАНИЕ") : word(moduleNameText(m));
         if (!n.empty() && equalsNoCase(n, name)) return m;
     }
     return 0;
@@ -46,7 +46,7 @@ int moduleFileFor(const std::string& name, int declared) {
     std::string path = modulePath(name);
     for (std::uint32_t i = 1; i <= moduleTable.count; ++i) {
         const ModuleInstance& m = moduleTable[i];
-        if (m.type == kModuleFileType && m.variable == declared && m.moduleFile > 0 &&
+        if (m.type == mt::kModuleFile && m.variable == declared && m.moduleFile > 0 &&
             equalsNoCase(moduleFiles[static_cast<std::size_t>(m.moduleFile)].path, path))
             return m.moduleFile;
     }
@@ -75,11 +75,11 @@ int opModule() {
     if (type == 0) {
         int declared = valueStack.top >= 2 ? valueStack[valueStack.top - 1].varRef : 0;
         int file = moduleFileFor(name, declared);
-        if (file == 0) return -1;
-        type = kModuleFileType + file;
+        if (file == 0) return rc::kNone;
+        type = mt::kModuleFile + file;
     }
     nameSlot.setNumber(type, kInstance);
-    return -1;
+    return rc::kNone;
 }
 
 int opIs() {
@@ -89,7 +89,7 @@ int opIs() {
     if (target.varRef <= 0) return reportErrorWithDetail(17, std::string(target.text()));
     bool created = false;
     int instance = createInstance(target.varRef, truncToInt32(type.number()), created);
-    if (instance == 0) return -1;
+    if (instance == 0) return rc::kNone;
     if (created && !programIsPretranslated) {
         // The first instance of a module file translates its text in the
         // instance's own scope.
@@ -100,14 +100,14 @@ int opIs() {
     Variable& var = variableTable[target.varRef];
     var.kind = type.kind;
     var.value = instance;
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 }  // namespace
 
 void registerModuleHandlers(OperationHandler* t) {
-    t[17] = opIs;
-    t[18] = opModule;
+    t[Op::Is] = opIs;
+    t[Op::Module] = opModule;
 }
 
 }  // namespace tivar

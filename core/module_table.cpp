@@ -15,8 +15,8 @@ std::vector<ModuleFile> moduleFiles;
 
 namespace {
 
-RecordFactory factories[21];
-int typeCounters[21];
+RecordFactory factories[mt::kLast + 1];
+int typeCounters[mt::kLast + 1];
 int moduleFileInstances = 0;
 
 // The array whose element range holds Variable v, or 0.
@@ -40,10 +40,10 @@ int appendEntry() {
 }  // namespace
 
 void setRecordFactory(int type, RecordFactory factory) {
-    if (type >= 1 && type <= 20) factories[type] = factory;
+    if (mt::isModuleType(type)) factories[type] = factory;
 }
 
-int controlTableSize(int type) { return type == 14 || type == 20 ? 1024 : kControlTableSize; }
+int controlTableSize(int type) { return type == mt::kSheet || type == mt::kDrawing ? 1024 : kControlTableSize; }
 
 void resetModuleTable() {
     moduleTable.reset();
@@ -56,20 +56,20 @@ void resetModuleTable() {
 int moduleFileOf(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return 0;
     const ModuleInstance& m = moduleTable[instance];
-    return m.type == kModuleFileType ? m.moduleFile : 0;
+    return m.type == mt::kModuleFile ? m.moduleFile : 0;
 }
 
 int createInstance(int variable, int type, bool& created) {
     created = false;
     Variable& var = variableTable[variable];
-    if (type >= kModuleFileType) {
-        int file = type - kModuleFileType;
+    if (type >= mt::kModuleFile) {
+        int file = type - mt::kModuleFile;
         for (std::uint32_t i = 1; i <= moduleTable.count; ++i)
-            if (moduleTable[i].type == kModuleFileType && moduleTable[i].moduleFile == file) return static_cast<int>(i);
+            if (moduleTable[i].type == mt::kModuleFile && moduleTable[i].moduleFile == file) return static_cast<int>(i);
         int e = appendEntry();
         if (!e) return reportErrorWithDetail(17, var.name), 0;
         ModuleInstance& m = moduleTable[e];
-        m.type = kModuleFileType;
+        m.type = mt::kModuleFile;
         m.typeIndex = static_cast<std::uint16_t>(++moduleFileInstances);
         m.variable = variable;
         m.inUse = 1;
@@ -77,7 +77,7 @@ int createInstance(int variable, int type, bool& created) {
         created = true;
         return e;
     }
-    if (type < 1 || type > 20) return reportError(19), 0;
+    if (!mt::isModuleType(type)) return reportError(19), 0;
     for (std::uint32_t i = 1; i <= moduleTable.count; ++i)
         if (moduleTable[i].variable == variable) return static_cast<int>(i);
     int e = 0;

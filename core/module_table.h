@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/arena.h"
+#include "core/codes.h"
 
 namespace tivar {
 
-constexpr int kModuleFileType = 30;
 constexpr int kControlTableSize = 255;  // so at most 254 instances of one type
 
 struct ModuleInstance {
-    std::uint8_t type;         // ModuleType 1-20, or 30 for a module-file instance
+    std::uint8_t type;         // a module type (mt::), or mt::kModuleFile
     std::uint16_t typeIndex;   // its ControlRecord's number in the type's table
     std::uintptr_t window;     // main window handle; 0 when none
     std::int32_t variable;     // the Variable holding the instance; 0 when freed
@@ -32,7 +32,7 @@ struct ModuleFile {
 extern std::vector<ModuleFile> moduleFiles;
 
 // A module's record maker, called when an instance of its type is created
-// (type 1-20); registered by the module's installer.
+// (mt::kFirst-mt::kLast); registered by the module's installer.
 using RecordFactory = void (*)(int instance, int typeIndex);
 void setRecordFactory(int type, RecordFactory factory);
 // Table size of a type's ControlTable (larger for sheets and drawings).
@@ -43,8 +43,8 @@ void resetModuleTable();
 // Whether the running program came from a pre-translated image: its module
 // files' code is already there, and a missing module file is not an error.
 extern bool programIsPretranslated;
-// Creates or reuses the instance of `variable` for `type` (a ModuleType, or
-// 30 + module file number); returns the instance number, 0 after a report.
+// Creates or reuses the instance of `variable` for `type` (a module type, or
+// mt::kModuleFile + module file number); returns the instance number, 0 after a report.
 // `created` tells whether a module-file instance is new (its text must be translated).
 int createInstance(int variable, int type, bool& created);
 // The module-file number of instance i (0 when it is not a module-file instance).

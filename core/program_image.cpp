@@ -182,7 +182,7 @@ std::uint32_t cellLimit() {
 
 // --- the translate-and-save walk ---------------------------------------------
 
-// Runs operation op (0, 17 or 18) on the ValueStack as the executor does.
+// Runs operation op (the end of a Sentence, «Это» or «Модуль») on the ValueStack as the executor does.
 void runDeclaration(int op) {
     currentArgCount = symbolTable[op].formalCount;
     if (currentArgCount > 0 && valueStack.top < currentArgCount) {
@@ -195,13 +195,13 @@ void runDeclaration(int op) {
     OperationHandler h = operationTable[op];
     if (!h) return;
     int code = h();
-    if (code == -1 || code == -999) return;
+    if (code == rc::kNone || code == rc::kStop) return;
     int at = valueStack.top - currentArgCount + 1;
     if (at < 1) at = 1;
     StackSlot& s = valueStack[at];
-    if (code == 1 || code == 2) {
+    if (code == rc::kInstanceNumber || code == rc::kNumber) {
         s.setNumber(numericResult, static_cast<std::uint8_t>(code));
-    } else if (code == 3) {
+    } else if (code == rc::kText) {
         s.takeText(textResult);
     } else {
         s.setNumber(0, kNumber);
@@ -222,7 +222,7 @@ void declareModules() {
         std::int32_t v = codeValues[p];
         if (codeFlags[p] == 0) {
             if (v > 0 && static_cast<std::uint32_t>(v) <= variableTable.count) pushVariable(v);
-        } else if (v == 0 || v == 17 || v == 18) {
+        } else if (v == Op::EndSentence || v == Op::Is || v == Op::Module) {
             runDeclaration(v);
         }
     }

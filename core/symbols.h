@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "core/arena.h"
+#include "core/codes.h"
+#include "core/operations.h"
 #include "core/records.h"
 
 namespace tivar {
 
 constexpr int kFirstUserAction = 200;
 constexpr int kBuiltinCount = 128;
-constexpr int kModuleTypeCount = 21;
+constexpr int kModuleTypeCount = mt::kLast + 1;  // dispatchers by type, 0 unused
 
 extern ArenaTable<SymbolEntry> symbolTable;  // count = index of the last user action
 extern std::vector<std::int32_t> parameterList;  // index from 1; entry 0 unused
@@ -32,7 +34,8 @@ bool resetSymbolTable();
 // Takes the next user-action index; 0 when the table cannot grow (reported).
 int newActionEntry();
 
-// Names, formal counts and class bytes of 0-127, then every handler.
+// Names, formal counts and class bytes of 0-127 (from operations.def),
+// then every handler.
 void registerBuiltins();
 
 // Built-in operation j (10-127) of that name, case-insensitive; -1 if none.

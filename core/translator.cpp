@@ -19,14 +19,6 @@ TranslatorState translator;
 
 namespace {
 
-// Operation numbers the translator produces or recognises.
-enum Op {
-    kEndSentence = 0, kEndProgram = 2, kReturn = 3, kActionStart = 4, kArrayElement = 5,
-    kIf = 10, kElse = 11, kEndIf = 12, kWhile = 13, kEndWhile = 14, kDo = 15, kUntil = 16,
-    kAssign = 20, kMinus = 25, kLess = 27, kLessEqual = 28, kGreater = 29, kGreaterEqual = 30,
-    kEqual = 31, kUnaryMinus = 32, kNotEqual = 33, kNot = 34, kMemberCall = 37
-};
-
 // Everything one Sentence needs while it is translated.
 struct SentenceContext {
     std::vector<std::string> words;
@@ -125,7 +117,7 @@ bool structureFits(SentenceContext& s, std::size_t entries) {
 // A closing word of a rejected structure: nothing to emit.
 bool closesRejected(int op) {
     if (translator.rejectedDepth == 0) return false;
-    if (op != kElse) --translator.rejectedDepth;
+    if (op != Op::Else) --translator.rejectedDepth;
     return true;
 }
 
@@ -140,29 +132,29 @@ void setLabel(int label, double value) {
 }
 
 int compileControl(SentenceContext& s, int op) {
-    if ((op == kElse || op == kEndIf || op == kEndWhile || op == kUntil) && closesRejected(op)) return 1;
+    if ((op == Op::Else || op == Op::EndIf || op == Op::EndWhile || op == Op::Until) && closesRejected(op)) return 1;
     switch (op) {
-    case kIf: {
+    case Op::If: {
         if (!structureFits(s, 2)) return 1;
         int l1 = newLabel(), l2 = newLabel();
         emitOperandCell(s, l1);
         emitOperandCell(s, l2);
-        emitOperation(s, kIf);
+        emitOperation(s, Op::If);
         pushControl(1, l1);
         pushControl(2, l2);
         return 1;
     }
-    case kElse: {
+    case Op::Else: {
         if (topKind() != 2) return 2;
         int l2 = popLabel();
         int l1 = translator.controlStack.empty() ? 0 : translator.controlStack.back().label;
         emitOperandCell(s, l2);
         setLabel(l2, codeCount());
         emitOperandCell(s, l1);
-        emitOperation(s, kElse);
+        emitOperation(s, Op::Else);
         return 1;
     }
-    case kEndIf: {
+    case Op::EndIf: {
         if (topKind() == 2) popLabel();
         if (topKind() != 1) return 3;
         int l1 = popLabel();
@@ -170,39 +162,39 @@ int compileControl(SentenceContext& s, int op) {
         setLabel(l1, codeCount());
         return 1;
     }
-    case kWhile: {
+    case Op::While: {
         if (!structureFits(s, 2)) return 1;
         int l3 = newLabel(s.firstCell);
         int l4 = newLabel();
         emitOperandCell(s, l3);
         emitOperandCell(s, l4);
-        emitOperation(s, kWhile);
+        emitOperation(s, Op::While);
         pushControl(3, l3);
         pushControl(4, l4);
         return 1;
     }
-    case kEndWhile: {
+    case Op::EndWhile: {
         if (topKind() != 4) return 4;
         int l4 = popLabel();
         emitOperandCell(s, static_cast<int>(variableTable.count));
         setLabel(l4, codeCount());
         if (topKind() == 3) emitOperandCell(s, popLabel());
-        emitOperation(s, kEndWhile);
+        emitOperation(s, Op::EndWhile);
         return 1;
     }
-    case kDo: {
+    case Op::Do: {
         if (!structureFits(s, 1)) return 1;
         int l5 = newLabel();
         emitOperandCell(s, l5);
         setLabel(l5, codeCount());
-        emitOperation(s, kDo);
+        emitOperation(s, Op::Do);
         pushControl(5, l5);
         return 1;
     }
-    case kUntil: {
+    case Op::Until: {
         if (topKind() != 5) return 5;
         emitOperandCell(s, popLabel());
-        emitOperation(s, kUntil);
+        emitOperation(s, Op::Until);
         return 1;
     }
     default:
@@ -215,7 +207,7 @@ int compileControl(SentenceContext& s, int op) {
 void popOperator(SentenceContext& s) {
     int op = s.operators.back();
     s.operators.pop_back();
-    if (op >= kIf && op <= kUntil) compileControl(s, op);
+    if (op >= Op::If && op <= Op::Until) compileControl(s, op);
     else emitOperation(s, op);
 }
 
@@ -245,31 +237,31 @@ const std::string& nextWord(SentenceContext& s, std::size_t k) {
 
 // Step h: a built-in operation or function j; false ends the Sentence.
 bool translateBuiltin(SentenceContext& s, std::size_t& k, int j) {
-    if (j == kMemberCall) {
+    if (j == Op::MemberCall) {
         translator.operandAllowed = true;
         emitOperand(s, ":", false, true);
     }
     translator.operandAllowed = true;
-    if (j >= kMemberCall && !translator.functionAllowed) return false;
-    translator.functionAllowed = j < kMemberCall;
-    if (j == kAssign) {
+    if (j >= Op::MemberCall && !translator.functionAllowed) return false;
+    translator.functionAllowed = j < Op::MemberCall;
+    if (j == Op::Assign) {
         bool rewritten = false;
-        if (nextWord(s, k) == "<") j = kLessEqual, ++k, rewritten = true;
-        if (nextWord(s, k) == ">") j = kGreaterEqual, ++k, rewritten = true;
-        if (!rewritten && s.condition) j = kEqual;
-    } else if (j == kMinus && s.unary) {
-        j = kUnaryMinus;
-    } else if (j == kLess) {
-        if (nextWord(s, k) == "=") j = kLessEqual, ++k;
-        if (nextWord(s, k) == ">") j = kNotEqual, ++k;
-    } else if (j == kGreater) {
-        if (nextWord(s, k) == "=") j = kGreaterEqual, ++k;
+        if (nextWord(s, k) == "<") j = Op::LessEqual, ++k, rewritten = true;
+        if (nextWord(s, k) == ">") j = Op::GreaterEqual, ++k, rewritten = true;
+        if (!rewritten && s.condition) j = Op::Equal;
+    } else if (j == Op::Difference && s.unary) {
+        j = Op::Negate;
+    } else if (j == Op::Less) {
+        if (nextWord(s, k) == "=") j = Op::LessEqual, ++k;
+        if (nextWord(s, k) == ">") j = Op::NotEqual, ++k;
+    } else if (j == Op::Greater) {
+        if (nextWord(s, k) == "=") j = Op::GreaterEqual, ++k;
     }
     // After an operator, a bracket or a logical word an operand is expected,
     // so a minus there is unary. A prefix operator ("НЕ", unary minus) binds
     // to what follows and takes nothing off the stack.
     bool expectsOperand = j <= 36;
-    bool prefix = j == kUnaryMinus || j == kNot;
+    bool prefix = j == Op::Negate || j == Op::Not;
     while (!prefix && !s.operators.empty() && classOf(s.operators.back()) >= classOf(j)) {
         popOperator(s);
         s.unary = expectsOperand;
@@ -311,13 +303,13 @@ int translateWords(SentenceContext& s) {
             translator.operandAllowed = true;
         } else if (w == "[" || w == "(") {
             translator.operandAllowed = translator.functionAllowed = true;
-            symbolTable[0].classByte = 1;
+            symbolTable[Op::EndSentence].classByte = 1;
             if (!pushOperator(s, 0)) return 9;
             s.unary = true;
         } else if (w == "]") {
             translator.operandAllowed = translator.functionAllowed = true;
             popToBracket(s, true);
-            emitOperation(s, kArrayElement);
+            emitOperation(s, Op::ArrayElement);
             s.unary = false;
         } else if (w == ")") {
             translator.operandAllowed = translator.functionAllowed = true;
@@ -418,12 +410,12 @@ void endAction(SentenceContext& s) {
     }
     translator.rejectedDepth = 0;
     translator.openAction = 0;
-    emitOperation(s, kReturn);
+    emitOperation(s, Op::Return);
 }
 
 void endSentence(SentenceContext& s) {
     translator.operandAllowed = translator.functionAllowed = true;
-    emitOperation(s, kEndSentence);
+    emitOperation(s, Op::EndSentence);
 }
 
 }  // namespace
@@ -515,7 +507,7 @@ int translateSentence(std::string_view sentence, int owner) {
     if (is(first, vs::kAction)) {
         if (owner > 0 && translator.openAction) finishOpenAction();
         int r = owner > 0 ? translateHeader(s, owner) : 16;
-        if (r == 1) emitOperation(s, kActionStart);
+        if (r == 1) emitOperation(s, Op::ActionStart);
         if (owner > 0) beginAction(owner);
         return r;
     }
@@ -526,11 +518,11 @@ int translateSentence(std::string_view sentence, int owner) {
         return r;
     }
     if (is(first, vs::kEnd)) {
-        emitOperation(s, kEndProgram);
+        emitOperation(s, Op::EndProgram);
         return 1;
     }
     if (is(first, vs::kExit)) {
-        emitOperation(s, kReturn);
+        emitOperation(s, Op::Return);
         return 1;
     }
     s.condition = is(first, vs::kIf) || is(first, vs::kUntil) || is(first, vs::kWhile);

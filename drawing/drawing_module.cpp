@@ -134,7 +134,7 @@ int create(DrawingRecord& r) {
 
 int polygon(DrawingRecord& r, bool filled) {
     std::vector<canvas::Point> points;
-    if (!readPoints(integerFromLast(2), integerFromLast(1), points)) return -1;
+    if (!readPoints(integerFromLast(2), integerFromLast(1), points)) return rc::kNone;
     canvas::Surface s = surfaceOf(r);
     if (points.empty() || !s) return kUnchanged;
     if (filled) canvas::fillPolygon(s, styleOf(r), points);
@@ -232,7 +232,7 @@ int member(DrawingRecord& r, Member m) {
     case Member::FontFace:
         if (argumentCount == 1) r.textFont.face = textFromLast(1).substr(0, kFontFaceLimit);
         textResult = r.textFont.face;
-        return 3;
+        return rc::kText;
     case Member::FontSize: return fontSetting(r.textFont.size);
     case Member::Bold: return fontSetting(r.textFont.bold);
     case Member::Italic: return fontSetting(r.textFont.italic);
@@ -254,7 +254,7 @@ void makeDrawingRecord(int instance, int typeIndex) {
 
 int dispatchDrawing() {
     ControlRecord* record = checkedRecord();
-    if (!record) return -1;
+    if (!record) return rc::kNone;
     return member(static_cast<DrawingRecord&>(*record), kMembers.find(currentMember));
 }
 

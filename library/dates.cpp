@@ -339,27 +339,27 @@ int opDate() { return returnDate(argDate(1)); }
 }  // namespace
 
 void installDateHandlers(OperationHandler* table, ModuleDispatcher*) {
-    table[68] = &opAddDay;
-    table[69] = &opAddMonth;
-    table[70] = &opAddYear;
-    table[71] = &opDiffDays;
-    table[72] = &opDiffMonths;
-    table[73] = &opDiffYears;
-    table[74] = &opIsDate;
-    table[75] = &opDayOfWeek;
-    table[76] = &opYear;
-    table[77] = &opMonthOfYear;
-    table[78] = &opToday;
-    table[79] = &opTimer;
-    table[80] = &opMonthBegin;
-    table[81] = &opMonthEnd;
-    table[82] = &opPeriodToString;
-    table[83] = &opQuarterBegin;
-    table[84] = &opQuarterEnd;
-    table[85] = &opYearBegin;
-    table[86] = &opYearEnd;
-    table[103] = &opDate;
-    table[127] = &opNow;
+    table[Op::AddDay] = &opAddDay;
+    table[Op::AddMonth] = &opAddMonth;
+    table[Op::AddYear] = &opAddYear;
+    table[Op::DiffDays] = &opDiffDays;
+    table[Op::DiffMonths] = &opDiffMonths;
+    table[Op::DiffYears] = &opDiffYears;
+    table[Op::IsDate] = &opIsDate;
+    table[Op::DayOfWeek] = &opDayOfWeek;
+    table[Op::Year] = &opYear;
+    table[Op::MonthOfYear] = &opMonthOfYear;
+    table[Op::Today] = &opToday;
+    table[Op::Timer] = &opTimer;
+    table[Op::MonthBegin] = &opMonthBegin;
+    table[Op::MonthEnd] = &opMonthEnd;
+    table[Op::PeriodToString] = &opPeriodToString;
+    table[Op::QuarterBegin] = &opQuarterBegin;
+    table[Op::QuarterEnd] = &opQuarterEnd;
+    table[Op::YearBegin] = &opYearBegin;
+    table[Op::YearEnd] = &opYearEnd;
+    table[Op::Date] = &opDate;
+    table[Op::Now] = &opNow;
 }
 
 }  // namespace tivar

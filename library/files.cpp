@@ -37,7 +37,7 @@ std::string pathArg(int i) {
 int returnLongText(std::string text) {
     if (text.size() > kSlotTextLimit) return reportText(cp("Слишком длинная строка. "));
     textResult.swap(text);
-    return 3;
+    return rc::kText;
 }
 
 // --- the handlers ---------------------------------------------------------
@@ -46,7 +46,7 @@ int returnLongText(std::string text) {
 int opChangeDir() {
     fs::changeDirectory(pathArg(1));
     numericResult = 1;
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 // "ТекущийПуть" / "CurrentPath".
@@ -247,27 +247,27 @@ std::string driveRoot(std::string_view path) {
 }
 
 void installFileHandlers(OperationHandler* table, ModuleDispatcher* /*dispatchers*/) {
-    table[106] = &opChangeDir;
-    table[107] = &opChangeDir;
-    table[108] = &opCurrentPath;
-    table[109] = &opCopyFile;
-    table[110] = &opFileSize;
-    table[111] = &opDeleteFile;
-    table[112] = &opDeleteDir;
-    table[113] = &opCreateDir;
-    table[114] = &opOpenFile;
-    table[115] = &opCloseFile;
-    table[116] = &opWriteFile;
-    table[117] = &opReadFile;
-    table[126] = &opSetPointer;
-    table[118] = &opSetAttr;
-    table[119] = &opGetAttr;
-    table[120] = &opFindFirstFile;
-    table[121] = &opFindNextFile;
-    table[122] = &opFileDate;
-    table[123] = &opMyFolder;
-    table[124] = &opMyDisk;
-    table[125] = &opCommandLine;
+    table[Op::ChangeDir] = &opChangeDir;
+    table[Op::ChangeDisk] = &opChangeDir;
+    table[Op::CurrentPath] = &opCurrentPath;
+    table[Op::FileCopy] = &opCopyFile;
+    table[Op::FileSize] = &opFileSize;
+    table[Op::FileDelete] = &opDeleteFile;
+    table[Op::DeleteDir] = &opDeleteDir;
+    table[Op::CreateDir] = &opCreateDir;
+    table[Op::OpenFile] = &opOpenFile;
+    table[Op::CloseFile] = &opCloseFile;
+    table[Op::WriteFile] = &opWriteFile;
+    table[Op::ReadFile] = &opReadFile;
+    table[Op::SetPointer] = &opSetPointer;
+    table[Op::SetAttr] = &opSetAttr;
+    table[Op::GetAttr] = &opGetAttr;
+    table[Op::FirstFile] = &opFindFirstFile;
+    table[Op::NextFile] = &opFindNextFile;
+    table[Op::FileDate] = &opFileDate;
+    table[Op::MyFolder] = &opMyFolder;
+    table[Op::MyDisk] = &opMyDisk;
+    table[Op::CommandLine] = &opCommandLine;
 }
 
 }  // namespace tivar

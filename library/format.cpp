@@ -193,11 +193,11 @@ int opFormat() {
     case FormatResult::kTooLong: return reportText(cp("Слишком длинная строка. "));
     }
     textResult.swap(out);
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace
 
-void installFormatHandlers(OperationHandler* table, ModuleDispatcher*) { table[67] = &opFormat; }
+void installFormatHandlers(OperationHandler* table, ModuleDispatcher*) { table[Op::Format] = &opFormat; }
 
 }  // namespace tivar

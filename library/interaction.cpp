@@ -59,7 +59,7 @@ std::string executedTextKey(std::string_view text, int scope) {
 // stored integer are not all 0.
 int opCheckError() {
     errorChecking = static_cast<int>(std::strtol(std::string(argText(1)).c_str(), nullptr, 10));
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 // "Подождать": lets every waiting message be handled, then 1.
@@ -75,7 +75,7 @@ int opInput() {
     KeepArgCount keep;
     std::string prompt(argText(1)), caption(argText(2));
     textResult = platform::runInputDialog(caption, prompt);
-    return 3;
+    return rc::kText;
 }
 
 // "Сообщить"(text; style; caption): the button pressed.
@@ -134,7 +134,7 @@ int opExecuteText() {
     KeepArgCount keep;
     std::string text(argText(1));
     textResult.clear();
-    if (text.empty()) return 3;
+    if (text.empty()) return rc::kText;
     // A text read from a file saved as UTF-8 is code as its file would be.
     toProgramCodePage(text);
     if (executedTextRuns >= kExecutedTextNesting) return reportText(cp("Слишком много вложенных выполнений текста!"));
@@ -168,7 +168,7 @@ int opExecuteText() {
         // A CodeStream that ran full took the code only in part (the
         // translator has reported it): that is never run, now or later.
         std::uint32_t end = codeCount();
-        if (end < start || codeFlags[end] != 1 || codeValues[end] != 3) {
+        if (end < start || codeFlags[end] != 1 || codeValues[end] != Op::Return) {
             executedTexts.erase(executedTextKey(text, scope));
             runnable = false;
         }
@@ -200,7 +200,7 @@ int opExecuteText() {
         if (executor.position > 0) executor.position = frame.returnPosition;
     }
     textResult.swap(left);
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace
@@ -209,17 +209,17 @@ void installInteractionHandlers(OperationHandler* table, ModuleDispatcher*) {
     // A new program: texts run by the last one are gone with its CodeStream.
     executedTexts.clear();
     executedTextRuns = 0;
-    table[53] = opWait;
-    table[87] = opInput;
-    table[88] = opMessage;
-    table[89] = opBeep;
-    table[90] = opShell;
-    table[94] = opSound;
-    table[95] = opExecute;
-    table[96] = opMsg;
-    table[97] = opCheckError;
-    table[98] = opEndProcess;
-    table[100] = opExecuteText;
+    table[Op::Wait] = opWait;
+    table[Op::Input] = opInput;
+    table[Op::Message] = opMessage;
+    table[Op::Beep] = opBeep;
+    table[Op::Shell] = opShell;
+    table[Op::Sound] = opSound;
+    table[Op::Execute] = opExecute;
+    table[Op::Msg] = opMsg;
+    table[Op::CheckError] = opCheckError;
+    table[Op::EndProcess] = opEndProcess;
+    table[Op::ExecuteText] = opExecuteText;
 }
 
 }  // namespace tivar

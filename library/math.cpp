@@ -93,7 +93,7 @@ int opArray2() {
     double n = std::trunc(argNumber(2)) * std::trunc(argNumber(3));
     if (!(n >= 0)) n = 0;
     if (n > 2147483647.0) n = 2147483647.0;
-    if (!declareArray(v, static_cast<std::int64_t>(n), executor.runtimeScope)) return -1;
+    if (!declareArray(v, static_cast<std::int64_t>(n), executor.runtimeScope)) return rc::kNone;
     return returnNumber(1);
 }
 
@@ -126,28 +126,28 @@ int opNull() { return returnText({}); }
 }  // namespace
 
 void installMathHandlers(OperationHandler* table, ModuleDispatcher*) {
-    table[38] = &opSquareRoot;
-    table[39] = &opRemainder;
-    table[40] = &opSign;
-    table[41] = &opAbs;
-    table[42] = &opLogarithm;
-    table[43] = &opLogarithm10;
-    table[44] = &opExp;
-    table[45] = &opRandom;
-    table[46] = &opSine;
-    table[47] = &opCosine;
-    table[48] = &opTangent;
-    table[49] = &opArctangent;
-    table[50] = &opInteger;
-    table[51] = &opRound;
-    table[52] = &opArray2;
-    table[91] = &opChoose;
-    table[92] = &opRgb;
-    table[93] = &opSleep;
-    table[101] = &opString;
-    table[102] = &opNumber;
-    table[104] = &opBoolean;
-    table[105] = &opNull;
+    table[Op::SquareRoot] = &opSquareRoot;
+    table[Op::Remainder] = &opRemainder;
+    table[Op::Sign] = &opSign;
+    table[Op::Abs] = &opAbs;
+    table[Op::Logarithm] = &opLogarithm;
+    table[Op::Logarithm10] = &opLogarithm10;
+    table[Op::Exp] = &opExp;
+    table[Op::Random] = &opRandom;
+    table[Op::Sine] = &opSine;
+    table[Op::Cosine] = &opCosine;
+    table[Op::Tangent] = &opTangent;
+    table[Op::Arctangent] = &opArctangent;
+    table[Op::Integer] = &opInteger;
+    table[Op::Round] = &opRound;
+    table[Op::Array2] = &opArray2;
+    table[Op::Choose] = &opChoose;
+    table[Op::Rgb] = &opRgb;
+    table[Op::Sleep] = &opSleep;
+    table[Op::String] = &opString;
+    table[Op::Number] = &opNumber;
+    table[Op::Boolean] = &opBoolean;
+    table[Op::Null] = &opNull;
 }
 
 }  // namespace tivar

@@ -99,6 +99,6 @@ std::string scrambledFileBytes(std::string_view fileBytes) {
     return scrambleText(text);
 }
 
-void installProgramFileHandlers(OperationHandler* table, ModuleDispatcher*) { table[99] = opScramble; }
+void installProgramFileHandlers(OperationHandler* table, ModuleDispatcher*) { table[Op::Scramble] = opScramble; }
 
 }  // namespace tivar

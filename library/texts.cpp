@@ -111,11 +111,11 @@ int opCharacterCode() {
 
 int opUpperCase() {
     textResult = toUpper(argText(1));
-    return 3;
+    return rc::kText;
 }
 int opLowerCase() {
     textResult = toLower(argText(1));
-    return 3;
+    return rc::kText;
 }
 
 // Подстрока(s; start; length): an empty s gives the empty text whatever the
@@ -154,25 +154,25 @@ int opReplace() {
     std::string out;
     if (!textReplace(argText(1), argText(2), argText(3), out)) return reportText(cp("Слишком длинная строка. "));
     textResult.swap(out);
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace
 
 void installTextHandlers(OperationHandler* table, ModuleDispatcher*) {
-    table[54] = &opLength;
-    table[55] = &opCharacter;
-    table[56] = &opCharacterCode;
-    table[57] = &opUpperCase;
-    table[58] = &opLowerCase;
-    table[59] = &opSubstring;
-    table[60] = &opStrLeft;
-    table[61] = &opStrRight;
-    table[62] = &opTrim;
-    table[63] = &opTrimLeft;
-    table[64] = &opTrimRight;
-    table[65] = &opFind;
-    table[66] = &opReplace;
+    table[Op::Length] = &opLength;
+    table[Op::Character] = &opCharacter;
+    table[Op::CharacterCode] = &opCharacterCode;
+    table[Op::UpperCase] = &opUpperCase;
+    table[Op::LowerCase] = &opLowerCase;
+    table[Op::Substring] = &opSubstring;
+    table[Op::StrLeft] = &opStrLeft;
+    table[Op::StrRight] = &opStrRight;
+    table[Op::Trim] = &opTrim;
+    table[Op::TrimLeft] = &opTrimLeft;
+    table[Op::TrimRight] = &opTrimRight;
+    table[Op::Find] = &opFind;
+    table[Op::Replace] = &opReplace;
 }
 
 }  // namespace tivar

@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace tivar {
+#include "core/codes.h"
 
-// Module types.
-namespace mt {
-constexpr int kWindow = 1, kLabel = 2, kTable = 3, kButton = 4, kTextBox = 5, kPicture = 6, kMainMenu = 7,
-              kList = 8, kCombo = 9, kCheck = 10, kOption = 11, kDialog = 12, kCalendar = 13, kSheet = 14,
-              kSystem = 15, kToolbar = 16, kTree = 17, kMenu = 18, kObject = 19, kDrawing = 20;
-}
+namespace tivar {
 
 // A logical font description, field for field the Win32 LOGFONT (the face
 // name is CP1251, NUL-terminated).

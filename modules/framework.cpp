@@ -25,13 +25,13 @@ struct TypeRoutines {
 };
 
 // The ControlTables: typeIndex -> record, entry 0 unused.
-std::vector<ControlRecord*> tables[21];
-TypeRoutines routines[21];
+std::vector<ControlRecord*> tables[mt::kLast + 1];
+TypeRoutines routines[mt::kLast + 1];
 // Every record made while the program runs; records are not freed before
 // the next program.
 std::vector<std::unique_ptr<ControlRecord>> records;
 
-bool validType(int type) { return type >= 1 && type <= 20; }
+bool validType(int type) { return mt::isModuleType(type); }
 
 // The default reset of a window-like record: window destroyed, font deleted,
 // position, size and font back to the declaration defaults.
@@ -136,7 +136,7 @@ void applyDeclarationDefaults(int type, ControlRecord& r) {
         std::int16_t left, top, width, height;
         bool font;
     };
-    static const Defaults kDefaults[21] = {
+    static const Defaults kDefaults[mt::kLast + 1] = {  // by module type
         {0, 0, 0, 0, false},
         {100, 100, 1024, 768, true},  // window
         {10, 10, 483, 300, true},     // label
@@ -176,7 +176,7 @@ void setParentQuery(int type, ParentQuery query) {
 }
 
 void releaseAllRecords() {
-    for (int type = 1; type <= 20; ++type) {
+    for (int type = mt::kFirst; type <= mt::kLast; ++type) {
         std::vector<ControlRecord*>& t = tables[type];
         for (std::size_t i = 1; i < t.size(); ++i)
             if (t[i] && t[i]->window) resetRecord(type, static_cast<int>(i));
@@ -327,7 +327,7 @@ void remakeFont(ControlRecord& r) {
 int fontNameMember(ControlRecord& r, bool writeOnly) {
     if (argumentCount == 0 && !writeOnly) {
         textResult = r.font.faceName;
-        return 3;
+        return rc::kText;
     }
     setFaceName(r.font, textFromLast(1));
     remakeFont(r);
@@ -395,7 +395,7 @@ int parentMember(ControlRecord& r) {
             }
         }
     }
-    return 3;
+    return rc::kText;
 }
 
 int mousePointerMember() {

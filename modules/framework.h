@@ -85,10 +85,10 @@ std::string instanceVariableName(int instance);
 // The results of member routines.
 inline int resultNumber(double v) {
     numericResult = v;
-    return 2;
+    return rc::kNumber;
 }
-constexpr int kDone = 1;        // done (NumericResult as it was)
-constexpr int kUnchanged = 2;   // a number, NumericResult as it was
+constexpr int kDone = rc::kInstanceNumber;  // done (NumericResult as it was)
+constexpr int kUnchanged = rc::kNumber;     // a number, NumericResult as it was
 
 // --- windows and instances ---------------------------------------------------
 

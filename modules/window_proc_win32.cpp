@@ -23,7 +23,7 @@ PreviewHandler previewHandler = nullptr;
 
 namespace {
 
-ColourHandler colourHandlers[21];
+ColourHandler colourHandlers[mt::kLast + 1];
 std::vector<NotifyHandler> notifyHandlers;
 
 std::uintptr_t id(HWND h) { return handleOf(h); }
@@ -178,7 +178,7 @@ int shiftState() {
 }  // namespace
 
 void setColourHandler(int type, ColourHandler handler) {
-    if (type >= 1 && type <= 20) colourHandlers[type] = handler;
+    if (mt::isModuleType(type)) colourHandlers[type] = handler;
 }
 
 void addNotifyHandler(NotifyHandler handler) {

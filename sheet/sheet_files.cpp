@@ -202,14 +202,14 @@ int loadSheetTable(SheetRecord& s, DataTable& t, const std::string& path) {
                                  inProgramLanguage(cp("), файл: ")),
                              path);
     textResult = s.fileName;
-    return 3;
+    return rc::kText;
 }
 
 int openTextFile(SheetRecord& s, const std::string& path) {
     s.fileName = cutFileName(path);
     std::string text;
-    if (!readWholeFile(path, text)) return -1;
-    return loadWholeText(s, text) ? 1 : -1;
+    if (!readWholeFile(path, text)) return rc::kNone;
+    return loadWholeText(s, text) ? rc::kInstanceNumber : rc::kNone;
 }
 
 int saveTextFile(SheetRecord& s, const std::string& path) {
@@ -219,7 +219,7 @@ int saveTextFile(SheetRecord& s, const std::string& path) {
         text += lineText(s, r);
         text += "\r\n";
     }
-    if (text.empty()) return 1;
+    if (text.empty()) return rc::kInstanceNumber;
     if (!writeByReplacing(path, text)) return reportError(kCannotOpenFile);
     return resultNumber(1);
 }
@@ -287,10 +287,10 @@ int exportSheet(SheetRecord& s, std::string* dataPath) {
             reportTextWithDetail(cp("Не найден сценарий экспорта ") + script +
                                      inProgramLanguage(cp(". Данные листа записаны в файл: ")),
                                  written);
-        return 1;
+        return rc::kInstanceNumber;
     }
     sheetos::openWithShell(script, "\"" + written + "\"");
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 }  // namespace tivar

@@ -82,7 +82,7 @@ int text(std::string_view t) {
         return reportText(cp("Слишком длинная строка. "));
     }
     textResult.assign(t);
-    return 3;
+    return rc::kText;
 }
 
 // --- window and view -------------------------------------------------------------
@@ -197,7 +197,7 @@ int copyRowsMember(SheetRecord& s) {
     if (argumentCount < 3) return kDone;
     SheetRecord* source = sheetOfInstance(argInt(1));
     if (!source) return kDone;
-    return copyRows(s, *source, argInt(2), argInt(3)) ? kDone : -1;
+    return copyRows(s, *source, argInt(2), argInt(3)) ? kDone : rc::kNone;
 }
 
 // --- cell attributes --------------------------------------------------------------
@@ -227,7 +227,7 @@ int textAttribute(SheetRecord& s, std::uint32_t CellRecord::*field) {
     CellRecord* cell = addressed(s);
     if (!cell) return nothing();
     if (!isWrite()) return text(poolText(cell->*field));
-    return setPoolText(cell->*field, argText(3)) ? kDone : -1;
+    return setPoolText(cell->*field, argText(3)) ? kDone : rc::kNone;
 }
 
 // Whether a cell's text may take more than one line: it wraps, or it holds
@@ -245,7 +245,7 @@ int setValue(SheetRecord& s) {
     CellRecord* cell = addressed(s);
     if (!cell) return nothing();
     if (argumentCount < 3) return kDone;
-    if (!setPoolText(cell->value, argText(3))) return -1;
+    if (!setPoolText(cell->value, argText(3))) return rc::kNone;
     if (mayTakeLines(*cell)) fitRowHeight(s, argInt(1));
     return kDone;
 }
@@ -256,7 +256,7 @@ int fontName(SheetRecord& s) {
         std::string name = argText(3);
         bool ok = true;
         forTextColumns(s, [&](CellRecord& c) { ok = setPoolText(c.fontName, name) && ok; });
-        if (!ok) return -1;
+        if (!ok) return rc::kNone;
     }
     return code;
 }
@@ -305,7 +305,7 @@ int picture(SheetRecord& s) {
     if (!cell) return nothing();
     if (!isWrite()) return number(cell->picture);
     int n = s.pictures.numberOf(argText(3));
-    if (n == 0) return -1;
+    if (n == 0) return rc::kNone;
     cell->picture = static_cast<std::uint16_t>(n);
     return kDone;
 }
@@ -313,9 +313,9 @@ int picture(SheetRecord& s) {
 // --- files, printing, TextMode ----------------------------------------------------
 
 int wholeText(SheetRecord& s) {
-    if (argumentCount > 0) return loadWholeText(s, argText(1)) ? kDone : -1;
+    if (argumentCount > 0) return loadWholeText(s, argText(1)) ? kDone : rc::kNone;
     std::string out;
-    if (!readWholeText(s, out)) return -1;
+    if (!readWholeText(s, out)) return rc::kNone;
     std::int64_t offset = s.caretColumn;
     for (int r = 1; r < s.currentRow && r <= s.rows; ++r) offset += static_cast<std::int64_t>(lineText(s, r).size()) + 2;
     s.selectionStart = static_cast<std::int32_t>(offset);
@@ -382,13 +382,13 @@ int run(SheetRecord& s, Member m) {
         case Member::OpenCell: return openCell(s);
 
         case Member::ColumnCount:
-            if (argumentCount == 1 && !setColumnCount(s, argInt(1))) return -1;
+            if (argumentCount == 1 && !setColumnCount(s, argInt(1))) return rc::kNone;
             return number(s.columns);
         case Member::RowCount:
-            if (argumentCount > 0 && !setRowCount(s, argInt(1))) return -1;
+            if (argumentCount > 0 && !setRowCount(s, argInt(1))) return rc::kNone;
             return number(s.rows);
-        case Member::NewColumn: return raiseColumnCount(s, s.columns + 1) ? number(s.columns) : -1;
-        case Member::NewRow: return setRowCount(s, s.rows + 1) ? number(s.rows) : -1;
+        case Member::NewColumn: return raiseColumnCount(s, s.columns + 1) ? number(s.columns) : rc::kNone;
+        case Member::NewRow: return setRowCount(s, s.rows + 1) ? number(s.rows) : rc::kNone;
         case Member::RemoveRow: return removeRow(s, argInt(1)) ? number(s.rows) : nothing();
         case Member::Clear:
             if (s.editorOpen) cancelCellEditor(s);
@@ -469,7 +469,7 @@ void defaultPlace(SheetRecord& s) {
 
 int dispatchSheet() {
     SheetRecord* s = dynamic_cast<SheetRecord*>(checkedRecord());
-    if (!s) return -1;
+    if (!s) return rc::kNone;
     return run(*s, kMembers.find(currentMember));
 }
 

@@ -27,7 +27,7 @@ namespace tivar {
 
 namespace {
 
-constexpr int kDone = 1;
+constexpr int kDone = rc::kInstanceNumber;  // done (NumericResult as it was)
 constexpr int kFontHeight = -11;        // "Verdana", 11 pixels
 constexpr int kZoomStep = 2;
 constexpr std::size_t kZoomDigits = 4;  // the zoom edit is read from its first 4 characters

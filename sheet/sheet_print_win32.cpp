@@ -17,7 +17,7 @@ namespace tivar {
 namespace {
 
 constexpr int kNothing = 0;           // the member's result: no value
-constexpr int kDone = 1;
+constexpr int kDone = rc::kInstanceNumber;  // done (NumericResult as it was)
 constexpr int kMarginMillimetres = 10;
 constexpr double kPrintBorderFactor = 4;  // printed borders are 4 × (code mod 1000) dots wide
 const wchar_t kDocumentName[] = L"Print TIVAR 5";

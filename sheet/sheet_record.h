@@ -13,8 +13,6 @@
 
 namespace tivar {
 
-constexpr int kSheetModuleType = mt::kSheet;
-
 constexpr int kPictureLimit = 63;            // picture numbers 1-63
 constexpr std::size_t kPictureNameLimit = 127;
 constexpr std::size_t kSheetFileNameLimit = 99;

@@ -520,7 +520,7 @@ int selLengthMember(SheetRecord& s, bool write, std::int32_t n) {
         return resultNumber(static_cast<double>(offsetOf(s, b) - offsetOf(s, a)));
     }
     Place active, anchor;
-    if (!placeOfOffset(s, s.selectionStart, active)) return 1;
+    if (!placeOfOffset(s, s.selectionStart, active)) return rc::kInstanceNumber;
     if (!placeOfOffset(s, static_cast<long long>(s.selectionStart) + n, anchor)) {
         anchor = {s.rows, lineLength(s, s.rows)};
     }
@@ -529,20 +529,20 @@ int selLengthMember(SheetRecord& s, bool write, std::int32_t n) {
     s.anchorRow = anchor.row;
     s.anchorColumn = anchor.column;
     drawSelection(s);
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int selTextMember(SheetRecord& s, bool write, const std::string& text) {
     if (!write) {
         textResult = selectedText(s);
-        return 3;
+        return rc::kText;
     }
     if (s.selectionShown) deleteSelection(s);
     if (!text.empty()) insertIntoText(s, offsetOf(s, {s.currentRow, s.caretColumn}), text);
     collapseSelection(s);
     drawSheet(s);
     textModePositionCheck(s);
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 void textModeCut(SheetRecord& s) {

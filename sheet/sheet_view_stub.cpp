@@ -48,17 +48,17 @@ void textModeLoaded(SheetRecord&) {}
 int selStartMember(SheetRecord& s, bool write, std::int32_t n) {
     if (write) s.selectionStart = n - 1;
     numericResult = write ? s.selectionStart : s.selectionStart + 1;
-    return 2;
+    return rc::kNumber;
 }
 int selLengthMember(SheetRecord&, bool write, std::int32_t) {
-    if (write) return 1;
+    if (write) return rc::kInstanceNumber;
     numericResult = 0;
-    return 2;
+    return rc::kNumber;
 }
 int selTextMember(SheetRecord&, bool write, const std::string&) {
-    if (write) return 1;
+    if (write) return rc::kInstanceNumber;
     textResult.clear();
-    return 3;
+    return rc::kText;
 }
 void textModeCut(SheetRecord&) {}
 void textModeCopy(SheetRecord&) {}

@@ -55,7 +55,7 @@ int argumentsTaken(Member m) {
 
 int text(std::string value) {
     textResult = std::move(value);
-    return 3;
+    return rc::kText;
 }
 
 // The hive of a registry member's first argument; a number that names none
@@ -194,7 +194,7 @@ int systemFolder() {
 int newGuid() {
     std::string guid;
     if (sys::newGuid(guid)) textResult = std::move(guid);
-    return 3;  // without a new GUID the text result is left as it was
+    return rc::kText;  // without a new GUID the text result is left as it was
 }
 
 }  // namespace
@@ -230,7 +230,7 @@ int systemDispatcher() {
 
 void installSystemModule(OperationHandler*, ModuleDispatcher* dispatchers) {
     sys::closeInternet();
-    dispatchers[kSystemModuleType] = systemDispatcher;
+    dispatchers[mt::kSystem] = systemDispatcher;
 }
 
 }  // namespace tivar

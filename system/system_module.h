@@ -1,4 +1,4 @@
-// The system module ("СИСТЕМА" / "SYSTEM", ModuleType 15): a new GUID, the CD
+// The system module ("СИСТЕМА" / "SYSTEM", module type mt::kSystem): a new GUID, the CD
 // door, system colours and folders, the computer's name, shortcut files, the
 // registry and web requests. Its instances keep no state of their own (there
 // is no record); the dispatcher (system_module.cpp) reads the arguments,
@@ -9,9 +9,7 @@
 
 namespace tivar {
 
-constexpr int kSystemModuleType = 15;
-
-// Registers the dispatcher of ModuleType 15 and closes the internet handle
+// Registers the dispatcher of the system module and closes the internet handle
 // an earlier program left open.
 void installSystemModule(OperationHandler* table, ModuleDispatcher* dispatchers);
 

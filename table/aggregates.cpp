@@ -114,7 +114,7 @@ double tableColumnMin(DataTable& t, int column) {
 }
 
 int tableColumnToArray(DataTable& t, int column, int array) {
-    if (array < 1 || static_cast<std::size_t>(array) >= arrayTable.size()) return 1;
+    if (array < 1 || static_cast<std::size_t>(array) >= arrayTable.size()) return rc::kInstanceNumber;
     const ArrayDescriptor& a = arrayTable[static_cast<std::size_t>(array)];
     std::uint32_t n = static_cast<std::uint32_t>(t.rows) < a.count ? static_cast<std::uint32_t>(t.rows) : a.count;
     RowReader rows(t);
@@ -127,7 +127,7 @@ int tableColumnToArray(DataTable& t, int column, int array) {
         std::string name = a.owner >= 1 && a.owner <= variableTable.count ? variableTable[a.owner].name : "";
         return reportTextWithDetail(cp("Массив меньше количества строк таблицы: "), name);
     }
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 void collapseSort(std::vector<std::int32_t>& records, const std::vector<std::string>& keys) {
@@ -148,14 +148,14 @@ void collapseSort(std::vector<std::int32_t>& records, const std::vector<std::str
 }
 
 int tableCollapse(DataTable& t, std::string_view groups, std::string_view sums) {
-    if (t.rows <= 1) return 1;
+    if (t.rows <= 1) return rc::kInstanceNumber;
     try {
         t.columnList = parseColumnList(groups);
         t.sumList = parseColumnList(sums);
         for (int c : t.columnList)
-            if (!columnReadable(t, c)) return -1;
+            if (!columnReadable(t, c)) return rc::kNone;
         for (int c : t.sumList)
-            if (!sumColumnWritable(t, c)) return -1;
+            if (!sumColumnWritable(t, c)) return rc::kNone;
         int n = t.rows;
         // Key of row r: each group field in its read form followed by "~";
         // rows with equal keys share the key's number.
@@ -232,7 +232,7 @@ int tableCollapse(DataTable& t, std::string_view groups, std::string_view sums) 
     } catch (const std::bad_alloc&) {
         return reportText(cp("Недостаточно памяти"));
     }
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 }  // namespace tivar

@@ -16,11 +16,11 @@ double tableColumnMin(DataTable& t, int column);  // the smallest of 0 and the v
 
 // "КолонкуВМассив": element r of the array (descriptor number `array`)
 // becomes the number of row r; an array with fewer elements than the table
-// has rows gets as many as it holds, and a report. Returns 1, or -1 after a report.
+// has rows gets as many as it holds, and a report. Returns rc::kInstanceNumber, or rc::kNone after a report.
 int tableColumnToArray(DataTable& t, int column, int array);
 
 // "Свернуть"(groups; sums): column lists as for "СортироватьКолонки".
-// Returns 1, or -1 after a report.
+// Returns rc::kInstanceNumber, or rc::kNone after a report.
 int tableCollapse(DataTable& t, std::string_view groups, std::string_view sums);
 
 // The collapse's own sort of key records: a merge sort of halves split at

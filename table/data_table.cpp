@@ -16,7 +16,6 @@
 namespace tivar {
 namespace {
 
-constexpr int kTableType = 3;
 // Longer chains of views than tables can exist mean a cycle.
 constexpr int kViewDepthLimit = 1024;
 constexpr std::size_t kCompactionSlack = 1 << 20;
@@ -223,7 +222,7 @@ DataTable* makeTableRecord(int instance, int typeIndex) {
 DataTable* tableOfInstance(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return nullptr;
     const ModuleInstance& m = moduleTable[static_cast<std::uint32_t>(instance)];
-    return m.type == kTableType ? tableRecord(m.typeIndex) : nullptr;
+    return m.type == mt::kTable ? tableRecord(m.typeIndex) : nullptr;
 }
 
 void resetTableRecords() { records.clear(); }
@@ -367,7 +366,7 @@ int tableGetField(DataTable& t, int r, int c, std::string& out, bool dateKeyMode
         applyCommaRule(out);
         textResult = out;
     }
-    return 3;
+    return rc::kText;
 }
 
 RowReader::RowReader(DataTable& t) : rows_(t.rows) {
@@ -470,7 +469,7 @@ int tableSetField(DataTable& t, int r, int c, std::string value) {
                 std::memcpy(&base->store[base->lines[static_cast<std::size_t>(line)].offset + start], value.data(),
                             value.size());
             textResult = value;
-            return 1;
+            return rc::kInstanceNumber;
         }
         next.reserve(l.size() - (end - start) + value.size());
         next.assign(l.data(), start);
@@ -479,7 +478,7 @@ int tableSetField(DataTable& t, int r, int c, std::string value) {
     }
     if (!setLine(*base, static_cast<std::size_t>(line), next)) return 0;
     textResult = value;
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int tableSetNumber(DataTable& t, int r, int c, std::int32_t value) {
@@ -515,18 +514,18 @@ int tableNewRow(DataTable& t) {
     if (t.isView) {
         DataTable* s = sourceOf(t);
         if (!s || columnCount(t) == 0) return reportError(23);
-        if (tableNewRow(*s) != 1) return -1;
+        if (tableNewRow(*s) != rc::kInstanceNumber) return rc::kNone;
         t.viewRows.push_back(s->rows);
         ++t.rows;
         if (t.sortMode != kFileOrder) t.order.push_back(t.rows);
-        return 1;
+        return rc::kInstanceNumber;
     }
     if (t.columns == 0) return reportError(23);
-    return appendRow(t) ? 1 : -1;
+    return appendRow(t) ? rc::kInstanceNumber : rc::kNone;
 }
 
 int tableNewRows(DataTable& t, long long n) {
-    if (n <= 0) return 1;
+    if (n <= 0) return rc::kInstanceNumber;
     if (t.isView || t.columns == 0) {
         int r = 1;
         for (long long i = 0; i < n; ++i) {
@@ -546,15 +545,15 @@ int tableNewRows(DataTable& t, long long n) {
         return reportNoMemory(t);
     }
     for (long long i = 0; i < n; ++i)
-        if (!appendRow(t)) return -1;
-    return 1;
+        if (!appendRow(t)) return rc::kNone;
+    return rc::kInstanceNumber;
 }
 
 int tableNewColumns(DataTable& t, long long n) {
-    if (n <= 0) return 1;
+    if (n <= 0) return rc::kInstanceNumber;
     if (t.isView) {
         DataTable* s = sourceOf(t);
-        if (!s) return 1;
+        if (!s) return rc::kInstanceNumber;
         int r = tableNewColumns(*s, n);
         t.columns = columnCount(t);
         return r;
@@ -575,15 +574,15 @@ int tableNewColumns(DataTable& t, long long n) {
         t.order.clear();
         t.columns = 1;
     }
-    if (added == 0) return 1;
+    if (added == 0) return rc::kInstanceNumber;
     std::size_t tabs = static_cast<std::size_t>(added);
     std::size_t rowLines = static_cast<std::size_t>(t.rows) + 1;
     if (!rebuildWithSuffixes(t, tabs * rowLines, [&](std::size_t i, std::string& s) {
             if (i < rowLines) s.append(tabs, '\t');
         }))
-        return -1;
+        return rc::kNone;
     t.columns += static_cast<int>(added);
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int tableNewColumn(DataTable& t, const std::string& name) {
@@ -591,7 +590,7 @@ int tableNewColumn(DataTable& t, const std::string& name) {
     sanitize(clean);
     if (t.isView) {
         DataTable* s = sourceOf(t);
-        if (!s) return 1;
+        if (!s) return rc::kInstanceNumber;
         int r = tableNewColumn(*s, clean);
         t.columns = columnCount(t);
         return r;
@@ -606,7 +605,7 @@ int tableNewColumn(DataTable& t, const std::string& name) {
         t.sortMode = kFileOrder;
         t.order.clear();
         t.columns = 1;
-        return 1;
+        return rc::kInstanceNumber;
     }
     std::size_t rowLines = static_cast<std::size_t>(t.rows) + 1;
     if (!rebuildWithSuffixes(t, rowLines + clean.size(), [&](std::size_t i, std::string& s) {
@@ -617,9 +616,9 @@ int tableNewColumn(DataTable& t, const std::string& name) {
                 s += '\t';
             }
         }))
-        return -1;
+        return rc::kNone;
     ++t.columns;
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int tableRemoveRow(DataTable& t, int r) {
@@ -629,7 +628,7 @@ int tableRemoveRow(DataTable& t, int r) {
     std::vector<char> removed(static_cast<std::size_t>(t.rows) + 1, 0);
     removed[static_cast<std::size_t>(u)] = 1;
     removeUnsorted(t, removed);
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 void removeRows(DataTable& t, const std::vector<char>& removedVisible) {

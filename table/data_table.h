@@ -137,7 +137,7 @@ bool looksLikeDate(std::string_view text);
 
 // TableGetField: field c of row r in its read form into `out` and TextResult
 // (date-key mode: a date field gives its DateKey in `out`, the field itself
-// in TextResult). Returns 3, or -1 after a report.
+// in TextResult). Returns rc::kText, or rc::kNone after a report.
 // The check TableGetField makes of a column, made once for a whole pass
 // (reported as it reports it); false for a column below 1 or beyond the last.
 bool columnReadable(DataTable& t, int c);
@@ -158,17 +158,17 @@ int columnOfName(DataTable& t, std::string_view name);
 int tableSetField(DataTable& t, int r, int c, std::string value);
 int tableSetNumber(DataTable& t, int r, int c, std::int32_t value);
 // Appends an empty row (a view: to its source, and the row to the view).
-// Returns 1, or -1 after a report.
+// Returns rc::kInstanceNumber, or rc::kNone after a report.
 int tableNewRow(DataTable& t);
 // Appends n empty rows (a table without columns reports each one, as n
 // single calls do); more rows than a table holds are refused at once.
 int tableNewRows(DataTable& t, long long n);
-// Appends a column (a view: to its source). Returns 1, or -1 after a report.
+// Appends a column (a view: to its source). Returns rc::kInstanceNumber, or rc::kNone after a report.
 int tableNewColumn(DataTable& t, const std::string& name);
 // Appends n columns with empty names.
 int tableNewColumns(DataTable& t, long long n);
 // Removes visible row r (0 = the header line); a view loses the row from its
-// list only. Returns 1, or 0 when r is no row.
+// list only. Returns rc::kInstanceNumber, or 0 when r is no row.
 int tableRemoveRow(DataTable& t, int r);
 // "Очистить": no text, no rows, no columns; fileName and a held file stay.
 void tableClear(DataTable& t);

@@ -111,19 +111,19 @@ int tableSelect(DataTable& t, QueryKind kind, std::string_view columnName, std::
     DataTable* target = tableOfInstance(targetInstance);
     if (!target) {
         reportText(queryAction(kind) + inProgramLanguage(cp(": не определена таблица для выгрузки!")));
-        return 1;
+        return rc::kInstanceNumber;
     }
     // A table that this one reads through cannot become its view.
     int depth = 0;
     for (const DataTable* cur = &t; cur && depth <= 1024; ++depth) {
         if (cur == target) {
             reportText(queryAction(kind) + inProgramLanguage(cp(": таблица для выгрузки не может быть источником запроса!")));
-            return 1;
+            return rc::kInstanceNumber;
         }
         if (!cur->isView) break;
         cur = tableRecord(cur->source);
     }
-    if (t.typeIndex == 0) return 1;  // a table of no instance cannot be a source
+    if (t.typeIndex == 0) return rc::kInstanceNumber;  // a table of no instance cannot be a source
 
     Condition cond = conditionOf(condition, kind);
     int column = columnOfName(t, columnName);
@@ -180,7 +180,7 @@ int tableSelect(DataTable& t, QueryKind kind, std::string_view columnName, std::
         }
     } catch (const std::bad_alloc&) {
         reportError(kind == QueryKind::Number ? 24 : kind == QueryKind::String ? 25 : 26);
-        return 1;
+        return rc::kInstanceNumber;
     }
 
     // The target becomes the view (whatever it held before is let go).
@@ -198,7 +198,7 @@ int tableSelect(DataTable& t, QueryKind kind, std::string_view columnName, std::
         target->rows = 0;
         platform::showMessageBox(cp("ТИВАР-5"), what, kIconError);
     }
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int tableFindValue(DataTable& t, const std::string& value, int column) {
@@ -272,7 +272,7 @@ int tableGetById(DataTable& t, int id, int column) {
     DataTable& s = *cur;
     if (id <= 0) {
         textResult.clear();
-        return 3;
+        return rc::kText;
     }
     if (s.idsStale) buildIdIndex(s);
     if (id > s.highestId) {
@@ -286,15 +286,15 @@ int tableGetById(DataTable& t, int id, int column) {
     if (row == 0) return 0;
     if (row < 0 || row > s.rows) {
         numericResult = 0;
-        return 2;
+        return rc::kNumber;
     }
     // The row is a file row: read it directly, whatever the sort order.
-    if (!columnReadable(s, column)) return -1;
+    if (!columnReadable(s, column)) return rc::kNone;
     std::string_view f = fieldOf(s.line(static_cast<std::size_t>(row)), column);
     std::string out(f);
     applyCommaRule(out);
     textResult = out;
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace tivar

@@ -15,7 +15,7 @@ enum class QueryKind { Number, String, Date };
 // "<", "*" for numbers; "=", "<>", "*" for texts; "=", ">", "<", ">=", "<="
 // for dates; "*" = one of the elements of the array whose descriptor number
 // is `value`). The table of instance `target` becomes the view of the rows
-// that match, in t's row numbering. Returns 1.
+// that match, in t's row numbering. Returns rc::kInstanceNumber.
 int tableSelect(DataTable& t, QueryKind kind, std::string_view columnName, std::string_view condition,
                 const std::string& value, int target);
 

@@ -80,7 +80,7 @@ int sortByNumbers(DataTable& t, int column, bool dates) {
     std::vector<std::int32_t> sorted(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = keys[i].second;
     setOrder(t, sorted, kNumberSorted);
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 // Sorts by the collation keys of the rows (keys[r - 1] for row r).
@@ -126,10 +126,10 @@ int tableSort(DataTable& t, int column, std::string_view kind) {
     bool date = equalsNoCase(kind, word(kWordDate));
     bool text = !date && equalsNoCase(kind, word(kWordString));
     bool number = !date && !text && equalsNoCase(kind, word(kWordNumber));
-    if (!date && !text && !number) return 1;
+    if (!date && !text && !number) return rc::kInstanceNumber;
     try {
         if (number) return sortByNumbers(t, column, false);
-        if (!columnReadable(t, column)) return -1;
+        if (!columnReadable(t, column)) return rc::kNone;
         if (date) return sortByNumbers(t, column, true);
         std::vector<std::string> keys(static_cast<std::size_t>(t.rows));
         std::string field;
@@ -144,14 +144,14 @@ int tableSort(DataTable& t, int column, std::string_view kind) {
     } catch (const std::bad_alloc&) {
         return reportText(cp("Невозможно выделить память для сортировки колонок!"));
     }
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int tableSortByColumns(DataTable& t, std::string_view list) {
     try {
         t.columnList = parseColumnList(list);
         for (int c : t.columnList)
-            if (!columnReadable(t, c)) return -1;
+            if (!columnReadable(t, c)) return rc::kNone;
         std::vector<std::string> keys(static_cast<std::size_t>(t.rows));
         std::string field;
         RowReader rows(t);
@@ -168,7 +168,7 @@ int tableSortByColumns(DataTable& t, std::string_view list) {
     } catch (const std::bad_alloc&) {
         return reportText(cp("Невозможно выделить память для сортировки колонок!"));
     }
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 }  // namespace tivar

@@ -15,7 +15,7 @@ namespace tivar {
 
 // "Сортировать": `kind` is the word "Число", "Строка" or "Дата" of the
 // language in force (compared without regard to case); any other sorts
-// nothing. Returns 1, or -1 after a report.
+// nothing. Returns rc::kInstanceNumber, or rc::kNone after a report.
 int tableSort(DataTable& t, int column, std::string_view kind);
 // "СортироватьКолонки": the column list («2;5») into columnList, then a text
 // sort by the fields of those columns joined without separators.

@@ -56,12 +56,12 @@ bool replaceWhole(const std::string& path, const std::string& text, platform::Fi
 int savedAs(DataTable& t, const std::string& path) {
     t.fileName = path;
     textResult = path;
-    return 3;
+    return rc::kText;
 }
 
 int failedSave() {
     numericResult = 0;
-    return 2;
+    return rc::kNumber;
 }
 
 }  // namespace
@@ -78,13 +78,13 @@ int tableOpen(DataTable& t, const std::string& path) {
     std::string text;
     bool ok = readWhole(f, path, text);
     fs::close(f);
-    if (!ok) return -1;
+    if (!ok) return rc::kNone;
     if (text.empty()) {
         t.loadedFromFile = true;
         return reportErrorWithDetail(21, path);
     }
     loaded(t, std::move(text));
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int tableFromText(DataTable& t, const std::string& text) {
@@ -125,7 +125,7 @@ int tableLock(DataTable& t, const std::string& path) {
     std::string text;
     if (!readWhole(f, path, text)) {
         fs::release(f);
-        return -1;
+        return rc::kNone;
     }
     t.file = f;
     if (text.empty()) {
@@ -133,7 +133,7 @@ int tableLock(DataTable& t, const std::string& path) {
         return reportErrorWithDetail(21, path);
     }
     loaded(t, std::move(text));
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int tableUnlock(DataTable& t) {
@@ -147,7 +147,7 @@ int tableUnlock(DataTable& t) {
     t.file = platform::kNoFile;
     textResult = t.fileName;
     tableReset(t);
-    return 3;
+    return rc::kText;
 }
 
 }  // namespace tivar

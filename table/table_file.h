@@ -14,7 +14,7 @@
 namespace tivar {
 
 // TableOpen: loads the file (read, shared with other readers and writers).
-// Returns 1, or -1 after a report (error 21: missing, held by someone else,
+// Returns rc::kInstanceNumber, or rc::kNone after a report (error 21: missing, held by someone else,
 // or empty).
 int tableOpen(DataTable& t, const std::string& path);
 // TableFromText: the same load from a text; 1, or 0 for an empty text.
@@ -22,13 +22,13 @@ int tableFromText(DataTable& t, const std::string& text);
 // TableSave: writes the text to `path` (without an argument, or "" or "0":
 // the table's fileName). A table loaded from that file writes it in place
 // (through the held file when it holds it); any other creates the file.
-// Returns 3 (TextResult = the path), or 2 with the number 0 after a report.
+// Returns rc::kText (TextResult = the path), or rc::kNumber with the number 0 after a report.
 int tableSave(DataTable& t, const std::string& path, bool hasArgument);
 // "БЛОКИРОВАТЬ": loads the file and keeps it open without sharing.
-// Returns 1, or -1 after a report.
+// Returns rc::kInstanceNumber, or rc::kNone after a report.
 int tableLock(DataTable& t, const std::string& path);
 // "РАЗБЛОКИРОВАТЬ": writes the text into the held file, releases it and
-// resets the table. Returns 3 (TextResult = fileName), or 2 with the number 0
+// resets the table. Returns rc::kText (TextResult = fileName), or rc::kNumber with the number 0
 // after a report.
 int tableUnlock(DataTable& t);
 

@@ -57,12 +57,12 @@ std::string instanceName(int instance) {
 
 int number(double v) {
     numericResult = v;
-    return 2;
+    return rc::kNumber;
 }
 
 // A field as the member's text result: never longer than a value can hold.
 int fieldResult(int code) {
-    if (code == 3 && textResult.size() > kSlotTextLimit) {
+    if (code == rc::kText && textResult.size() > kSlotTextLimit) {
         textResult.clear();
         return reportText(cp("Слишком длинная строка. "));
     }
@@ -75,13 +75,13 @@ void makeRecord(int instance, int typeIndex) { makeTableRecord(instance, typeInd
 
 int tableLoadFrom(DataTable& t, DataTable& other) {
     int count = other.rows;
-    if (count <= 0) return 1;
+    if (count <= 0) return rc::kInstanceNumber;
     int columns = columnCount(t), theirs = columnCount(other);
-    if (columns == 0) return reportError(23), 1;
+    if (columns == 0) return reportError(23), rc::kInstanceNumber;
     int shared = columns < theirs ? columns : theirs;
     std::string field;
     for (int i = 1; i <= count; ++i) {
-        if (tableNewRow(t) != 1) break;
+        if (tableNewRow(t) != rc::kInstanceNumber) break;
         int row = t.rows;
         for (int j = 1; j <= shared; ++j) {
             std::string_view raw;
@@ -89,10 +89,10 @@ int tableLoadFrom(DataTable& t, DataTable& other) {
             if (raw.empty()) continue;  // the new row's field is empty already
             field.assign(raw.data(), raw.size());
             applyCommaRule(field);
-            if (!tableSetField(t, row, j, field)) return 1;
+            if (!tableSetField(t, row, j, field)) return rc::kInstanceNumber;
         }
     }
-    return 1;
+    return rc::kInstanceNumber;
 }
 
 int dispatchTable() {
@@ -107,38 +107,38 @@ int dispatchTable() {
             std::int32_t parent = integerFromLast(1);
             // The parent must be a window (or 0: none).
             if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count ||
-                (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != 1))
+                (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != mt::kWindow))
                 return reportTextWithDetail(cp("Недопустимый идентификатор родительского окна для модуля Таблица"),
                                             tableName(t)),
-                       1;
+                       rc::kInstanceNumber;
             t.parent = parent ? moduleTable[static_cast<std::uint32_t>(parent)].typeIndex : 0;
-            return 1;
+            return rc::kInstanceNumber;
         }
         case Member::Get: return fieldResult(tableGetField(t, integerFromLast(2), integerFromLast(1), out));
         case Member::Set: return tableSetField(t, integerFromLast(3), integerFromLast(2), textFromLast(1));
-        case Member::Clear: tableClear(t); return 1;
-        case Member::Parent: return 1;
+        case Member::Clear: tableClear(t); return rc::kInstanceNumber;
+        case Member::Parent: return rc::kInstanceNumber;
         // A failed open or lock gives 0 (also with the reports switched
         // off), so that a program's retry loop sees the failure.
-        case Member::Open: return number(tableOpen(t, textFromLast(1)) == 1 ? 1 : 0);
+        case Member::Open: return number(tableOpen(t, textFromLast(1)) == rc::kInstanceNumber ? 1 : 0);
         case Member::Save: return tableSave(t, textFromLast(1), argumentCount > 0);
         case Member::RowCount:
             if (argumentCount == 0) return number(t.rows);
             tableNewRows(t, integerFromLast(1));
-            return 2;  // the number is not set
+            return rc::kNumber;  // the number is not set
         case Member::ColumnCount:
             if (argumentCount > 0) tableNewColumns(t, integerFromLast(1));
             return number(columnCount(t));
-        case Member::NewRow: tableNewRow(t); return 1;
-        case Member::NewColumn: tableNewColumn(t, textFromLast(1)); return 1;
+        case Member::NewRow: tableNewRow(t); return rc::kInstanceNumber;
+        case Member::NewColumn: tableNewColumn(t, textFromLast(1)); return rc::kInstanceNumber;
         case Member::RemoveRow: return tableRemoveRow(t, integerFromLast(1));
         case Member::Load: {
             DataTable* other = tableOfInstance(integerFromLast(1));
-            return other ? tableLoadFrom(t, *other) : 1;
+            return other ? tableLoadFrom(t, *other) : rc::kInstanceNumber;
         }
-        case Member::Close: tableReset(t); return 1;
-        case Member::User: t.userName = textFromLast(1).substr(0, 255); return 2;
-        case Member::Lock: return number(tableLock(t, textFromLast(1)) == 1 ? 1 : 0);
+        case Member::Close: tableReset(t); return rc::kInstanceNumber;
+        case Member::User: t.userName = textFromLast(1).substr(0, 255); return rc::kNumber;
+        case Member::Lock: return number(tableLock(t, textFromLast(1)) == rc::kInstanceNumber ? 1 : 0);
         case Member::Unlock: return tableUnlock(t);
         case Member::SelectNumber:
             return tableSelect(t, QueryKind::Number, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
@@ -147,15 +147,15 @@ int dispatchTable() {
         case Member::SelectDate: return tableSelect(t, QueryKind::Date, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
         case Member::FindValue: {
             int row = tableFindValue(t, textFromLast(2), integerFromLast(1));
-            return row == 0 ? -1 : number(row);
+            return row == 0 ? rc::kNone : number(row);
         }
         case Member::ColumnSum: return number(tableColumnSum(t, integerFromLast(1)));
         case Member::Max: return number(tableColumnMax(t, integerFromLast(1)));
         case Member::Min: return number(tableColumnMin(t, integerFromLast(1)));
-        case Member::ColumnToArray: return tableColumnToArray(t, integerFromLast(2), integerFromLast(1)) == 1 ? 1 : -1;
-        case Member::Sort: return tableSort(t, integerFromLast(2), textFromLast(1)) == 1 ? 1 : -1;
-        case Member::SortByColumns: return tableSortByColumns(t, textFromLast(1)) == 1 ? 1 : -1;
-        case Member::Collapse: return tableCollapse(t, textFromLast(2), textFromLast(1)) == 1 ? 1 : -1;
+        case Member::ColumnToArray: return tableColumnToArray(t, integerFromLast(2), integerFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
+        case Member::Sort: return tableSort(t, integerFromLast(2), textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
+        case Member::SortByColumns: return tableSortByColumns(t, textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
+        case Member::Collapse: return tableCollapse(t, textFromLast(2), textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
         case Member::GetById: return fieldResult(tableGetById(t, integerFromLast(2), integerFromLast(1)));
         case Member::None: break;
     }
@@ -167,13 +167,13 @@ int dispatchTable() {
 
 void installTableModule(OperationHandler*, ModuleDispatcher* dispatchers) {
     resetTableRecords();
-    dispatchers[kTableModuleType] = dispatchTable;
-    setRecordFactory(kTableModuleType, makeRecord);
+    dispatchers[mt::kTable] = dispatchTable;
+    setRecordFactory(mt::kTable, makeRecord);
     // When its parent window closes, a table lets its file go and is reset.
-    setRecordReset(kTableModuleType, [](int typeIndex) {
+    setRecordReset(mt::kTable, [](int typeIndex) {
         if (DataTable* t = tableRecord(typeIndex)) tableDetach(*t);
     });
-    setParentQuery(kTableModuleType, [](int typeIndex) {
+    setParentQuery(mt::kTable, [](int typeIndex) {
         DataTable* t = tableRecord(typeIndex);
         return t ? static_cast<int>(t->parent) : 0;
     });

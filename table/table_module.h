@@ -1,4 +1,4 @@
-// The data table module ("ТАБЛИЦА" / "TABLE", ModuleType 3): its record
+// The data table module ("ТАБЛИЦА" / "TABLE", module type mt::kTable): its record
 // maker and its member dispatcher.
 #pragma once
 #include "core/symbols.h"
@@ -6,9 +6,7 @@
 
 namespace tivar {
 
-constexpr int kTableModuleType = 3;
-
-// Registers the dispatcher and the record maker of ModuleType 3, and lets go
+// Registers the dispatcher and the record maker of the data table module, and lets go
 // of the tables of an earlier program (their held files too).
 void installTableModule(OperationHandler* table, ModuleDispatcher* dispatchers);
 

@@ -55,13 +55,13 @@ void pushText(const std::string& utf8) {
 
 int callOperation(int op) {
     currentArgCount = symbolTable[op].formalCount;
-    int code = operationTable[op] ? operationTable[op]() : -1;
-    if (code == -1 || code == -999) return code;
+    int code = operationTable[op] ? operationTable[op]() : rc::kNone;
+    if (code == rc::kNone || code == rc::kStop) return code;
     int at = valueStack.top - currentArgCount + 1;
     StackSlot& s = valueStack[at];
-    if (code == 1 || code == 2) s.setNumber(numericResult, static_cast<std::uint8_t>(code));
-    else if (code == 3) s.takeText(textResult);
-    else if (code == 4) {
+    if (code == rc::kInstanceNumber || code == rc::kNumber) s.setNumber(numericResult, static_cast<std::uint8_t>(code));
+    else if (code == rc::kText) s.takeText(textResult);
+    else if (code == rc::kTextKeepingNumber) {
         double keep = s.number();
         s.takeText(textResult, 4);
         s.overrideNumber(keep);
@@ -118,7 +118,7 @@ std::string translateBody(const std::string& utf8Body, int mode) {
     // ends before its closing return.
     int starts = 0;
     for (unsigned p = 1; p <= codeCount(); ++p)
-        if (codeFlags[p] == 1 && codeValues[p] == 4 && ++starts == 2) {
+        if (codeFlags[p] == 1 && codeValues[p] == Op::ActionStart && ++starts == 2) {
             std::string all = cellsFrom(p + 1);
             std::size_t cut = all.rfind("ret");
             return cut == std::string::npos ? all : all.substr(0, cut == 0 ? 0 : cut - 1);

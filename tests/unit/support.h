@@ -43,7 +43,7 @@ double variableNumber(const std::string& utf8Name);
 // The CodeCells from position `from` as words, in the short form of
 // core/code_dump.h (CellNaming::Signs): operands by their Variable's name or
 // value («x», «2», «"abc"», «L» for labels, «:» for the member-call mark),
-// operations by sign or number («+», «=», «op10», «;» for the end of a
+// operations by sign or name («+», «=», «If», «;» for the end of a
 // Sentence), user actions as «call:Name».
 std::string cellsFrom(unsigned from);
 // Translates the Sentences of a body (UTF-8) inside an action «Т» and

@@ -53,7 +53,7 @@ inline std::string field(DataTable& t, int r, int c) {
     std::string out;
     unsigned before = reportCount;
     int code = tableGetField(t, r, c, out);
-    if (code != 3 || reportCount != before) return "<report>";
+    if (code != rc::kText || reportCount != before) return "<report>";
     return cp1251ToUtf8(out);
 }
 

@@ -14,12 +14,6 @@
 namespace tivar {
 namespace {
 
-enum Op {
-    kAddDay = 68, kAddMonth, kAddYear, kDiffDays, kDiffMonths, kDiffYears, kIsDate, kDayOfWeek, kYear,
-    kMonthOfYear, kToday, kTimer, kMonthBegin, kMonthEnd, kPeriod, kQuarterBegin, kQuarterEnd,
-    kYearBegin, kYearEnd, kDate = 103, kNow = 127
-};
-
 // An argument: a date text (UTF-8) or a number.
 struct A {
     A(const char* t) : text(t) {}
@@ -57,10 +51,10 @@ protected:
                                (c.args.size() > 1 ? "; " + (c.args[1].isNumber ? std::to_string(c.args[1].number) : c.args[1].text) : "") + ")";
             int code = call(c.op, c.args);
             if (c.text) {
-                EXPECT_EQ(code, 3) << what;
+                EXPECT_EQ(code, rc::kText) << what;
                 EXPECT_EQ(test::topText(), c.text) << what;
             } else {
-                EXPECT_EQ(code, 2) << what;
+                EXPECT_EQ(code, rc::kNumber) << what;
                 EXPECT_EQ(test::topNumber(), c.number) << what;
             }
             valueStack.top = 0;
@@ -71,23 +65,23 @@ protected:
 
 TEST_F(DatesTest, DayArithmetic) {
     check({
-        {kAddDay, {"31.12.2000", 0}, "31.12.2000"},
-        {kAddDay, {"31.12.2000", 1}, "01.01.2001"},
-        {kAddDay, {"28.02.2024", 1}, "29.02.2024"},
-        {kAddDay, {"01.03.2023", -1}, "28.02.2023"},
-        {kAddDay, {"28.02.2100", 1}, "29.02.2100"},  // every fourth year is a leap year
-        {kAddDay, {"28.02.1900", 1}, "29.02.1900"},
-        {kAddDay, {"01.01.2023", 365}, "01.01.2024"},
-        {kAddDay, {"01.01.2024", 366}, "01.01.2025"},
-        {kAddDay, {"05.03.23", 0}, "05.03.2023"},
-        {kAddDay, {"15.05.2023", 2.9}, "17.05.2023"},     // n truncated
-        {kAddDay, {"15.05.2023", -2.9}, "13.05.2023"},
-        {kAddDay, {"15.05.2023", 1e300}, "15.05.2023"},   // beyond 64 bits: 0
-        {kAddDay, {"00.01.2023", 0}, "31.12.2022"},       // read fields are not checked
-        {kDiffDays, {"01.01.2023", "01.03.2023"}, nullptr, 59},
-        {kDiffDays, {"01.03.2023", "01.01.2023"}, nullptr, -59},
-        {kDiffDays, {"01.01.2000", "01.01.2100"}, nullptr, 36525},
-        {kDiffDays, {"05.03.23", "05.03.2023"}, nullptr, 0},
+        {Op::AddDay, {"31.12.2000", 0}, "31.12.2000"},
+        {Op::AddDay, {"31.12.2000", 1}, "01.01.2001"},
+        {Op::AddDay, {"28.02.2024", 1}, "29.02.2024"},
+        {Op::AddDay, {"01.03.2023", -1}, "28.02.2023"},
+        {Op::AddDay, {"28.02.2100", 1}, "29.02.2100"},  // every fourth year is a leap year
+        {Op::AddDay, {"28.02.1900", 1}, "29.02.1900"},
+        {Op::AddDay, {"01.01.2023", 365}, "01.01.2024"},
+        {Op::AddDay, {"01.01.2024", 366}, "01.01.2025"},
+        {Op::AddDay, {"05.03.23", 0}, "05.03.2023"},
+        {Op::AddDay, {"15.05.2023", 2.9}, "17.05.2023"},     // n truncated
+        {Op::AddDay, {"15.05.2023", -2.9}, "13.05.2023"},
+        {Op::AddDay, {"15.05.2023", 1e300}, "15.05.2023"},   // beyond 64 bits: 0
+        {Op::AddDay, {"00.01.2023", 0}, "31.12.2022"},       // read fields are not checked
+        {Op::DiffDays, {"01.01.2023", "01.03.2023"}, nullptr, 59},
+        {Op::DiffDays, {"01.03.2023", "01.01.2023"}, nullptr, -59},
+        {Op::DiffDays, {"01.01.2000", "01.01.2100"}, nullptr, 36525},
+        {Op::DiffDays, {"05.03.23", "05.03.2023"}, nullptr, 0},
     });
 }
 
@@ -154,32 +148,32 @@ CalendarDate steppedMonths(CalendarDate d, int n) {
 
 TEST_F(DatesTest, MonthAndYearArithmetic) {
     check({
-        {kAddMonth, {"31.01.2023", 1}, "28.02.2023"},
-        {kAddMonth, {"31.01.2023", 2}, "31.03.2023"},
-        {kAddMonth, {"31.01.2024", 1}, "29.02.2024"},
-        {kAddMonth, {"29.01.2023", 1}, "28.02.2023"},
-        {kAddMonth, {"31.12.2023", 2}, "29.02.2024"},
-        {kAddMonth, {"15.01.2023", -1}, "15.12.2022"},
-        {kAddMonth, {"31.03.2023", -1}, "28.02.2023"},
-        {kAddMonth, {"31.05.2023", 1}, "30.06.2023"},
-        {kAddMonth, {"15.06.2023", -24}, "15.06.2021"},
-        {kAddMonth, {"15.06.2023", 120000}, "15.06.12023"},
-        {kAddMonth, {"15.06.2023", 2147483647}, "15.01.-19822"},  // at once, the year wraps
-        {kAddYear, {"29.02.2024", 1}, "28.02.2025"},
-        {kAddYear, {"29.02.2024", 4}, "29.02.2028"},
-        {kAddYear, {"31.12.2023", -23}, "31.12.2000"},
-        {kDiffMonths, {"15.01.2023", "15.02.2023"}, nullptr, 1},
-        {kDiffMonths, {"15.01.2023", "14.02.2023"}, nullptr, 0},
-        {kDiffMonths, {"31.01.2023", "30.03.2023"}, nullptr, 2},  // 28.02 stays clamped: 28.03
-        {kDiffMonths, {"31.01.2023", "28.02.2023"}, nullptr, 1},
-        {kDiffMonths, {"15.02.2023", "15.01.2023"}, nullptr, 0},
-        {kDiffMonths, {"01.01.2000", "01.01.2023"}, nullptr, 276},
-        {kDiffYears, {"01.06.2023", "02.06.2000"}, nullptr, 22},
-        {kDiffYears, {"01.06.2023", "01.06.2000"}, nullptr, 23},
-        {kDiffYears, {"01.06.2023", "01.01.2023"}, nullptr, 0},
-        {kDiffYears, {"02.06.2000", "01.06.2023"}, nullptr, -22},  // the same span, negative
-        {kDiffYears, {"01.01.2000", "01.06.2023"}, nullptr, -23},
-        {kDiffYears, {"01.12.2000", "01.06.2001"}, nullptr, 0},
+        {Op::AddMonth, {"31.01.2023", 1}, "28.02.2023"},
+        {Op::AddMonth, {"31.01.2023", 2}, "31.03.2023"},
+        {Op::AddMonth, {"31.01.2024", 1}, "29.02.2024"},
+        {Op::AddMonth, {"29.01.2023", 1}, "28.02.2023"},
+        {Op::AddMonth, {"31.12.2023", 2}, "29.02.2024"},
+        {Op::AddMonth, {"15.01.2023", -1}, "15.12.2022"},
+        {Op::AddMonth, {"31.03.2023", -1}, "28.02.2023"},
+        {Op::AddMonth, {"31.05.2023", 1}, "30.06.2023"},
+        {Op::AddMonth, {"15.06.2023", -24}, "15.06.2021"},
+        {Op::AddMonth, {"15.06.2023", 120000}, "15.06.12023"},
+        {Op::AddMonth, {"15.06.2023", 2147483647}, "15.01.-19822"},  // at once, the year wraps
+        {Op::AddYear, {"29.02.2024", 1}, "28.02.2025"},
+        {Op::AddYear, {"29.02.2024", 4}, "29.02.2028"},
+        {Op::AddYear, {"31.12.2023", -23}, "31.12.2000"},
+        {Op::DiffMonths, {"15.01.2023", "15.02.2023"}, nullptr, 1},
+        {Op::DiffMonths, {"15.01.2023", "14.02.2023"}, nullptr, 0},
+        {Op::DiffMonths, {"31.01.2023", "30.03.2023"}, nullptr, 2},  // 28.02 stays clamped: 28.03
+        {Op::DiffMonths, {"31.01.2023", "28.02.2023"}, nullptr, 1},
+        {Op::DiffMonths, {"15.02.2023", "15.01.2023"}, nullptr, 0},
+        {Op::DiffMonths, {"01.01.2000", "01.01.2023"}, nullptr, 276},
+        {Op::DiffYears, {"01.06.2023", "02.06.2000"}, nullptr, 22},
+        {Op::DiffYears, {"01.06.2023", "01.06.2000"}, nullptr, 23},
+        {Op::DiffYears, {"01.06.2023", "01.01.2023"}, nullptr, 0},
+        {Op::DiffYears, {"02.06.2000", "01.06.2023"}, nullptr, -22},  // the same span, negative
+        {Op::DiffYears, {"01.01.2000", "01.06.2023"}, nullptr, -23},
+        {Op::DiffYears, {"01.12.2000", "01.06.2001"}, nullptr, 0},
     });
     // The counted steps agree with single steps, also from months outside
     // 1..12, which only count up or down until they reach the calendar's.
@@ -208,24 +202,24 @@ TEST(MonthsBetween, EndsAtTheEdgesOfTheYearRange) {
 
 TEST_F(DatesTest, ReadingAndBuildingDates) {
     check({
-        {kYear, {"05.03.23"}, nullptr, 2023},
-        {kYear, {"05.03.1923"}, nullptr, 1923},  // a year written in full keeps its value
-        {kYear, {"05.03.1924"}, nullptr, 1924},
-        {kYear, {"05.03.0023"}, nullptr, 23},
-        {kYear, {"05.03.-1"}, nullptr, 1999},
-        {kYear, {"05.03.100"}, nullptr, 2100},
-        {kYear, {"05.03.2023 12:00"}, nullptr, 2023},
-        {kMonthOfYear, {"05.03.2023"}, nullptr, 3},
-        {kMonthOfYear, {"05.ab.2023"}, nullptr, 0},
-        {kDate, {"05.03.23"}, "05.03.2023"},
-        {kDate, {"05.03.1923"}, "05.03.1923"},
-        {kDate, {"5.3.2023"}, "05.00.2023"},  // read by position
-        {kDate, {""}, "00.00.2000"},
-        {kDate, {"abcdefghijklmnop"}, "00.00.2000"},
-        {kIsDate, {5, 3, 23}, "05.03.0023"},
-        {kIsDate, {31, 2, 2023}, "31.02.2023"},
-        {kIsDate, {70000, 1, 2023}, "4464.01.2023"},  // 16 bits
-        {kIsDate, {1, 1, -5}, "01.01.-005"},
+        {Op::Year, {"05.03.23"}, nullptr, 2023},
+        {Op::Year, {"05.03.1923"}, nullptr, 1923},  // a year written in full keeps its value
+        {Op::Year, {"05.03.1924"}, nullptr, 1924},
+        {Op::Year, {"05.03.0023"}, nullptr, 23},
+        {Op::Year, {"05.03.-1"}, nullptr, 1999},
+        {Op::Year, {"05.03.100"}, nullptr, 2100},
+        {Op::Year, {"05.03.2023 12:00"}, nullptr, 2023},
+        {Op::MonthOfYear, {"05.03.2023"}, nullptr, 3},
+        {Op::MonthOfYear, {"05.ab.2023"}, nullptr, 0},
+        {Op::Date, {"05.03.23"}, "05.03.2023"},
+        {Op::Date, {"05.03.1923"}, "05.03.1923"},
+        {Op::Date, {"5.3.2023"}, "05.00.2023"},  // read by position
+        {Op::Date, {""}, "00.00.2000"},
+        {Op::Date, {"abcdefghijklmnop"}, "00.00.2000"},
+        {Op::IsDate, {5, 3, 23}, "05.03.0023"},
+        {Op::IsDate, {31, 2, 2023}, "31.02.2023"},
+        {Op::IsDate, {70000, 1, 2023}, "4464.01.2023"},  // 16 bits
+        {Op::IsDate, {1, 1, -5}, "01.01.-005"},
     });
 }
 
@@ -264,45 +258,45 @@ TEST(NormalizeDate, ClampsAndCarries) {
 
 TEST_F(DatesTest, BoundsOfMonthsQuartersAndYears) {
     check({
-        {kMonthBegin, {"17.08.2023"}, "01.08.2023"},
-        {kMonthEnd, {"10.02.2024"}, "29.02.2024"},
-        {kMonthEnd, {"10.02.2023"}, "28.02.2023"},
-        {kMonthEnd, {"01.04.2023"}, "30.04.2023"},
-        {kMonthEnd, {"01.12.2023"}, "31.12.2023"},
-        {kQuarterBegin, {"10.05.2023"}, "01.04.2023"},
-        {kQuarterBegin, {"31.12.2023"}, "01.10.2023"},
-        {kQuarterEnd, {"10.05.2023"}, "30.06.2023"},
-        {kQuarterEnd, {"01.01.2023"}, "31.03.2023"},
-        {kQuarterEnd, {"10.08.2023"}, "30.09.2023"},
-        {kQuarterEnd, {"10.11.2023"}, "31.12.2023"},
-        {kQuarterEnd, {"10.15.2023"}, "31.15.2023"},  // a month outside 1..12 stays
-        {kYearBegin, {"17.08.23"}, "01.01.2023"},
-        {kYearEnd, {"17.08.2023"}, "31.12.2023"},
+        {Op::MonthBegin, {"17.08.2023"}, "01.08.2023"},
+        {Op::MonthEnd, {"10.02.2024"}, "29.02.2024"},
+        {Op::MonthEnd, {"10.02.2023"}, "28.02.2023"},
+        {Op::MonthEnd, {"01.04.2023"}, "30.04.2023"},
+        {Op::MonthEnd, {"01.12.2023"}, "31.12.2023"},
+        {Op::QuarterBegin, {"10.05.2023"}, "01.04.2023"},
+        {Op::QuarterBegin, {"31.12.2023"}, "01.10.2023"},
+        {Op::QuarterEnd, {"10.05.2023"}, "30.06.2023"},
+        {Op::QuarterEnd, {"01.01.2023"}, "31.03.2023"},
+        {Op::QuarterEnd, {"10.08.2023"}, "30.09.2023"},
+        {Op::QuarterEnd, {"10.11.2023"}, "31.12.2023"},
+        {Op::QuarterEnd, {"10.15.2023"}, "31.15.2023"},  // a month outside 1..12 stays
+        {Op::YearBegin, {"17.08.23"}, "01.01.2023"},
+        {Op::YearEnd, {"17.08.2023"}, "31.12.2023"},
     });
 }
 
 TEST_F(DatesTest, PeriodNames) {
     check({
-        {kPeriod, {"01.01.2023", "31.03.2023"}, "1 квартал 2023 года"},
-        {kPeriod, {"01.10.2023", "31.12.2023"}, "4 квартал 2023 года"},
-        {kPeriod, {"01.01.2023", "31.12.2023"}, "2023 год"},
-        {kPeriod, {"01.01.2023", "30.06.2023"}, "1 полугодие 2023 года"},
-        {kPeriod, {"01.01.2023", "30.09.2023"}, "9 месяцев 2023 года"},
-        {kPeriod, {"01.04.2023", "30.04.2023"}, "Апрель 2023 года"},
-        {kPeriod, {"01.02.2024", "29.02.2024"}, "Февраль 2024 года"},
-        {kPeriod, {"01.03.1923", "31.03.1923"}, "Март 1923 года"},
-        {kPeriod, {"05.01.2023", "31.01.2023"}, "05.01.2023-31.01.2023"},
-        {kPeriod, {"01.02.2023", "15.02.2023"}, "01.02.2023-15.02.2023"},
-        {kPeriod, {"01.01.23", "31.01.23"}, "01.01.23-31.01.23"},  // not DateTexts
+        {Op::PeriodToString, {"01.01.2023", "31.03.2023"}, "1 квартал 2023 года"},
+        {Op::PeriodToString, {"01.10.2023", "31.12.2023"}, "4 квартал 2023 года"},
+        {Op::PeriodToString, {"01.01.2023", "31.12.2023"}, "2023 год"},
+        {Op::PeriodToString, {"01.01.2023", "30.06.2023"}, "1 полугодие 2023 года"},
+        {Op::PeriodToString, {"01.01.2023", "30.09.2023"}, "9 месяцев 2023 года"},
+        {Op::PeriodToString, {"01.04.2023", "30.04.2023"}, "Апрель 2023 года"},
+        {Op::PeriodToString, {"01.02.2024", "29.02.2024"}, "Февраль 2024 года"},
+        {Op::PeriodToString, {"01.03.1923", "31.03.1923"}, "Март 1923 года"},
+        {Op::PeriodToString, {"05.01.2023", "31.01.2023"}, "05.01.2023-31.01.2023"},
+        {Op::PeriodToString, {"01.02.2023", "15.02.2023"}, "01.02.2023-15.02.2023"},
+        {Op::PeriodToString, {"01.01.23", "31.01.23"}, "01.01.23-31.01.23"},  // not DateTexts
         // From 1 January to the end of March of another year: no name.
-        {kPeriod, {"01.01.2022", "31.03.2023"}, "01.01.2022-31.03.2023"},
-        {kPeriod, {"01.00.2023", "31.00.2023"}, "01.00.2023-31.00.2023"},
+        {Op::PeriodToString, {"01.01.2022", "31.03.2023"}, "01.01.2022-31.03.2023"},
+        {Op::PeriodToString, {"01.00.2023", "31.00.2023"}, "01.00.2023-31.00.2023"},
     });
 }
 
 TEST_F(DatesTest, PeriodLongerThanATextIsReported) {
     std::string half(70000, '1');
-    EXPECT_EQ(call(kPeriod, {half.c_str(), half.c_str()}), -1);
+    EXPECT_EQ(call(Op::PeriodToString, {half.c_str(), half.c_str()}), rc::kNone);
     ASSERT_EQ(test::boxes().size(), 1u);
     EXPECT_NE(test::boxes()[0].text.find("Слишком длинная строка."), std::string::npos);
     EXPECT_EQ(valueStack.top, 2);  // no result
@@ -310,20 +304,20 @@ TEST_F(DatesTest, PeriodLongerThanATextIsReported) {
 
 TEST_F(DatesTest, WeekdayInTheProgramsLanguage) {
     check({
-        {kDayOfWeek, {"01.01.2000"}, "суббота"},
-        {kDayOfWeek, {"22.12.2025"}, "понедельник"},
-        {kDayOfWeek, {"28.12.2025"}, "воскресенье"},
-        {kDayOfWeek, {"01.01.1800"}, "среда"},
-        {kDayOfWeek, {"29.02.2000"}, "вторник"},
-        {kDayOfWeek, {"29.02.2100"}, ""},  // not a day of the Gregorian calendar
-        {kDayOfWeek, {"00.01.2023"}, ""},
-        {kDayOfWeek, {"31.04.2023"}, ""},
-        {kDayOfWeek, {"01.13.2023"}, ""},
+        {Op::DayOfWeek, {"01.01.2000"}, "суббота"},
+        {Op::DayOfWeek, {"22.12.2025"}, "понедельник"},
+        {Op::DayOfWeek, {"28.12.2025"}, "воскресенье"},
+        {Op::DayOfWeek, {"01.01.1800"}, "среда"},
+        {Op::DayOfWeek, {"29.02.2000"}, "вторник"},
+        {Op::DayOfWeek, {"29.02.2100"}, ""},  // not a day of the Gregorian calendar
+        {Op::DayOfWeek, {"00.01.2023"}, ""},
+        {Op::DayOfWeek, {"31.04.2023"}, ""},
+        {Op::DayOfWeek, {"01.13.2023"}, ""},
     });
     start(kEnglish);
     check({
-        {kDayOfWeek, {"01.01.2000"}, "Saturday"},
-        {kDayOfWeek, {"17.03.2023"}, "Friday"},
+        {Op::DayOfWeek, {"01.01.2000"}, "Saturday"},
+        {Op::DayOfWeek, {"17.03.2023"}, "Friday"},
     });
 }
 
@@ -332,11 +326,11 @@ TEST_F(DatesTest, Clock) {
     EXPECT_EQ(writeClockTime(LocalClock{2023, 3, 5, 1, 2, 3, 0}), "01:02:03");
 
     LocalClock before = readLocalClock();
-    ASSERT_EQ(call(kToday, {}), 3);
+    ASSERT_EQ(call(Op::Today, {}), rc::kText);
     std::string today = test::topText();
-    ASSERT_EQ(call(kNow, {}), 3);
+    ASSERT_EQ(call(Op::Now, {}), rc::kText);
     std::string now = test::topText();
-    ASSERT_EQ(call(kTimer, {}), 2);
+    ASSERT_EQ(call(Op::Timer, {}), rc::kNumber);
     double timer = test::topNumber();
     LocalClock after = readLocalClock();
     if (before.day != after.day) GTEST_SKIP() << "midnight passed";

@@ -124,7 +124,7 @@ int reentrantDispatcher() {
     // The member call's frame and slots are as they were.
     if (executor.callStack.size() != frames || valueStack.top != top) seenInside += " frames lost";
     numericResult = 42;
-    return 2;
+    return rc::kNumber;
 }
 
 TEST(RaiseEvent, TheGuardDropsNestedEventsButTheRussianClick) {
@@ -132,7 +132,7 @@ TEST(RaiseEvent, TheGuardDropsNestedEventsButTheRussianClick) {
           "Действие Окно1_МышьВниз(). Р = Р & \"вниз \". х = Окно1:Проба(). Р = Р & х & \" конец\". КонецДействия.\n"
           "Действие Окно1_МышьВверх(). Р = Р & \"вверх \". КонецДействия.\n"
           "Действие Окно1_Щелк(). Р = Р & \"щелк \". КонецДействия.\n");
-    dispatcherTable[1] = reentrantDispatcher;
+    dispatcherTable[mt::kWindow] = reentrantDispatcher;
     seenInside.clear();
     EXPECT_EQ(raiseEvent(kWindow, suffix::kMouseDown, 0, 0, event::kLeftDown), 0);
     EXPECT_EQ(seenInside, "guard 0 0");  // the mouse-up dropped, the click run

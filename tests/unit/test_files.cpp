@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = platform::fs;
 
-enum Op {
-    kChangeDir = 106, kChangeDisk, kCurrentPath, kCopy, kFileSize, kDelete, kDeleteDir, kCreateDir,
-    kOpenFile, kCloseFile, kWrite, kRead, kSetAttr, kGetAttr, kFindFirst, kFindNext, kFileDate,
-    kMyFolder, kMyDisk, kCommandLine
-};
-
 // An argument: a text (UTF-8) or a number.
 struct A {
     A(const char* t) : text(t) {}
@@ -70,12 +64,12 @@ protected:
         return test::callOperation(op);
     }
     std::string text(int op, std::initializer_list<A> args = {}) {
-        EXPECT_EQ(call(op, args), 3);
+        EXPECT_EQ(call(op, args), rc::kText);
         return test::topText();
     }
     double number(int op, std::initializer_list<A> args = {}) {
         int code = call(op, args);
-        EXPECT_TRUE(code == 1 || code == 2) << "op " << op << " code " << code;
+        EXPECT_TRUE(code == rc::kInstanceNumber || code == rc::kNumber) << "op " << op << " code " << code;
         return test::topNumber();
     }
 
@@ -90,12 +84,12 @@ protected:
 
     // Writes through the CurrentFile, then reads it back (UTF-8).
     void writeFile(const std::string& name, const std::string& utf8) {
-        number(kOpenFile, {name, 0});
-        number(kWrite, {0, utf8});
+        number(Op::OpenFile, {name, 0});
+        number(Op::WriteFile, {0, utf8});
     }
     std::string readFile(const std::string& name) {
-        number(kOpenFile, {name, 0});
-        return text(kRead, {0});
+        number(Op::OpenFile, {name, 0});
+        return text(Op::ReadFile, {0});
     }
 
     std::filesystem::path dir_, saved_;
@@ -120,33 +114,33 @@ TEST_F(FilesTest, CurrentFileWritesAtStartAndReadsBack) {
 
 TEST_F(FilesTest, NoCurrentFileMeansNothingHappens) {
     // The second write after one open has no CurrentFile.
-    number(kOpenFile, {"a.txt", 0});
-    number(kWrite, {0, "first"});
-    EXPECT_EQ(number(kWrite, {0, "second"}), 1);
+    number(Op::OpenFile, {"a.txt", 0});
+    number(Op::WriteFile, {0, "first"});
+    EXPECT_EQ(number(Op::WriteFile, {0, "second"}), 1);
     EXPECT_EQ(get("a.txt"), "first");
-    EXPECT_EQ(text(kRead, {0}), "");
+    EXPECT_EQ(text(Op::ReadFile, {0}), "");
 
     // A folder cannot be the CurrentFile; the write after it does nothing.
     std::filesystem::create_directory("d");
-    EXPECT_EQ(number(kOpenFile, {"d", 0}), 1);
+    EXPECT_EQ(number(Op::OpenFile, {"d", 0}), 1);
     EXPECT_EQ(currentFile(), platform::kNoFile);
-    EXPECT_EQ(number(kWrite, {0, "x"}), 1);
-    EXPECT_EQ(number(kOpenFile, {"d", 0}), 1);
-    EXPECT_EQ(text(kRead, {0}), "");
+    EXPECT_EQ(number(Op::WriteFile, {0, "x"}), 1);
+    EXPECT_EQ(number(Op::OpenFile, {"d", 0}), 1);
+    EXPECT_EQ(text(Op::ReadFile, {0}), "");
 
     // Closing twice is harmless; opening closes the file before.
-    number(kOpenFile, {"a.txt", 0});
-    EXPECT_EQ(number(kCloseFile, {0}), 1);
-    EXPECT_EQ(number(kCloseFile, {0}), 1);
-    number(kOpenFile, {"a.txt", 0});
-    number(kOpenFile, {"a.txt", 0});  // refused if the first were still open
-    EXPECT_EQ(text(kRead, {0}), "first");
+    number(Op::OpenFile, {"a.txt", 0});
+    EXPECT_EQ(number(Op::CloseFile, {0}), 1);
+    EXPECT_EQ(number(Op::CloseFile, {0}), 1);
+    number(Op::OpenFile, {"a.txt", 0});
+    number(Op::OpenFile, {"a.txt", 0});  // refused if the first were still open
+    EXPECT_EQ(text(Op::ReadFile, {0}), "first");
 }
 
 TEST_F(FilesTest, OpenCreatesMissingFile) {
-    number(kOpenFile, {"new.txt", 0});
+    number(Op::OpenFile, {"new.txt", 0});
     EXPECT_TRUE(exists("new.txt"));
-    EXPECT_EQ(text(kRead, {0}), "");
+    EXPECT_EQ(text(Op::ReadFile, {0}), "");
 }
 
 TEST_F(FilesTest, ReadTakesAtMost65535BytesUpToAZeroByte) {
@@ -200,37 +194,37 @@ TEST(Scramble, UnscrambleIsTheInverseOfScramble) {
 }
 
 TEST_F(FilesTest, FileSize) {
-    EXPECT_EQ(number(kFileSize, {"missing.txt"}), -1);
+    EXPECT_EQ(number(Op::FileSize, {"missing.txt"}), -1);
     put("empty.txt", "");
-    EXPECT_EQ(number(kFileSize, {"empty.txt"}), 0);
+    EXPECT_EQ(number(Op::FileSize, {"empty.txt"}), 0);
     put("three.txt", "abc");
-    EXPECT_EQ(number(kFileSize, {"three.txt"}), 3);
+    EXPECT_EQ(number(Op::FileSize, {"three.txt"}), 3);
     std::filesystem::create_directory("d");
-    EXPECT_EQ(number(kFileSize, {"d"}), -1);
+    EXPECT_EQ(number(Op::FileSize, {"d"}), -1);
 }
 
 TEST_F(FilesTest, CurrentFileIsNotShared) {
     put("a.txt", "abc");
-    number(kOpenFile, {"a.txt", 0});
+    number(Op::OpenFile, {"a.txt", 0});
     ASSERT_NE(currentFile(), platform::kNoFile);
 
-    EXPECT_EQ(number(kFileSize, {"a.txt"}), -1);
-    number(kCopy, {"a.txt", "b.txt"});
+    EXPECT_EQ(number(Op::FileSize, {"a.txt"}), -1);
+    number(Op::FileCopy, {"a.txt", "b.txt"});
     EXPECT_FALSE(exists("b.txt"));
-    number(kDelete, {"a.txt"});
+    number(Op::FileDelete, {"a.txt"});
     EXPECT_TRUE(exists("a.txt"));
     for (fs::Share share : {fs::Share::None, fs::Share::Read, fs::Share::ReadWrite})
         EXPECT_EQ(fs::open("a.txt", {fs::Access::Read, share, fs::Disposition::OpenExisting}), platform::kNoFile);
 
-    number(kCloseFile, {0});
-    EXPECT_EQ(number(kFileSize, {"a.txt"}), 3);
+    number(Op::CloseFile, {0});
+    EXPECT_EQ(number(Op::FileSize, {"a.txt"}), 3);
 
     // Openers that share reading do not keep each other out.
     platform::FileHandle r1 = fs::open("a.txt", {fs::Access::Read, fs::Share::Read, fs::Disposition::OpenExisting});
     platform::FileHandle r2 = fs::open("a.txt", {fs::Access::Read, fs::Share::ReadWrite, fs::Disposition::OpenExisting});
     EXPECT_NE(r1, platform::kNoFile);
     EXPECT_NE(r2, platform::kNoFile);
-    number(kOpenFile, {"a.txt", 0});
+    number(Op::OpenFile, {"a.txt", 0});
     EXPECT_EQ(currentFile(), platform::kNoFile);  // refused while they are open
     fs::close(r1);
     fs::close(r2);
@@ -239,84 +233,84 @@ TEST_F(FilesTest, CurrentFileIsNotShared) {
 TEST_F(FilesTest, CopyAndDelete) {
     put("a.txt", "new");
     put("b.txt", "old and longer");
-    EXPECT_EQ(number(kCopy, {"a.txt", "b.txt"}), 1);
+    EXPECT_EQ(number(Op::FileCopy, {"a.txt", "b.txt"}), 1);
     EXPECT_EQ(get("b.txt"), "new");
-    number(kCopy, {"a.txt", "c.txt"});
+    number(Op::FileCopy, {"a.txt", "c.txt"});
     EXPECT_EQ(get("c.txt"), "new");
 
     // Onto itself: the file stays whole.
-    number(kCopy, {"a.txt", "a.txt"});
+    number(Op::FileCopy, {"a.txt", "a.txt"});
     EXPECT_EQ(get("a.txt"), "new");
     // A missing source or a folder creates nothing.
     std::filesystem::create_directory("d");
-    number(kCopy, {"missing", "m.txt"});
-    number(kCopy, {"d", "m.txt"});
+    number(Op::FileCopy, {"missing", "m.txt"});
+    number(Op::FileCopy, {"d", "m.txt"});
     EXPECT_FALSE(exists("m.txt"));
     // A read-only target is not overwritten.
-    number(kSetAttr, {"b.txt", 1});
+    number(Op::SetAttr, {"b.txt", 1});
     put("c.txt", "changed");
-    number(kCopy, {"c.txt", "b.txt"});
+    number(Op::FileCopy, {"c.txt", "b.txt"});
     EXPECT_EQ(get("b.txt"), "new");
 
-    EXPECT_EQ(number(kDelete, {"c.txt"}), 1);
+    EXPECT_EQ(number(Op::FileDelete, {"c.txt"}), 1);
     EXPECT_FALSE(exists("c.txt"));
-    number(kDelete, {"b.txt"});  // read-only
+    number(Op::FileDelete, {"b.txt"});  // read-only
     EXPECT_TRUE(exists("b.txt"));
-    number(kDelete, {"d"});  // a folder
+    number(Op::FileDelete, {"d"});  // a folder
     EXPECT_TRUE(exists("d"));
-    EXPECT_EQ(number(kDelete, {"missing"}), 1);
+    EXPECT_EQ(number(Op::FileDelete, {"missing"}), 1);
 }
 
 TEST_F(FilesTest, FoldersAndTheCurrentPath) {
-    EXPECT_EQ(number(kCreateDir, {"Папка"}), 1);
+    EXPECT_EQ(number(Op::CreateDir, {"Папка"}), 1);
     EXPECT_TRUE(std::filesystem::is_directory(u8"Папка"));
     put("Папка/f.txt", "x");
-    number(kDeleteDir, {"Папка"});  // not empty
+    number(Op::DeleteDir, {"Папка"});  // not empty
     EXPECT_TRUE(exists("Папка"));
 
-    std::string here = text(kCurrentPath);
+    std::string here = text(Op::CurrentPath);
     EXPECT_EQ(here.find('/'), std::string::npos) << here;
-    EXPECT_EQ(call(kChangeDir, {"Папка"}), 1);  // result code 1
+    EXPECT_EQ(call(Op::ChangeDir, {"Папка"}), rc::kInstanceNumber);
     EXPECT_EQ(test::topNumber(), 1);
-    EXPECT_EQ(text(kCurrentPath), here + "\\Папка");
+    EXPECT_EQ(text(Op::CurrentPath), here + "\\Папка");
     EXPECT_EQ(readFile("f.txt"), "x");
-    number(kChangeDisk, {".."});
-    EXPECT_EQ(text(kCurrentPath), here);
-    number(kChangeDir, {"missing"});
-    EXPECT_EQ(text(kCurrentPath), here);
+    number(Op::ChangeDisk, {".."});
+    EXPECT_EQ(text(Op::CurrentPath), here);
+    number(Op::ChangeDir, {"missing"});
+    EXPECT_EQ(text(Op::CurrentPath), here);
 
     // A Windows path with backslashes works here as well.
-    number(kCreateDir, {"Папка\\sub"});
+    number(Op::CreateDir, {"Папка\\sub"});
     EXPECT_TRUE(std::filesystem::is_directory(u8"Папка/sub"));
-    number(kDelete, {"Папка\\f.txt"});
-    number(kDeleteDir, {"Папка\\sub"});
-    number(kDeleteDir, {"Папка"});
+    number(Op::FileDelete, {"Папка\\f.txt"});
+    number(Op::DeleteDir, {"Папка\\sub"});
+    number(Op::DeleteDir, {"Папка"});
     EXPECT_FALSE(exists("Папка"));
 }
 
 TEST_F(FilesTest, Attributes) {
-    EXPECT_EQ(number(kGetAttr, {"missing"}), 4294967295.0);
+    EXPECT_EQ(number(Op::GetAttr, {"missing"}), 4294967295.0);
     put("a.txt", "abc");
     std::filesystem::create_directory("d");
     put(".hidden", "");
-    EXPECT_EQ(number(kGetAttr, {"a.txt"}), fs::kAttrArchive);
-    EXPECT_EQ(number(kGetAttr, {"d"}), fs::kAttrDirectory);
-    EXPECT_EQ(number(kGetAttr, {".hidden"}), fs::kAttrArchive | fs::kAttrHidden);
+    EXPECT_EQ(number(Op::GetAttr, {"a.txt"}), fs::kAttrArchive);
+    EXPECT_EQ(number(Op::GetAttr, {"d"}), fs::kAttrDirectory);
+    EXPECT_EQ(number(Op::GetAttr, {".hidden"}), fs::kAttrArchive | fs::kAttrHidden);
 
     // Read-only: the CurrentFile cannot be opened on it.
-    EXPECT_EQ(number(kSetAttr, {"a.txt", 1}), 1);
-    EXPECT_EQ(number(kGetAttr, {"a.txt"}), fs::kAttrArchive | fs::kAttrReadOnly);
-    number(kOpenFile, {"a.txt", 0});
+    EXPECT_EQ(number(Op::SetAttr, {"a.txt", 1}), 1);
+    EXPECT_EQ(number(Op::GetAttr, {"a.txt"}), fs::kAttrArchive | fs::kAttrReadOnly);
+    number(Op::OpenFile, {"a.txt", 0});
     EXPECT_EQ(currentFile(), platform::kNoFile);
-    number(kWrite, {0, "zz"});
+    number(Op::WriteFile, {0, "zz"});
     EXPECT_EQ(get("a.txt"), "abc");
-    EXPECT_EQ(number(kFileSize, {"a.txt"}), 3);  // reading still works
+    EXPECT_EQ(number(Op::FileSize, {"a.txt"}), 3);  // reading still works
 
-    number(kSetAttr, {"a.txt", fs::kAttrArchive});
-    EXPECT_EQ(number(kGetAttr, {"a.txt"}), fs::kAttrArchive);
+    number(Op::SetAttr, {"a.txt", fs::kAttrArchive});
+    EXPECT_EQ(number(Op::GetAttr, {"a.txt"}), fs::kAttrArchive);
     writeFile("a.txt", "zz");
     EXPECT_EQ(get("a.txt"), "zzc");
-    EXPECT_EQ(number(kSetAttr, {"missing", 1}), 1);
+    EXPECT_EQ(number(Op::SetAttr, {"missing", 1}), 1);
 }
 
 TEST_F(FilesTest, FindFirstAndNext) {
@@ -326,32 +320,32 @@ TEST_F(FilesTest, FindFirstAndNext) {
     put("data/c.doc", "");
 
     // Names come with the pattern's folder prefix, in a stable order.
-    EXPECT_EQ(text(kFindFirst, {"data\\*.txt"}), "data\\A.TXT");
-    EXPECT_EQ(text(kFindNext), "data\\b.txt");
-    EXPECT_EQ(text(kFindNext), "");
-    EXPECT_EQ(text(kFindNext), "");
+    EXPECT_EQ(text(Op::FirstFile, {"data\\*.txt"}), "data\\A.TXT");
+    EXPECT_EQ(text(Op::NextFile), "data\\b.txt");
+    EXPECT_EQ(text(Op::NextFile), "");
+    EXPECT_EQ(text(Op::NextFile), "");
 
     // Folders, "." and ".." are found like files.
-    EXPECT_EQ(text(kFindFirst, {"*"}), ".");
-    EXPECT_EQ(text(kFindNext), "..");
-    EXPECT_EQ(text(kFindNext), "data");
-    EXPECT_EQ(text(kFindNext), "");
+    EXPECT_EQ(text(Op::FirstFile, {"*"}), ".");
+    EXPECT_EQ(text(Op::NextFile), "..");
+    EXPECT_EQ(text(Op::NextFile), "data");
+    EXPECT_EQ(text(Op::NextFile), "");
 
-    EXPECT_EQ(text(kFindFirst, {"data\\C.*"}), "data\\c.doc");
-    EXPECT_EQ(text(kFindFirst, {"data\\?.doc"}), "data\\c.doc");
+    EXPECT_EQ(text(Op::FirstFile, {"data\\C.*"}), "data\\c.doc");
+    EXPECT_EQ(text(Op::FirstFile, {"data\\?.doc"}), "data\\c.doc");
     // The pattern ends at a zero byte, for the search and for the prefix.
-    EXPECT_EQ(text(kFindFirst, {std::string("data\\?.doc") + '\0' + "x\\"}), "data\\c.doc");
-    number(kChangeDir, {"data"});
-    EXPECT_EQ(text(kFindFirst, {"*.txt"}), "A.TXT");  // bare name without a prefix
-    std::string here = text(kCurrentPath);
-    EXPECT_EQ(text(kFindFirst, {here + "\\*.doc"}), here + "\\c.doc");
+    EXPECT_EQ(text(Op::FirstFile, {std::string("data\\?.doc") + '\0' + "x\\"}), "data\\c.doc");
+    number(Op::ChangeDir, {"data"});
+    EXPECT_EQ(text(Op::FirstFile, {"*.txt"}), "A.TXT");  // bare name without a prefix
+    std::string here = text(Op::CurrentPath);
+    EXPECT_EQ(text(Op::FirstFile, {here + "\\*.doc"}), here + "\\c.doc");
 
     // No match: empty, and no names left for the next call.
-    EXPECT_EQ(text(kFindFirst, {"*.none"}), "");
-    EXPECT_EQ(text(kFindNext), "");
-    EXPECT_EQ(text(kFindFirst, {"missing\\*"}), "");
-    EXPECT_EQ(text(kFindFirst, {""}), "");
-    EXPECT_EQ(text(kFindFirst, {"data\\"}), "");
+    EXPECT_EQ(text(Op::FirstFile, {"*.none"}), "");
+    EXPECT_EQ(text(Op::NextFile), "");
+    EXPECT_EQ(text(Op::FirstFile, {"missing\\*"}), "");
+    EXPECT_EQ(text(Op::FirstFile, {""}), "");
+    EXPECT_EQ(text(Op::FirstFile, {"data\\"}), "");
 }
 
 TEST(FilesPure, FolderPrefix) {
@@ -385,34 +379,34 @@ TEST(FilesPure, DriveRoot) {
 
 TEST_F(FilesTest, ProgramFolderDriveAndCommandLine) {
     programPath = cp("C:\\Мои программы\\a.v");
-    EXPECT_EQ(text(kMyFolder), "C:\\Мои программы\\");
-    EXPECT_EQ(text(kMyDisk), "C:\\");
+    EXPECT_EQ(text(Op::MyFolder), "C:\\Мои программы\\");
+    EXPECT_EQ(text(Op::MyDisk), "C:\\");
     programPath = "\\\\srv\\share\\p\\a.v";
-    EXPECT_EQ(text(kMyDisk), "\\\\srv\\share\\");
+    EXPECT_EQ(text(Op::MyDisk), "\\\\srv\\share\\");
     // A path the system gave with slashes is shown in the Windows form.
     programPath = "/home/u/a.v";
-    EXPECT_EQ(text(kMyFolder), "\\home\\u\\");
-    EXPECT_EQ(text(kMyDisk), "\\");
+    EXPECT_EQ(text(Op::MyFolder), "\\home\\u\\");
+    EXPECT_EQ(text(Op::MyDisk), "\\");
     programPath = "a.v";
-    EXPECT_EQ(text(kMyFolder), "");
-    EXPECT_EQ(text(kMyDisk), "\\");  // the current folder's
+    EXPECT_EQ(text(Op::MyFolder), "");
+    EXPECT_EQ(text(Op::MyDisk), "\\");  // the current folder's
 
-    EXPECT_EQ(text(kCommandLine), "");
+    EXPECT_EQ(text(Op::CommandLine), "");
     startOption = "t";
-    EXPECT_EQ(text(kCommandLine), "t");
+    EXPECT_EQ(text(Op::CommandLine), "t");
 }
 
 TEST_F(FilesTest, FileDateIsTheCurrentFilesWriteDate) {
-    EXPECT_EQ(text(kFileDate, {0}), "");
-    number(kOpenFile, {"a.txt", 0});
+    EXPECT_EQ(text(Op::FileDate, {0}), "");
+    number(Op::OpenFile, {"a.txt", 0});
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     char today[16];
     std::strftime(today, sizeof today, "%d.%m.%Y", &tm);
-    EXPECT_EQ(text(kFileDate, {0}), today);
+    EXPECT_EQ(text(Op::FileDate, {0}), today);
     EXPECT_NE(currentFile(), platform::kNoFile);  // still current
-    number(kWrite, {0, "x"});
+    number(Op::WriteFile, {0, "x"});
     EXPECT_EQ(get("a.txt"), "x");
 }
 
@@ -423,34 +417,34 @@ TEST_F(FilesTest, OutsidePathsAreSafe) {
     std::string deepPath;
     while (deepPath.size() < 1030) deepPath += "dd\\";
     for (const std::string& p : {longName, longPath, deepPath}) {
-        EXPECT_EQ(number(kFileSize, {p}), -1);
-        EXPECT_EQ(number(kGetAttr, {p}), 4294967295.0);
-        number(kOpenFile, {p, 0});
+        EXPECT_EQ(number(Op::FileSize, {p}), -1);
+        EXPECT_EQ(number(Op::GetAttr, {p}), 4294967295.0);
+        number(Op::OpenFile, {p, 0});
         EXPECT_EQ(currentFile(), platform::kNoFile);
-        EXPECT_EQ(text(kRead, {0}), "");
-        EXPECT_EQ(text(kFindFirst, {p + "\\*"}), "");
-        number(kCopy, {p, p});
-        number(kDelete, {p});
-        number(kCreateDir, {p});
-        number(kDeleteDir, {p});
-        number(kSetAttr, {p, 1});
-        number(kChangeDir, {p});
+        EXPECT_EQ(text(Op::ReadFile, {0}), "");
+        EXPECT_EQ(text(Op::FirstFile, {p + "\\*"}), "");
+        number(Op::FileCopy, {p, p});
+        number(Op::FileDelete, {p});
+        number(Op::CreateDir, {p});
+        number(Op::DeleteDir, {p});
+        number(Op::SetAttr, {p, 1});
+        number(Op::ChangeDir, {p});
     }
     // A path is taken up to a zero byte, as the system calls take it.
     writeFile(withZero, "z");
     EXPECT_EQ(get("a.txt"), "z");
-    EXPECT_EQ(number(kFileSize, {withZero}), 1);
+    EXPECT_EQ(number(Op::FileSize, {withZero}), 1);
 
     // A current folder deeper than 1024 characters is given whole.
-    std::string here = text(kCurrentPath);
+    std::string here = text(Op::CurrentPath);
     std::string expected = here;
     const std::string part(200, 'k');
     for (int i = 0; i < 7; ++i) {
-        number(kCreateDir, {part});
-        number(kChangeDir, {part});
+        number(Op::CreateDir, {part});
+        number(Op::ChangeDir, {part});
         expected += "\\" + part;
     }
-    EXPECT_EQ(text(kCurrentPath), expected);
+    EXPECT_EQ(text(Op::CurrentPath), expected);
     writeFile("deep.txt", "deep");
     EXPECT_EQ(readFile("deep.txt"), "deep");
 

@@ -12,8 +12,6 @@
 namespace tivar {
 namespace {
 
-constexpr int kFormat = 67;
-
 // A value: a text (UTF-8) or a number.
 struct V {
     V(const char* t) : text(t) {}
@@ -39,7 +37,7 @@ protected:
     int format(const V& v, const std::string& code) {
         v.isNumber ? test::pushNumber(v.number) : test::pushText(v.text);
         test::pushText(code);
-        return test::callOperation(kFormat);
+        return test::callOperation(Op::Format);
     }
     void check(const std::vector<Row>& rows) {
         for (const Row& r : rows) {

@@ -41,7 +41,7 @@ int countBoxes(const std::string& utf8) {
 unsigned executeText(const std::string& utf8) {
     unsigned before = codeCount();
     pushText(utf8);
-    EXPECT_EQ(callOperation(100), 3);
+    EXPECT_EQ(callOperation(Op::ExecuteText), rc::kText);
     EXPECT_EQ(topText(), "");
     --valueStack.top;
     return codeCount() - before;
@@ -158,11 +158,11 @@ TEST(InputLine, InputShowsItsCaptionAndPromptAndReadsStandardInput) {
     std::streambuf* saved = std::cin.rdbuf(in.rdbuf());
     pushText("Ваше имя:");
     pushText("Анкета");
-    EXPECT_EQ(callOperation(87), 3);
+    EXPECT_EQ(callOperation(Op::Input), rc::kText);
     std::string first = topText();
     pushText("Ещё:");
     pushText("");
-    callOperation(87);
+    callOperation(Op::Input);
     std::cin.rdbuf(saved);
     EXPECT_EQ(first, "Иван Петров");
     EXPECT_EQ(topText(), "");  // end of input
@@ -184,7 +184,7 @@ protected:
     double shell(const std::string& program, const std::string& arguments) {
         pushText(program);
         pushText(arguments);
-        callOperation(90);
+        callOperation(Op::Shell);
         double pid = topNumber();
         --valueStack.top;
         return pid;
@@ -221,14 +221,14 @@ TEST_F(Processes, CommandLineOfMoreThan1023CharactersIsRefused) {
         clearBoxes();
         pushText(std::string(c.programLength, 'p'));
         pushText(std::string(c.argumentsLength, 'a'));
-        int code = callOperation(90);
+        int code = callOperation(Op::Shell);
         if (c.refused) {
-            EXPECT_EQ(code, -1);
+            EXPECT_EQ(code, rc::kNone);
             ASSERT_EQ(boxes().size(), 1u);
             EXPECT_EQ(boxes()[0].text, "Слишком длинная командная строка!\nПродолжить выполнение программы?");
             valueStack.top -= 2;
         } else {
-            EXPECT_EQ(code, 2);
+            EXPECT_EQ(code, rc::kNumber);
             EXPECT_EQ(topNumber(), 0);  // no such program
             EXPECT_TRUE(boxes().empty());
             --valueStack.top;
@@ -240,7 +240,7 @@ TEST_F(Processes, EndProcessEndsAStartedProgramAndNoGroups) {
     double pid = shell("sleep", "30");
     ASSERT_GT(pid, 0);
     pushText(formatNumber(pid));
-    callOperation(98);
+    callOperation(Op::EndProcess);
     EXPECT_EQ(topNumber(), 1);
     int status = waitFor(pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -248,7 +248,7 @@ TEST_F(Processes, EndProcessEndsAStartedProgramAndNoGroups) {
     // gone cannot be reached.
     for (const char* id : {"0", "-1", "abc", "2147483647", "99999999999"}) {
         pushText(id);
-        callOperation(98);
+        callOperation(Op::EndProcess);
         EXPECT_EQ(topNumber(), 0) << id;
         --valueStack.top;
     }
@@ -257,7 +257,7 @@ TEST_F(Processes, EndProcessEndsAStartedProgramAndNoGroups) {
 TEST(Desktop, DocumentsAreNotOpenedByTheConsoleRunner) {
     freshInterpreter();
     pushText("readme.txt");
-    callOperation(95);
+    callOperation(Op::Execute);
     EXPECT_LE(topNumber(), 32);  // the answer of a failed opening
     for (int op : {53, 89}) {
         callOperation(op);

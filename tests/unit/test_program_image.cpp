@@ -279,7 +279,7 @@ TEST_F(ImageFiles, AnEnglishImageRunsInEnglishWhateverTheInterpreterWasIn) {
     EXPECT_EQ(readBytes("e.+")[19], 1);
     runFile("e.+");  // the interpreter starts in Russian
     EXPECT_EQ(languageMode, kEnglish);
-    EXPECT_STREQ(symbolTable[10].name, "If");  // built-ins are named in the image's language
+    EXPECT_STREQ(symbolTable[Op::If].name, "If");  // built-ins are named in the image's language
     EXPECT_EQ(variableNumber("x"), 12);
     EXPECT_EQ(variableNumber("y"), 1);
     EXPECT_TRUE(boxes().empty());
@@ -554,7 +554,7 @@ protected:
         freshInterpreter();
         pushText(path(source));
         pushText(path(target));
-        return callOperation(99);
+        return callOperation(Op::Scramble);
     }
 };
 

@@ -37,11 +37,11 @@ protected:
         return test::callOperation(op);
     }
     std::string text(int op, const std::vector<Arg>& args) {
-        EXPECT_EQ(call(op, args), 3) << "operation " << op;
+        EXPECT_EQ(call(op, args), rc::kText) << "operation " << op;
         return test::topText();
     }
     double number(int op, const std::vector<Arg>& args) {
-        EXPECT_EQ(call(op, args), 2) << "operation " << op;
+        EXPECT_EQ(call(op, args), rc::kNumber) << "operation " << op;
         return test::topNumber();
     }
     // The number of boxes shown since the last look; each must be the negative-count report.
@@ -56,19 +56,14 @@ protected:
     }
 };
 
-enum Op {
-    kLength = 54, kCharacter, kCharacterCode, kUpper, kLower, kSubstring, kLeft, kRight, kTrim, kTrimLeft,
-    kTrimRight, kFind, kReplace,
-};
-
 TEST_F(TextsTest, LengthAndCharacterCodes) {
-    EXPECT_EQ(number(kLength, {""}), 0);
-    EXPECT_EQ(number(kLength, {"Привет"}), 6);  // one byte per character
-    EXPECT_EQ(number(kLength, {2.5}), 3);       // the number's text «2.5»
-    EXPECT_EQ(number(kCharacterCode, {"Я"}), 223);
-    EXPECT_EQ(number(kCharacterCode, {"я"}), 255);
-    EXPECT_EQ(number(kCharacterCode, {"Abc"}), 65);
-    EXPECT_EQ(number(kCharacterCode, {""}), 0);
+    EXPECT_EQ(number(Op::Length, {""}), 0);
+    EXPECT_EQ(number(Op::Length, {"Привет"}), 6);  // one byte per character
+    EXPECT_EQ(number(Op::Length, {2.5}), 3);       // the number's text «2.5»
+    EXPECT_EQ(number(Op::CharacterCode, {"Я"}), 223);
+    EXPECT_EQ(number(Op::CharacterCode, {"я"}), 255);
+    EXPECT_EQ(number(Op::CharacterCode, {"Abc"}), 65);
+    EXPECT_EQ(number(Op::CharacterCode, {""}), 0);
 }
 
 TEST_F(TextsTest, CharacterOfTheLowByteOfTheCode) {
@@ -76,7 +71,7 @@ TEST_F(TextsTest, CharacterOfTheLowByteOfTheCode) {
     const Case cases[] = {{65, "A"}, {321, "A"}, {0, ""}, {256, ""}, {223, "Я"}, {-191, "A"}, {65.9, "A"},
                           {" 66x", "B"}, {"abc", ""}, {"+97", "a"}, {kNaN, ""},
                           {"4294967361", "A"}};  // 2^32 + 65
-    for (const Case& c : cases) EXPECT_EQ(text(kCharacter, {c.code}), c.expected) << c.code.text << c.code.number;
+    for (const Case& c : cases) EXPECT_EQ(text(Op::Character, {c.code}), c.expected) << c.code.text << c.code.number;
 }
 
 TEST_F(TextsTest, CaseConversionUsesTheCyrillicTable) {
@@ -84,8 +79,8 @@ TEST_F(TextsTest, CaseConversionUsesTheCyrillicTable) {
     const Case cases[] = {{"привет", "ПРИВЕТ", "привет"}, {"ABC", "ABC", "abc"}, {"ёЁ ўЎ їЇ", "ЁЁ ЎЎ ЇЇ", "ёё ўў її"},
                           {"Mixed Смесь 12!", "MIXED СМЕСЬ 12!", "mixed смесь 12!"}, {"", "", ""}};
     for (const Case& c : cases) {
-        EXPECT_EQ(text(kUpper, {c.from}), c.upper);
-        EXPECT_EQ(text(kLower, {c.from}), c.lower);
+        EXPECT_EQ(text(Op::UpperCase, {c.from}), c.upper);
+        EXPECT_EQ(text(Op::LowerCase, {c.from}), c.lower);
     }
 }
 
@@ -101,7 +96,7 @@ TEST_F(TextsTest, Substring) {
         {"", 5, -1, ""}, {"", kNaN, kNaN, ""},  // an empty text needs no numbers
     };
     for (const Case& c : cases)
-        EXPECT_EQ(text(kSubstring, {c.s, c.start, c.length}), c.expected) << c.s << " " << c.start << " " << c.length;
+        EXPECT_EQ(text(Op::Substring, {c.s, c.start, c.length}), c.expected) << c.s << " " << c.start << " " << c.length;
     EXPECT_EQ(negativeReports(), 0);
 }
 
@@ -111,8 +106,8 @@ TEST_F(TextsTest, LeftAndRight) {
                           {"abc", 0, "", ""},        {"abc", 0.7, "", ""},      {"abc", 2147483647.0, "abc", "abc"},
                           {"", -1, "", ""}};
     for (const Case& c : cases) {
-        EXPECT_EQ(text(kLeft, {c.s, c.n}), c.left) << c.s << " " << c.n;
-        EXPECT_EQ(text(kRight, {c.s, c.n}), c.right) << c.s << " " << c.n;
+        EXPECT_EQ(text(Op::StrLeft, {c.s, c.n}), c.left) << c.s << " " << c.n;
+        EXPECT_EQ(text(Op::StrRight, {c.s, c.n}), c.right) << c.s << " " << c.n;
     }
     EXPECT_EQ(negativeReports(), 0);
 }
@@ -120,9 +115,9 @@ TEST_F(TextsTest, LeftAndRight) {
 TEST_F(TextsTest, NegativeCountsAreReportedAndKeepTheText) {
     struct Case { int op; std::vector<Arg> args; };
     // 3e9 and NaN are cut to the least 32-bit integer, so they count as negative too.
-    const Case cases[] = {{kSubstring, {"abc", 1, -1}}, {kSubstring, {"abc", 1, 3e9}}, {kSubstring, {"abc", 2, kNaN}},
-                          {kLeft, {"abc", -1}},         {kLeft, {"abc", kNaN}},        {kRight, {"abc", -0.5 - 1}},
-                          {kRight, {"abc", -3e9}}};
+    const Case cases[] = {{Op::Substring, {"abc", 1, -1}}, {Op::Substring, {"abc", 1, 3e9}}, {Op::Substring, {"abc", 2, kNaN}},
+                          {Op::StrLeft, {"abc", -1}},         {Op::StrLeft, {"abc", kNaN}},        {Op::StrRight, {"abc", -0.5 - 1}},
+                          {Op::StrRight, {"abc", -3e9}}};
     for (const Case& c : cases) {
         EXPECT_EQ(text(c.op, c.args), "abc") << c.op;
         EXPECT_EQ(negativeReports(), 1) << c.op;
@@ -132,7 +127,7 @@ TEST_F(TextsTest, NegativeCountsAreReportedAndKeepTheText) {
 TEST_F(TextsTest, NegativeCountReportIsInEnglishInEnglishPrograms) {
     test::freshInterpreter(kEnglish);
     installTextHandlers(operationTable, dispatcherTable);
-    EXPECT_EQ(text(kLeft, {"abc", -2}), "abc");
+    EXPECT_EQ(text(Op::StrLeft, {"abc", -2}), "abc");
     ASSERT_EQ(test::boxes().size(), 1u);
     EXPECT_EQ(test::boxes()[0].text,
               "Function Substring: the length of the substring is less than zero\nContinue program?");
@@ -140,7 +135,7 @@ TEST_F(TextsTest, NegativeCountReportIsInEnglishInEnglishPrograms) {
 
 TEST_F(TextsTest, NegativeCountWithReportsOffStillKeepsTheText) {
     errorChecking = 0;
-    EXPECT_EQ(text(kSubstring, {"abc", 1, -1}), "abc");
+    EXPECT_EQ(text(Op::Substring, {"abc", 1, -1}), "abc");
     EXPECT_TRUE(test::boxes().empty());
 }
 
@@ -150,9 +145,9 @@ TEST_F(TextsTest, TrimmingRemovesOnlySpaces) {
                           {"    ", "", "", ""},                 {"", "", "", ""},
                           {"x", "x", "x", "x"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(text(kTrim, {c.s}), c.both);
-        EXPECT_EQ(text(kTrimLeft, {c.s}), c.left);
-        EXPECT_EQ(text(kTrimRight, {c.s}), c.right);
+        EXPECT_EQ(text(Op::Trim, {c.s}), c.both);
+        EXPECT_EQ(text(Op::TrimLeft, {c.s}), c.left);
+        EXPECT_EQ(text(Op::TrimRight, {c.s}), c.right);
     }
 }
 
@@ -168,7 +163,7 @@ TEST_F(TextsTest, Find) {
         {"", "a", 1, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(number(kFind, {c.s, c.what, c.start}), c.expected) << c.s << " " << c.what << " " << c.start;
+        EXPECT_EQ(number(Op::Find, {c.s, c.what, c.start}), c.expected) << c.s << " " << c.what << " " << c.start;
 }
 
 TEST_F(TextsTest, Replace) {
@@ -176,18 +171,18 @@ TEST_F(TextsTest, Replace) {
     const Case cases[] = {{"aaa", "a", "aa", "aaaaaa"}, {"a.b.c", ".", "", "abc"},  {"abc", "x", "y", "abc"},
                           {"aaaa", "aa", "a", "aa"},     {"abab", "ab", "ba", "baba"}, {"Мама мыла", "ма", "па", "Мапа мыла"},
                           {"abc", "", "x", "abc"},       {"", "a", "b", ""},          {"abc", "abc", "", ""}};
-    for (const Case& c : cases) EXPECT_EQ(text(kReplace, {c.s, c.what, c.by}), c.expected) << c.s;
+    for (const Case& c : cases) EXPECT_EQ(text(Op::Replace, {c.s, c.what, c.by}), c.expected) << c.s;
     EXPECT_TRUE(test::boxes().empty());
 }
 
 TEST_F(TextsTest, ReplaceUpToTheSlotLimit) {
     std::string half(kSlotTextLimit / 2, 'a');
-    EXPECT_EQ(call(kReplace, {half, "a", "bb"}), 3);
+    EXPECT_EQ(call(Op::Replace, {half, "a", "bb"}), rc::kText);
     EXPECT_EQ(valueStack[valueStack.top].text().size(), kSlotTextLimit);
     EXPECT_TRUE(test::boxes().empty());
 
     // One more character would pass the limit: a report and no result.
-    EXPECT_EQ(call(kReplace, {half + "a", "a", "bb"}), -1);
+    EXPECT_EQ(call(Op::Replace, {half + "a", "a", "bb"}), rc::kNone);
     ASSERT_EQ(test::boxes().size(), 1u);
     EXPECT_EQ(test::boxes()[0].text.rfind("Слишком длинная строка. ", 0), 0u);
     EXPECT_EQ(valueStack.top, 3);

@@ -26,19 +26,19 @@ INSTANTIATE_TEST_SUITE_P(
     Sentences, TranslatorCells,
     ::testing::Values(
         Case{"x = a + b * 2.", "x a b 2 * + = ;"},
-        Case{"Если a = 1. КонецЕсли.", "a 1 eq L L op10 ; L ;"},
-        Case{"Сообщить(т; x; 0).", "т x 0 op88 ;"},
+        Case{"Если a = 1. КонецЕсли.", "a 1 eq L L If ; L ;"},
+        Case{"Сообщить(т; x; 0).", "т x 0 Message ;"},
         Case{"Окно1:Заголовок(т).", "Окно1 : Заголовок т : ;"},
         Case{"a[i] = -1.", "a i elem 1 neg = ;"},
         Case{"x = 2 - 3.", "x 2 3 - = ;"},
         Case{"x = -3.", "x 3 neg = ;"},
         // A minus after a logical word is unary, and "НЕ" binds to what follows.
-        Case{"x = a И -1.", "x a 1 neg op35 = ;"},
-        Case{"x = a И НЕ b.", "x a b op34 op35 = ;"},
+        Case{"x = a И -1.", "x a 1 neg And = ;"},
+        Case{"x = a И НЕ b.", "x a b Not And = ;"},
         Case{"x = 2 ^ 3 ^ 2.", "x 2 3 ^ 2 ^ = ;"},
-        Case{"Если a => b. КонецЕсли.", "a b >= L L op10 ; L ;"},
-        Case{"Если a =< b. КонецЕсли.", "a b <= L L op10 ; L ;"},
-        Case{"Если a <> b. КонецЕсли.", "a b ne L L op10 ; L ;"},
+        Case{"Если a => b. КонецЕсли.", "a b >= L L If ; L ;"},
+        Case{"Если a =< b. КонецЕсли.", "a b <= L L If ; L ;"},
+        Case{"Если a <> b. КонецЕсли.", "a b ne L L If ; L ;"},
         Case{"x = 3,75.", "x 3.75 = ;"},
         // A second operand in a row is dropped without a word.
         Case{"x = a b.", "x a = ;"},
@@ -51,11 +51,11 @@ TEST(Translator, WhileLoopJumpsBackToItsOwnCondition) {
     freshInterpreter();
     std::string cells = translateBody("Пока i < 3. i = i + 1. КонецПока.");
     // The landing cell of "КонецПока" is the Variable created last: here the literal 1.
-    EXPECT_EQ(cells, "i 3 < L L op13 ; i i 1 + = ; 1 L op14 ;");
+    EXPECT_EQ(cells, "i 3 < L L While ; i i 1 + = ; 1 L EndWhile ;");
 }
 
 TEST(Translator, EnglishProgramUsesEnglishWords) {
-    EXPECT_EQ(translateBody("If a = 1. EndIf.", kEnglish), "a 1 eq L L op10 ; L ;");
+    EXPECT_EQ(translateBody("If a = 1. EndIf.", kEnglish), "a 1 eq L L If ; L ;");
     // A Russian keyword is just a name in an English program.
     EXPECT_EQ(translateBody("Если = 1.", kEnglish), "Если 1 = ;");
 }

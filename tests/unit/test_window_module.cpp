@@ -183,7 +183,7 @@ TEST_F(Controls, ClosingAWindowReleasesItsControlsAndTheLastOneEndsTheProgram) {
     argumentCount = 0;
     numericResult = 0;
     EXPECT_EQ(windowOfInstance(w2)->shown, 1);
-    EXPECT_EQ(dispatcherTable[1](), 2);
+    EXPECT_EQ(dispatcherTable[mt::kWindow](), rc::kNumber);
     EXPECT_EQ(numericResult, 1);
     EXPECT_TRUE(platform::quitPosted());
     EXPECT_EQ(moduleTable[static_cast<std::uint32_t>(w2)].inUse, 0);

@@ -20,15 +20,6 @@
 namespace tivar {
 namespace {
 
-enum Op {
-    kChangeDir = 106, kChangeDisk, kCurrentPath, kCopy, kFileSize, kDelete, kDeleteDir, kCreateDir,
-    kOpenFile, kCloseFile, kWrite, kRead, kSetAttr, kGetAttr, kFindFirst, kFindNext, kFileDate,
-    kMyFolder, kMyDisk, kCommandLine
-};
-
-// Formal parameter counts of operations 106-125.
-constexpr int kFormal[] = {1, 1, 0, 2, 1, 1, 1, 1, 2, 1, 2, 1, 2, 1, 1, 0, 1, 0, 0, 0};
-
 // An argument: a text (UTF-8) or a number.
 struct A {
     A(const char* t) : text(t) {}
@@ -94,19 +85,19 @@ protected:
             if (a.isNumber) valueStack[++valueStack.top].setNumber(a.number, kNumber);
             else valueStack[++valueStack.top].setText(cp(a.text));
         }
-        currentArgCount = kFormal[op - 106];
+        currentArgCount = operationRow(op)->formal;
         EXPECT_EQ(static_cast<int>(args.size()), currentArgCount) << "op " << op;
         int code = table_[op]();
         valueStack.top -= currentArgCount;
         return code;
     }
     std::string text(int op, std::initializer_list<A> args = {}) {
-        EXPECT_EQ(call(op, args), 3) << "op " << op;
+        EXPECT_EQ(call(op, args), rc::kText) << "op " << op;
         return cp1251ToUtf8(textResult);
     }
     double number(int op, std::initializer_list<A> args = {}) {
         int code = call(op, args);
-        EXPECT_TRUE(code == 1 || code == 2) << "op " << op << " code " << code;
+        EXPECT_TRUE(code == rc::kInstanceNumber || code == rc::kNumber) << "op " << op << " code " << code;
         return numericResult;
     }
     static void put(const std::string& name, const std::string& bytes) {
@@ -132,7 +123,7 @@ protected:
     // Every name of a search, in the order found.
     std::vector<std::string> findAll(const std::string& pattern) {
         std::vector<std::string> names;
-        for (std::string n = text(kFindFirst, {pattern}); !n.empty(); n = text(kFindNext)) {
+        for (std::string n = text(Op::FirstFile, {pattern}); !n.empty(); n = text(Op::NextFile)) {
             names.push_back(n);
             if (names.size() > 100) break;
         }
@@ -147,63 +138,63 @@ protected:
 
 TEST_F(FilesWin32, CurrentFileIsHeldWithoutSharing) {
     put("a.txt", "abcdef");
-    number(kOpenFile, {"a.txt", 0});
+    number(Op::OpenFile, {"a.txt", 0});
     ASSERT_NE(currentFile(), platform::kNoFile);
 
     HANDLE other = CreateFileW(L"a.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(other, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(number(kFileSize, {"a.txt"}), -1);
-    number(kCopy, {"a.txt", "b.txt"});
+    EXPECT_EQ(number(Op::FileSize, {"a.txt"}), -1);
+    number(Op::FileCopy, {"a.txt", "b.txt"});
     EXPECT_FALSE(exists("b.txt"));
-    number(kDelete, {"a.txt"});
+    number(Op::FileDelete, {"a.txt"});
     EXPECT_TRUE(exists("a.txt"));
 
     // The write goes to position 0 and closes the file.
-    number(kWrite, {0, "xy"});
+    number(Op::WriteFile, {0, "xy"});
     EXPECT_EQ(currentFile(), platform::kNoFile);
     EXPECT_EQ(get("a.txt"), "xycdef");
-    EXPECT_EQ(number(kFileSize, {"a.txt"}), 6);
+    EXPECT_EQ(number(Op::FileSize, {"a.txt"}), 6);
 
     // A file someone else holds cannot become the CurrentFile.
     HANDLE held = CreateFileW(L"a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    number(kOpenFile, {"a.txt", 0});
+    number(Op::OpenFile, {"a.txt", 0});
     EXPECT_EQ(currentFile(), platform::kNoFile);
-    number(kWrite, {0, "zz"});
-    EXPECT_EQ(number(kFileSize, {"a.txt"}), -1);  // it opens without sharing too
+    number(Op::WriteFile, {0, "zz"});
+    EXPECT_EQ(number(Op::FileSize, {"a.txt"}), -1);  // it opens without sharing too
     CloseHandle(held);
     EXPECT_EQ(get("a.txt"), "xycdef");
 }
 
 TEST_F(FilesWin32, ReadBackPlainAndScrambled) {
-    number(kOpenFile, {"Отчёт.txt", 0});
-    number(kWrite, {0, "Привет, мир"});
+    number(Op::OpenFile, {"Отчёт.txt", 0});
+    number(Op::WriteFile, {0, "Привет, мир"});
     EXPECT_NE(GetFileAttributesW(L"\u041e\u0442\u0447\u0451\u0442.txt"), INVALID_FILE_ATTRIBUTES);
-    number(kOpenFile, {"Отчёт.txt", 0});
-    EXPECT_EQ(text(kRead, {0}), "Привет, мир");
+    number(Op::OpenFile, {"Отчёт.txt", 0});
+    EXPECT_EQ(text(Op::ReadFile, {0}), "Привет, мир");
 
     put("s.txt", scrambleText(cp("Действие Начало(). КонецДействия.")));
-    number(kOpenFile, {"s.txt", 0});
-    EXPECT_EQ(text(kRead, {0}), "Действие Начало(). КонецДействия.");
+    number(Op::OpenFile, {"s.txt", 0});
+    EXPECT_EQ(text(Op::ReadFile, {0}), "Действие Начало(). КонецДействия.");
 
     // A folder is not a file: nothing to read.
-    number(kCreateDir, {"d"});
-    number(kOpenFile, {"d", 0});
+    number(Op::CreateDir, {"d"});
+    number(Op::OpenFile, {"d", 0});
     EXPECT_EQ(currentFile(), platform::kNoFile);
-    EXPECT_EQ(text(kRead, {0}), "");
-    EXPECT_EQ(number(kFileSize, {"d"}), -1);
+    EXPECT_EQ(text(Op::ReadFile, {0}), "");
+    EXPECT_EQ(number(Op::FileSize, {"d"}), -1);
 }
 
 TEST_F(FilesWin32, Attributes) {
-    EXPECT_EQ(number(kGetAttr, {"missing"}), 4294967295.0);
+    EXPECT_EQ(number(Op::GetAttr, {"missing"}), 4294967295.0);
     put("a.txt", "abc");
-    number(kSetAttr, {"a.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN});
+    number(Op::SetAttr, {"a.txt", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN});
     DWORD a = GetFileAttributesW(L"a.txt");
     EXPECT_EQ(a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
               static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_EQ(number(kGetAttr, {"a.txt"}), static_cast<double>(a));
+    EXPECT_EQ(number(Op::GetAttr, {"a.txt"}), static_cast<double>(a));
 
     // Read-only: not opened for writing, not deleted, not overwritten. (Wine
     // run by the superuser lets every writer in; the operations must then
@@ -212,30 +203,30 @@ TEST_F(FilesWin32, Attributes) {
                                OPEN_EXISTING, 0, nullptr);
     bool honoured = probe == INVALID_HANDLE_VALUE;
     if (!honoured) CloseHandle(probe);
-    number(kOpenFile, {"a.txt", 0});
+    number(Op::OpenFile, {"a.txt", 0});
     EXPECT_EQ(currentFile() == platform::kNoFile, honoured);
     closeCurrentFile();
-    number(kDelete, {"a.txt"});
+    number(Op::FileDelete, {"a.txt"});
     EXPECT_TRUE(exists("a.txt"));
     put("b.txt", "new");
     if (honoured) {
-        number(kCopy, {"b.txt", "a.txt"});
+        number(Op::FileCopy, {"b.txt", "a.txt"});
         EXPECT_EQ(get("a.txt"), "abc");
     }
 
-    number(kSetAttr, {"a.txt", FILE_ATTRIBUTE_NORMAL});
+    number(Op::SetAttr, {"a.txt", FILE_ATTRIBUTE_NORMAL});
     EXPECT_EQ(GetFileAttributesW(L"a.txt") & FILE_ATTRIBUTE_READONLY, 0u);
-    number(kCopy, {"b.txt", "a.txt"});
+    number(Op::FileCopy, {"b.txt", "a.txt"});
     EXPECT_EQ(get("a.txt"), "new");
-    number(kDelete, {"a.txt"});
+    number(Op::FileDelete, {"a.txt"});
     EXPECT_FALSE(exists("a.txt"));
 
-    number(kCreateDir, {"d"});
-    EXPECT_NE(static_cast<DWORD>(number(kGetAttr, {"d"})) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    number(Op::CreateDir, {"d"});
+    EXPECT_NE(static_cast<DWORD>(number(Op::GetAttr, {"d"})) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
 TEST_F(FilesWin32, FindFirstAndNext) {
-    number(kCreateDir, {"data"});
+    number(Op::CreateDir, {"data"});
     put("data\\b.txt", "");
     put("data\\Ёлка.txt", "");
     put("data\\c.doc", "");
@@ -244,63 +235,63 @@ TEST_F(FilesWin32, FindFirstAndNext) {
     std::vector<std::string> names = findAll(prefix + "*.txt");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{prefix + "b.txt", prefix + "Ёлка.txt"}));
-    EXPECT_EQ(text(kFindNext), "");
+    EXPECT_EQ(text(Op::NextFile), "");
 
     names = findAll("data\\*");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"data\\.", "data\\..", "data\\b.txt", "data\\c.doc",
                                                "data\\Ёлка.txt"}));
 
-    number(kChangeDir, {"data"});
-    EXPECT_EQ(text(kFindFirst, {"*.doc"}), "c.doc");
-    EXPECT_EQ(text(kFindNext), "");
-    EXPECT_EQ(text(kFindFirst, {"*.none"}), "");
-    EXPECT_EQ(text(kFindNext), "");
+    number(Op::ChangeDir, {"data"});
+    EXPECT_EQ(text(Op::FirstFile, {"*.doc"}), "c.doc");
+    EXPECT_EQ(text(Op::NextFile), "");
+    EXPECT_EQ(text(Op::FirstFile, {"*.none"}), "");
+    EXPECT_EQ(text(Op::NextFile), "");
 }
 
 TEST_F(FilesWin32, WindowsPaths) {
-    std::string here = text(kCurrentPath);
+    std::string here = text(Op::CurrentPath);
     EXPECT_EQ(here, dirText_);
     EXPECT_EQ(here.find('/'), std::string::npos);
 
-    number(kCreateDir, {"Папка"});
-    EXPECT_EQ(call(kChangeDir, {"Папка"}), 1);
-    EXPECT_EQ(text(kCurrentPath), here + "\\Папка");
-    number(kChangeDisk, {"C:\\"});
-    EXPECT_EQ(text(kCurrentPath), "C:\\");
-    number(kChangeDir, {here});
-    EXPECT_EQ(text(kCurrentPath), here);
+    number(Op::CreateDir, {"Папка"});
+    EXPECT_EQ(call(Op::ChangeDir, {"Папка"}), rc::kInstanceNumber);
+    EXPECT_EQ(text(Op::CurrentPath), here + "\\Папка");
+    number(Op::ChangeDisk, {"C:\\"});
+    EXPECT_EQ(text(Op::CurrentPath), "C:\\");
+    number(Op::ChangeDir, {here});
+    EXPECT_EQ(text(Op::CurrentPath), here);
 
     programPath = cp("C:\\Мои программы\\a.v");
-    EXPECT_EQ(text(kMyFolder), "C:\\Мои программы\\");
-    EXPECT_EQ(text(kMyDisk), "C:\\");
+    EXPECT_EQ(text(Op::MyFolder), "C:\\Мои программы\\");
+    EXPECT_EQ(text(Op::MyDisk), "C:\\");
     programPath = "a.v";
-    EXPECT_EQ(text(kMyFolder), "");
-    EXPECT_EQ(text(kMyDisk), here.substr(0, 3));
+    EXPECT_EQ(text(Op::MyFolder), "");
+    EXPECT_EQ(text(Op::MyDisk), here.substr(0, 3));
 
     // Over-long names fail quietly.
     const std::string longName(300, 'n');
     const std::string longPath = std::string(2000, 'p') + "\\x.txt";
     for (const std::string& p : {longName, longPath}) {
-        EXPECT_EQ(number(kFileSize, {p}), -1);
-        EXPECT_EQ(number(kGetAttr, {p}), 4294967295.0);
-        number(kOpenFile, {p, 0});
+        EXPECT_EQ(number(Op::FileSize, {p}), -1);
+        EXPECT_EQ(number(Op::GetAttr, {p}), 4294967295.0);
+        number(Op::OpenFile, {p, 0});
         EXPECT_EQ(currentFile(), platform::kNoFile);
-        EXPECT_EQ(text(kFindFirst, {p + "\\*"}), "");
-        number(kCreateDir, {p});
-        number(kChangeDir, {p});
+        EXPECT_EQ(text(Op::FirstFile, {p + "\\*"}), "");
+        number(Op::CreateDir, {p});
+        number(Op::ChangeDir, {p});
     }
-    EXPECT_EQ(text(kCurrentPath), here);
+    EXPECT_EQ(text(Op::CurrentPath), here);
 }
 
 TEST_F(FilesWin32, FileDate) {
-    EXPECT_EQ(text(kFileDate, {0}), "");
-    number(kOpenFile, {"a.txt", 0});
+    EXPECT_EQ(text(Op::FileDate, {0}), "");
+    number(Op::OpenFile, {"a.txt", 0});
     SYSTEMTIME now;
     GetLocalTime(&now);
     char today[16];
     wsprintfA(today, "%02d.%02d.%04d", now.wDay, now.wMonth, now.wYear);
-    EXPECT_EQ(text(kFileDate, {0}), today);
+    EXPECT_EQ(text(Op::FileDate, {0}), today);
     EXPECT_NE(currentFile(), platform::kNoFile);
 }
 

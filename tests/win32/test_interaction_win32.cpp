@@ -22,8 +22,6 @@
 namespace tivar {
 namespace {
 
-enum Op { kWait = 53, kInput = 87, kMessage = 88, kShell = 90, kEndProcess = 98 };
-
 std::wstring w(const std::string& utf8) {
     std::u16string s = cp1251ToUtf16(cp(utf8));
     return std::wstring(s.begin(), s.end());
@@ -119,7 +117,7 @@ TEST_F(InteractionWin32, InputShowsCaptionAndPromptAndGivesTheFirst31Characters)
     std::wstring typed = w("абвгдеёжзийклмнопрстуфхцчшщъыьэюя") + L"0123456";
     ASSERT_EQ(typed.size(), 40u);
     DialogAnswerer answer(typeAndPress(typed, IDOK));
-    ASSERT_EQ(call(kInput, 2, {"Введите сумму:", "Оплата"}), 3);
+    ASSERT_EQ(call(Op::Input, 2, {"Введите сумму:", "Оплата"}), rc::kText);
     ASSERT_TRUE(answer.answered);
     EXPECT_EQ(answer.seen.title, w("Оплата"));
     EXPECT_EQ(answer.seen.prompt, w("Введите сумму:"));
@@ -129,7 +127,7 @@ TEST_F(InteractionWin32, InputShowsCaptionAndPromptAndGivesTheFirst31Characters)
 TEST_F(InteractionWin32, InputCancelledGivesTheEmptyText) {
     textResult = "left over";
     DialogAnswerer answer(typeAndPress(L"abc", IDCANCEL));
-    ASSERT_EQ(call(kInput, 2, {"?", ""}), 3);
+    ASSERT_EQ(call(Op::Input, 2, {"?", ""}), rc::kText);
     ASSERT_TRUE(answer.answered);
     EXPECT_EQ(answer.seen.title, L"");
     EXPECT_EQ(textResult, "");
@@ -142,7 +140,7 @@ TEST_F(InteractionWin32, MessageWithYesAndNoAnsweredNo) {
     valueStack[++valueStack.top].setNumber(4, kNumber);
     valueStack[++valueStack.top].setText(cp("Вопрос"));
     currentArgCount = 3;
-    ASSERT_EQ(table_[kMessage](), 2);
+    ASSERT_EQ(table_[Op::Message](), 2);
     valueStack.top -= 3;
     ASSERT_TRUE(answer.answered);
     EXPECT_EQ(numericResult, 7);
@@ -173,7 +171,7 @@ TEST_F(InteractionWin32, WaitDispatchesAndRoutesMessagesAndKeepsTheQuitRequest) 
     PostMessageW(win, WM_APP + 1, 0, 0);
     PostMessageW(win, WM_APP + 1, 0, 0);
     PostQuitMessage(5);
-    ASSERT_EQ(call(kWait, 0, {}), 2);
+    ASSERT_EQ(call(Op::Wait, 0, {}), rc::kNumber);
     EXPECT_EQ(numericResult, 1);
     EXPECT_EQ(dispatched, 2);
     EXPECT_EQ(routed, 2);
@@ -212,7 +210,7 @@ TEST_F(InteractionWin32, ShellStartsAProgramAndEndProcessEndsIt) {
     ASSERT_NE(GetTempPathW(MAX_PATH + 1, tmp), 0u);
     std::wstring file = std::wstring(tmp) + L"tivar_shell_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     std::string fileText = cp1251ToUtf8(utf16ToCp1251(std::u16string(file.begin(), file.end())));
-    ASSERT_EQ(call(kShell, 2, {"cmd.exe", "/c echo started> \"" + fileText + "\""}), 2);
+    ASSERT_EQ(call(Op::Shell, 2, {"cmd.exe", "/c echo started> \"" + fileText + "\""}), rc::kNumber);
     DWORD pid = static_cast<DWORD>(numericResult);
     ASSERT_GT(pid, 0u);
     bool written = false;
@@ -226,7 +224,7 @@ TEST_F(InteractionWin32, ShellStartsAProgramAndEndProcessEndsIt) {
     SetEnvironmentVariableW(L"TIVAR_TEST_CHILD_SLEEP", L"1");
     std::wstring me = thisProgram();
     std::u16string self(me.begin(), me.end());
-    ASSERT_EQ(call(kShell, 2, {"\"" + cp1251ToUtf8(utf16ToCp1251(self)) + "\"", "--gtest_filter=Child.SleepsWhenAsked"}),
+    ASSERT_EQ(call(Op::Shell, 2, {"\"" + cp1251ToUtf8(utf16ToCp1251(self)) + "\"", "--gtest_filter=Child.SleepsWhenAsked"}),
               2);
     SetEnvironmentVariableW(L"TIVAR_TEST_CHILD_SLEEP", nullptr);
     pid = static_cast<DWORD>(numericResult);
@@ -234,13 +232,13 @@ TEST_F(InteractionWin32, ShellStartsAProgramAndEndProcessEndsIt) {
     HANDLE child = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(WaitForSingleObject(child, 500), static_cast<DWORD>(WAIT_TIMEOUT));  // it is still running
-    ASSERT_EQ(call(kEndProcess, 1, {std::to_string(pid)}), 2);
+    ASSERT_EQ(call(Op::EndProcess, 1, {std::to_string(pid)}), rc::kNumber);
     EXPECT_EQ(numericResult, 1);
     EXPECT_EQ(exitCodeOf(child), 0xFFFFFFFFu);
 
-    ASSERT_EQ(call(kShell, 2, {"no-such-program.exe", ""}), 2);
+    ASSERT_EQ(call(Op::Shell, 2, {"no-such-program.exe", ""}), rc::kNumber);
     EXPECT_EQ(numericResult, 0);
-    ASSERT_EQ(call(kEndProcess, 1, {"-1"}), 2);
+    ASSERT_EQ(call(Op::EndProcess, 1, {"-1"}), rc::kNumber);
     EXPECT_EQ(numericResult, 0);
 }
 

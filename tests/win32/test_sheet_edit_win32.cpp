@@ -337,7 +337,7 @@ TEST_F(SheetWindow, TextModeCaretKeysAndShiftSelection) {
     }
     EXPECT_EQ(s.selectionShown, 1);
     int code = selTextMember(s, false, "");
-    EXPECT_EQ(code, 3);
+    EXPECT_EQ(code, rc::kText);
     EXPECT_EQ(textResult, "bc\r\nde");
     typeText(h, "X");  // typing replaces the selection; head and tail keep their lines
     EXPECT_EQ(sheetLines(s), (std::vector<std::string>{"aX", "fgh", "ij"}));

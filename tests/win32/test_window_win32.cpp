@@ -83,7 +83,7 @@ protected:
         currentMember = word(name);
         argumentCount = static_cast<int>(args.size());
         for (std::size_t k = 0; k < args.size(); ++k) argumentTexts[args.size() - k] = args[k];
-        return dispatcherTable[1]();
+        return dispatcherTable[mt::kWindow]();
     }
     static COLORREF pixel(HWND h, int x, int y) {
         HDC dc = GetDC(h);
