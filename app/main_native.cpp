@@ -4,6 +4,7 @@
 //   --boxes=FILE      also append every box to FILE (UTF-8)
 //   --dump            print the program's compiled code, action by action,
 //                     and end without running it
+// A report made in a Sentence of a file is also printed as «FILE:LINE: message».
 // An allocation that fails before the interpreter runs is told on standard
 // error (exit code 1); once it runs, the interpreter reports its own.
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "core/code_dump.h"
 #include "core/cp1251.h"
+#include "core/errors.h"
 #include "core/startup.h"
 #include "platform/console_boxes.h"
 
@@ -21,6 +23,12 @@ void installLibrary();
 }
 
 namespace {
+
+// A report made in a Sentence of a file, as editors read it: «FILE:LINE: message».
+void printPlacedReport(const std::string& path, unsigned line, const std::string& message) {
+    std::fprintf(stderr, "%s:%u: %s\n", tivar::cp1251ToUtf8(path).c_str(), line,
+                 tivar::cp1251ToUtf8(message).c_str());
+}
 
 // --dump: the listing on standard output; 1 when the program could not be
 // read, or preparing it made a report (the reports are on standard error).
@@ -55,6 +63,7 @@ int runNative(int argc, char** argv) {
         }
     }
     tivar::platform::setConsoleBoxOptions(options);
+    tivar::printReportPlace = printPlacedReport;
     tivar::installLibrary();
     if (dump) return dumpProgram(commandLine);
     return tivar::runInterpreter(tivar::utf8ToCp1251(commandLine));

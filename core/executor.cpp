@@ -11,6 +11,7 @@
 #include "core/handler_api.h"
 #include "core/limits.h"
 #include "core/loader.h"
+#include "core/locations.h"
 #include "core/module_table.h"
 #include "core/numbers.h"
 #include "core/string_pool.h"
@@ -89,6 +90,7 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     };
     switch (op) {
     case 0:  // end of Sentence
+        ++sentenceEnds;
         if (!executor.callStack.empty()) {
             top = executor.callStack.back().base;
             return true;
@@ -389,6 +391,7 @@ int returnFromAction() {
 }
 
 int endOfSentence() {
+    ++sentenceEnds;
     if (!executor.callStack.empty()) {
         valueStack.top = executor.callStack.back().base;
         return -1;

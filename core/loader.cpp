@@ -1,6 +1,7 @@
 // Loading and preparing program text (see loader.h).
 #include "core/loader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/errors.h"
 #include "core/executor.h"
 #include "core/limits.h"
+#include "core/locations.h"
 #include "core/module_table.h"
 #include "core/program_text.h"
 #include "core/string_pool.h"
@@ -39,7 +41,21 @@ std::string actionText(const std::string& text, const SymbolEntry& e) {
     return text.substr(from, static_cast<std::size_t>(e.textLength));
 }
 
-bool addSentence(std::uint32_t offset, std::uint32_t length, int owner) {
+// Where the lines of a prepared text start (their offsets are the same in
+// the text before and after its line breaks became blanks).
+struct LineStarts {
+    std::vector<std::size_t> breaks;  // the offsets of its line feeds
+    std::uint16_t file = 0;
+    explicit LineStarts(const std::string& withLines, std::uint16_t f) : file(f) {
+        for (std::size_t i = 0; i < withLines.size(); ++i)
+            if (withLines[i] == '\n') breaks.push_back(i);
+    }
+    std::uint32_t lineAt(std::size_t offset) const {
+        return static_cast<std::uint32_t>(std::upper_bound(breaks.begin(), breaks.end(), offset) - breaks.begin()) + 1;
+    }
+};
+
+bool addSentence(std::uint32_t offset, std::uint32_t length, int owner, std::uint16_t file, std::uint32_t line) {
     std::uint32_t next = sentenceTable.count + 1;
     if (next + 100 > sentenceTable.capacity && !sentenceTable.reserve(sentenceTable.capacity + 4096) &&
         next >= sentenceTable.capacity) {
@@ -47,18 +63,29 @@ bool addSentence(std::uint32_t offset, std::uint32_t length, int owner) {
         return false;
     }
     sentenceTable.count = next;
-    sentenceTable[next] = Sentence{offset, length, static_cast<std::uint16_t>(owner)};
+    sentenceTable[next] = Sentence{offset, length, static_cast<std::uint16_t>(owner), file, line};
     return true;
 }
 
-void splitSentences(const std::string& text, int owner) {
+// Splits `text` at its dots; `lines` tells the line of each Sentence's first
+// word (`text` starts at offset `from` of their text), nullptr for text given
+// at run time.
+void splitSentences(const std::string& text, int owner, const LineStarts* lines = nullptr, std::size_t from = 0) {
     if (text.empty()) {
         reportError(4);
         return;
     }
     std::size_t start = 0;
-    for (long d; (d = findOutsideQuotes(".", text, start)) >= 0; start = static_cast<std::size_t>(d) + 1)
-        if (!addSentence(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(d - start), owner)) return;
+    for (long d; (d = findOutsideQuotes(".", text, start)) >= 0; start = static_cast<std::size_t>(d) + 1) {
+        std::uint32_t line = 0;
+        if (lines) {
+            std::size_t first = text.find_first_not_of(' ', start);
+            line = lines->lineAt(from + (first == std::string::npos ? start : first));
+        }
+        if (!addSentence(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(d - start), owner,
+                         lines ? lines->file : 0, line))
+            return;
+    }
 }
 
 // Registers the actions of `text` in `scope`; returns the first new index.
@@ -130,6 +157,24 @@ void reportUnclosedText(const std::string& withLines, const SymbolEntry& e) {
     reportTextWithDetail(cp("Не закрыт текст в действии ") + e.name + ": ", line);
 }
 
+// The place of Sentence s in the line table. A Sentence of text given at
+// run time is where the Sentence that runs the text is.
+SentencePlace placeOf(const Sentence& s, const std::string& source) {
+    SentencePlace p;
+    p.firstCell = codeCount() + 1;
+    p.words = firstWords(std::string_view(source).substr(s.offset, s.length));
+    if (s.owner > 0) {
+        p.file = s.file;
+        p.line = s.line;
+        p.action = s.owner;
+    } else if (const SentencePlace* caller = placeOfCell(executor.position)) {
+        p.file = caller->file;
+        p.line = caller->line;
+        p.action = caller->action;
+    }
+    return p;
+}
+
 // Copies, spaces and translates the Sentences from `firstSentence` on.
 void translateSentences(const std::string& text, std::uint32_t firstSentence, bool runtime) {
     for (std::uint32_t i = firstSentence; i <= sentenceTable.count; ++i) {
@@ -138,11 +183,13 @@ void translateSentences(const std::string& text, std::uint32_t firstSentence, bo
         if (s.offset > source.size()) continue;
         std::string sentence = source.substr(s.offset, std::size_t(s.length) + 1);
         spaceOperators(sentence);
+        beginTranslatedPlace(placeOf(s, source));
         if (sentence.size() > kSentenceLimit) {
             reportTextWithDetail(cp("Слишком длинное предложение! "), sentence.substr(0, 80));
-            continue;
+        } else {
+            translateSentence(sentence, s.owner);
         }
-        translateSentence(sentence, s.owner);
+        endTranslatedPlace();
     }
 }
 
@@ -236,6 +283,7 @@ int buildProgram() {
     loadVocabulary();
     registerBuiltins();
     if (!resetCodeStream() || !resetVariables()) return reportError(5);
+    resetLineTable();
     sentenceTable.reset();
     if (!sentenceTable.reserve(4096)) return reportError(5);
     resetTranslator();
@@ -247,6 +295,7 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
     translator.translationScope = scope;
     removeComments(text);
     const std::string withLines = text;  // the same offsets, for reports by line
+    const LineStarts lines(withLines, lineTableFile(programPath));
     replaceLineBreaks(text);
     emitCell(6, 1);
     int firstAction = registerActions(text, scope);
@@ -260,7 +309,7 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
             continue;
         }
         reportUnclosedText(withLines, e);
-        splitSentences(body, static_cast<int>(i));
+        splitSentences(body, static_cast<int>(i), &lines, static_cast<std::size_t>(e.textOffset));
     }
     translateSentences(text, firstSentence, false);
     finishOpenAction();

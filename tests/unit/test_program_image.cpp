@@ -334,7 +334,8 @@ TEST_F(ImageFiles, ModuleFilesAreTranslatedIntoTheImage) {
     runFile("main.v");
     ASSERT_GE(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text,
-              "Невозможно открыть файл модуля: " + path("mod.v") + "\nПродолжить выполнение программы?");
+              "Невозможно открыть файл модуля: " + path("mod.v") +
+                  "\nНачало, main.v, строка 1: М Это Модуль(\"mod.v\")\nПродолжить выполнение программы?");
 }
 
 TEST_F(ImageFiles, EveryTruncationIsRefused) {
