@@ -15,13 +15,16 @@ void (*printReportPlace)(const std::string& path, unsigned line, const std::stri
 namespace {
 
 // Counts the report; false when it is not shown (reports switched off, or
-// a follow-on of the Sentence's first report). `at` gets its place.
-bool reportingOn(ReportPlace& at) {
+// a follow-on of the Sentence's first report; a report that memory ran
+// short is never one). `at` gets its place.
+bool reportingOn(ReportPlace& at, bool always = false) {
     ++reportCount;
     if ((errorChecking & 0xFF) == 0) return false;
     at = placeOfReport();
-    return at.shown;
+    return at.shown || always;
 }
+
+constexpr int kOutOfMemory = 5;
 
 std::string question() {
     return languageMode == kEnglish ? "\nContinue program?" : cp("\nПродолжить выполнение программы?");
@@ -43,7 +46,9 @@ int show(const ReportPlace& at, const std::string& message, const std::string& s
     // Once "No" has been answered the program is ending: no further boxes.
     if (platform::quitPosted()) return -1;
     if (printReportPlace && !at.path.empty() && at.number > 0) printReportPlace(at.path, at.number, oneLine(said));
-    if (!platform::showErrorBox(cp("ТИВАР-5"), message)) platform::postQuit(0);
+    bool yes = platform::showErrorBox(cp("ТИВАР-5"), message);
+    reportShown();
+    if (!yes) platform::postQuit(0);
     return -1;
 }
 
@@ -73,7 +78,7 @@ std::string buildLocatedMessage(const std::string& head, const std::string& deta
 
 int reportError(int n) {
     ReportPlace at;
-    if (!reportingOn(at)) return -1;
+    if (!reportingOn(at, n == kOutOfMemory)) return -1;
     return show(at, buildLocatedMessage(errorText(n), "", at.line, question(), false), errorText(n));
 }
 
@@ -97,7 +102,7 @@ int reportTextWithDetail(const std::string& text, const std::string& detail) {
 
 int reportErrorWithDetail(int n, const std::string& detail) {
     ReportPlace at;
-    if (!reportingOn(at)) return -1;
+    if (!reportingOn(at, n == kOutOfMemory)) return -1;
     // The detail comes after the additional-information suffix.
     return show(at, buildLocatedMessage(errorText(n), detail, at.line, questionWithDetail(), true),
                 errorText(n) + " " + detail);

@@ -35,6 +35,9 @@ struct RunKey {
     }
 };
 RunKey lastShownRun;
+// The report being made: what becomes the last shown one once its box is up.
+RunKey pendingRun;
+bool pendingTranslated = false;
 
 std::string shortened(const std::string& text, std::size_t limit) {
     if (text.size() <= limit) return text;
@@ -78,7 +81,8 @@ void resetLineTable() {
     lineTable = LineTable{};
     translating = -1;
     translatingShown = false;
-    lastShownRun = RunKey{};
+    lastShownRun = pendingRun = RunKey{};
+    pendingTranslated = false;
 }
 
 std::uint16_t lineTableFile(const std::string& path) {
@@ -130,12 +134,12 @@ std::string shortFileName(const std::string& path) {
 }
 
 ReportPlace placeOfReport() {
+    pendingTranslated = false;
+    pendingRun = RunKey{};
     if (translating >= 0 && static_cast<std::size_t>(translating) < lineTable.places.size()) {
         SentencePlace& p = lineTable.places[static_cast<std::size_t>(translating)];
-        bool shown = true;
-        translatingShown = true;
-        p.reportedWhenTranslated = true;
-        return describe(p, shown);
+        pendingTranslated = true;
+        return describe(p, !translatingShown);
     }
     if (executor.runDepth <= 0) return {};
     long i = indexOfCell(executor.position);
@@ -145,9 +149,20 @@ ReportPlace placeOfReport() {
     // reports of its runs, and every report after the first of one run,
     // only follow from it.
     RunKey run{i, sentenceEnds, executor.callStack.size(), executor.runDepth};
-    bool shown = true;
-    if (shown) lastShownRun = run;
-    return describe(p, shown);
+    pendingRun = run;
+    return describe(p, !p.reportedWhenTranslated && !(run == lastShownRun));
+}
+
+void reportShown() {
+    if (pendingTranslated) {
+        translatingShown = true;
+        if (translating >= 0 && static_cast<std::size_t>(translating) < lineTable.places.size())
+            lineTable.places[static_cast<std::size_t>(translating)].reportedWhenTranslated = true;
+    } else if (pendingRun.place >= 0) {
+        lastShownRun = pendingRun;
+    }
+    pendingTranslated = false;
+    pendingRun = RunKey{};
 }
 
 }  // namespace tivar

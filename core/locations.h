@@ -49,7 +49,8 @@ std::string firstWords(std::string_view sentence);
 
 // A report about to be made: where it was made, for the box and for the
 // console. `shown` is false for a follow-on report of the Sentence whose
-// first report was shown already (it is counted, not shown).
+// first report was shown already (it is counted, not shown); a Sentence
+// reported when it was translated shows no reports when it runs.
 struct ReportPlace {
     bool shown = true;
     std::string line;  // «Начало, prog.v, строка 12: т = Выбор(а = 1; …»; empty when none
@@ -57,6 +58,10 @@ struct ReportPlace {
     std::uint32_t number = 0;
 };
 ReportPlace placeOfReport();
+// The box of the report whose place was asked last is shown: the reports of
+// the same Sentence (of its translation, or of the same run) that follow are
+// its follow-ons.
+void reportShown();
 
 // The file name shown in a location: the path without its folders.
 std::string shortFileName(const std::string& path);
