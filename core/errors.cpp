@@ -11,6 +11,7 @@ namespace tivar {
 int errorChecking = 1;
 unsigned reportCount = 0;
 void (*printReportPlace)(const std::string& path, unsigned line, const std::string& message) = nullptr;
+void (*reportSink)(const std::string& path, unsigned line, const std::string& message) = nullptr;
 
 namespace {
 
@@ -44,6 +45,11 @@ std::string oneLine(std::string text) {
 
 int show(const ReportPlace& at, const std::string& message, const std::string& said) {
     // Once "No" has been answered the program is ending: no further boxes.
+    if (reportSink) {
+        reportSink(at.path, at.number, said);
+        reportShown();
+        return -1;
+    }
     if (platform::quitPosted()) return -1;
     if (printReportPlace && !at.path.empty() && at.number > 0) printReportPlace(at.path, at.number, oneLine(said));
     bool yes = platform::showErrorBox(cp("ТИВАР-5"), message);

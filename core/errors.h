@@ -37,6 +37,9 @@ std::string buildLocatedMessage(const std::string& head, const std::string& deta
 // also told as «FILE:LINE: message» (CP1251; the message on one line).
 extern void (*printReportPlace)(const std::string& path, unsigned line, const std::string& message);
 
+// Set by the checker: reports go there (with their place) instead of a box.
+extern void (*reportSink)(const std::string& path, unsigned line, const std::string& message);
+
 constexpr int kMessageLimit = 255;
 
 // The English form of one of the interpreter's own messages (CP1251): the

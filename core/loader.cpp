@@ -14,6 +14,7 @@
 #include "core/program_text.h"
 #include "core/string_pool.h"
 #include "core/arrays.h"
+#include "core/checker.h"
 #include "core/symbols.h"
 #include "core/translator.h"
 #include "core/variables.h"
@@ -78,6 +79,8 @@ void splitSentences(const std::string& text, int owner, const LineStarts* lines 
     std::size_t start = 0;
     for (long d; (d = findOutsideQuotes(".", text, start)) >= 0; start = static_cast<std::size_t>(d) + 1) {
         std::uint32_t line = 0;
+        if (lines && checking)
+            checkSplitNumber(text, static_cast<std::size_t>(d), lines->file, lines->lineAt(from + static_cast<std::size_t>(d)));
         if (lines) {
             std::size_t first = text.find_first_not_of(' ', start);
             line = lines->lineAt(from + (first == std::string::npos ? start : first));
@@ -134,7 +137,7 @@ int registerActions(const std::string& text, int scope) {
 // end, other actions) without a word: an action with an odd number of
 // quotes is reported with its name and the line where the unclosed text
 // most likely starts (the first text that runs over a line end).
-void reportUnclosedText(const std::string& withLines, const SymbolEntry& e) {
+void reportUnclosedText(const std::string& withLines, const SymbolEntry& e, int action, const LineStarts& lines) {
     std::size_t from = static_cast<std::size_t>(e.textOffset);
     if (from >= withLines.size()) return;
     std::string_view body = std::string_view(withLines).substr(from, static_cast<std::size_t>(e.textLength));
@@ -154,7 +157,16 @@ void reportUnclosedText(const std::string& withLines, const SymbolEntry& e) {
     while (!line.empty() && line.back() == '\r') line.pop_back();
     trimSpaces(line);
     if (line.size() > 80) line.resize(80);
+    // Reported at the line where the text starts.
+    SentencePlace place;
+    place.firstCell = codeCount() + 1;
+    place.line = lines.lineAt(from + start);
+    place.file = lines.file;
+    place.action = action;
+    place.words = firstWords(line);
+    beginTranslatedPlace(place);
     reportTextWithDetail(cp("Не закрыт текст в действии ") + e.name + ": ", line);
+    endTranslatedPlace();
 }
 
 // The place of Sentence s in the line table. A Sentence of text given at
@@ -293,6 +305,7 @@ int buildProgram() {
 std::uint32_t prepareProgram(std::string& text, int scope) {
     translator.operandAllowed = true;
     translator.translationScope = scope;
+    if (checking) checkCommentCuts(text, lineTableFile(programPath));
     removeComments(text);
     const std::string withLines = text;  // the same offsets, for reports by line
     const LineStarts lines(withLines, lineTableFile(programPath));
@@ -308,7 +321,7 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
             reportTextWithDetail(cp("Слишком длинное действие "), e.name);
             continue;
         }
-        reportUnclosedText(withLines, e);
+        reportUnclosedText(withLines, e, static_cast<int>(i), lines);
         splitSentences(body, static_cast<int>(i), &lines, static_cast<std::size_t>(e.textOffset));
     }
     translateSentences(text, firstSentence, false);

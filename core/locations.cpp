@@ -106,6 +106,11 @@ void beginTranslatedPlace(SentencePlace place) {
 
 void endTranslatedPlace() { translating = -1; }
 
+const SentencePlace* translatedPlace() {
+    if (translating < 0 || static_cast<std::size_t>(translating) >= lineTable.places.size()) return nullptr;
+    return &lineTable.places[static_cast<std::size_t>(translating)];
+}
+
 const SentencePlace* placeOfCell(std::int32_t position) {
     long i = indexOfCell(position);
     return i < 0 ? nullptr : &lineTable.places[static_cast<std::size_t>(i)];

@@ -39,6 +39,8 @@ std::uint16_t lineTableFile(const std::string& path);
 // ends are located there.
 void beginTranslatedPlace(SentencePlace place);
 void endTranslatedPlace();
+// The place of the Sentence being translated; nullptr when none is.
+const SentencePlace* translatedPlace();
 // The place of the Sentence running the cell `position` (its action and file
 // are those of the code the cell belongs to); nullptr when there is none.
 const SentencePlace* placeOfCell(std::int32_t position);

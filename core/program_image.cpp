@@ -285,23 +285,6 @@ void runDeclaration(int op) {
     valueStack.ensureRoom();
 }
 
-// Walks the CodeStream executing only the ends of Sentences and the module
-// declarations ("Это", "Модуль"), so that every module file the program
-// declares is read and translated into the CodeStream. Code added by a
-// module file is walked as well (it may declare modules of its own).
-void declareModules() {
-    for (std::uint32_t p = 1; p < codeCount(); ++p) {
-        if (platform::quitPosted()) return;
-        executor.position = static_cast<std::int32_t>(p);
-        std::int32_t v = codeValues[p];
-        if (codeFlags[p] == 0) {
-            if (v > 0 && static_cast<std::uint32_t>(v) <= variableTable.count) pushVariable(v);
-        } else if (v == 0 || v == 17 || v == 18) {
-            runDeclaration(v);
-        }
-    }
-}
-
 bool writeWholeFile(const std::string& path, const std::string& bytes) {
     namespace fs = platform::fs;
     platform::FileHandle f =
@@ -316,6 +299,23 @@ bool writeWholeFile(const std::string& path, const std::string& bytes) {
 std::string damagedText() { return cp("Повреждён файл программы: "); }
 
 }  // namespace
+
+// Code added by a module file is walked as well (it may declare modules of
+// its own). Its reports are at the Sentence of the cell walked.
+void declareModules() {
+    ++executor.runDepth;
+    for (std::uint32_t p = 1; p < codeCount(); ++p) {
+        if (platform::quitPosted()) break;
+        executor.position = static_cast<std::int32_t>(p);
+        std::int32_t v = codeValues[p];
+        if (codeFlags[p] == 0) {
+            if (v > 0 && static_cast<std::uint32_t>(v) <= variableTable.count) pushVariable(v);
+        } else if (v == 0 || v == 17 || v == 18) {
+            runDeclaration(v);
+        }
+    }
+    --executor.runDepth;
+}
 
 std::size_t imageSizeLimit() { return (regionSize(Region::ProgramText) - 1) / 2; }
 

@@ -91,6 +91,11 @@ void negateImageBytes(std::string& bytes, std::size_t from);
 // `counts` from its header when its size is right.
 ImageFault checkImage(std::string_view image, ImageCounts& counts);
 
+// Walks the CodeStream executing only the ends of Sentences and the module
+// declarations, so that every module file the program declares is read and
+// translated into it (the translate-and-save mode and the checker).
+void declareModules();
+
 // The image of the tables as they are (bytes 20 on negated); empty after a
 // report when the tables do not fit the format (image path for the report).
 std::string buildImage(const std::string& imagePath);

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "core/checker.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
@@ -52,6 +53,12 @@ int runInterpreter(const std::string& line) {
     commandLine = line;
     parseCommandLine(line, cwd, programPath, startOption);
     if (programPath.size() > kPathLimit) programPath.resize(kPathLimit);
+
+    if (equalsNoCase(startOption, "c")) {
+        int found = runChecker(programPath);
+        platform::stopGraphics();
+        return found;
+    }
 
     const std::string base = "Для запуска ТИВАР-программ неободимо указать исполняемый файл!";
     if (programPath.empty()) {
