@@ -268,8 +268,10 @@ std::string checkProgramFile(const std::string& given) {
     checking = true;
     reportSink = reportAsFinding;
     programIsPretranslated = false;
+    resetLineTable();
+    lineTableFile(path);  // file 1: the program
+    programPath = path;
     if (readProgramFile(path, Region::ProgramText, programText, 3)) {
-        programPath = path;
         std::size_t slash = path.rfind('\\');
         programFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         if (isPretranslatedImage(programText)) {
