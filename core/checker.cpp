@@ -265,8 +265,17 @@ void checkSplitNumber(const std::string& text, std::size_t dot, std::uint16_t fi
 std::string checkProgramFile(const std::string& given) {
     const std::string path = given;
     state = CheckState{};
-    checking = true;
-    reportSink = reportAsFinding;
+    // Reports go back to boxes however the check ends (a failed allocation too).
+    struct Checking {
+        Checking() {
+            checking = true;
+            reportSink = reportAsFinding;
+        }
+        ~Checking() {
+            reportSink = nullptr;
+            checking = false;
+        }
+    } during;
     programIsPretranslated = false;
     resetLineTable();
     lineTableFile(path);  // file 1: the program
@@ -284,8 +293,6 @@ std::string checkProgramFile(const std::string& given) {
         }
     }
     std::string list = listing();
-    reportSink = nullptr;
-    checking = false;
     state = CheckState{};
     return list;
 }

@@ -55,7 +55,13 @@ int runInterpreter(const std::string& line) {
     if (programPath.size() > kPathLimit) programPath.resize(kPathLimit);
 
     if (equalsNoCase(startOption, "c")) {
-        int found = runChecker(programPath);
+        // The checker: exit code 1 when it found anything, or could not finish.
+        int found = 1;
+        try {
+            found = runChecker(programPath);
+        } catch (const std::bad_alloc&) {
+            reportOutOfMemory();
+        }
         platform::stopGraphics();
         return found;
     }
