@@ -91,8 +91,24 @@ void splitSentences(const std::string& text, int owner, const LineStarts* lines 
     }
 }
 
+// While it lives, reports are made at the line of `offset` of the text (a
+// place of its own, which the next Sentence's takes over).
+struct ReportsAtLine {
+    ReportsAtLine(const LineStarts& lines, std::size_t offset, int action, std::string_view words) {
+        SentencePlace place;
+        place.firstCell = codeCount() + 1;
+        place.line = lines.lineAt(offset);
+        place.file = lines.file;
+        place.action = action;
+        place.words = firstWords(words);
+        beginTranslatedPlace(place);
+    }
+    ~ReportsAtLine() { endTranslatedPlace(); }
+};
+
 // Registers the actions of `text` in `scope`; returns the first new index.
-int registerActions(const std::string& text, int scope) {
+// A report about an action's header or end is made at the header's line.
+int registerActions(const std::string& text, int scope, const LineStarts& lines) {
     const std::string& kwAction = word(vs::kAction);
     const std::string& kwEnd = word(vs::kEndAction);
     int first = static_cast<int>(symbolTable.count) + 1;
@@ -103,6 +119,8 @@ int registerActions(const std::string& text, int scope) {
         if (a < 0) break;
         long e = findOutsideQuotes(kwEnd, text, static_cast<std::size_t>(a) + kwAction.size());
         if (e < 0) {
+            std::string_view header = std::string_view(text).substr(static_cast<std::size_t>(a), 60);
+            ReportsAtLine at(lines, static_cast<std::size_t>(a), 0, header.substr(0, header.find('.')));
             reportError(6);
             break;
         }
@@ -121,6 +139,7 @@ int registerActions(const std::string& text, int scope) {
         std::size_t paren = header.find('(', 1);
         std::size_t nameStart = kwAction.size() + 1;
         if (paren == std::string::npos) {
+            ReportsAtLine at(lines, static_cast<std::size_t>(a), 0, header);
             reportTextWithDetail(cp("Отсутствуют входные параметры в действии "), header);
         } else if (paren > nameStart) {
             // The name without the spaces around it: «Действие Имя (а).» is «Имя».
@@ -157,16 +176,8 @@ void reportUnclosedText(const std::string& withLines, const SymbolEntry& e, int 
     while (!line.empty() && line.back() == '\r') line.pop_back();
     trimSpaces(line);
     if (line.size() > 80) line.resize(80);
-    // Reported at the line where the text starts.
-    SentencePlace place;
-    place.firstCell = codeCount() + 1;
-    place.line = lines.lineAt(from + start);
-    place.file = lines.file;
-    place.action = action;
-    place.words = firstWords(line);
-    beginTranslatedPlace(place);
+    ReportsAtLine at(lines, from + start, action, line);  // where the text starts
     reportTextWithDetail(cp("Не закрыт текст в действии ") + e.name + ": ", line);
-    endTranslatedPlace();
 }
 
 // The place of Sentence s in the line table. A Sentence of text given at
@@ -311,7 +322,7 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
     const LineStarts lines(withLines, lineTableFile(programPath));
     replaceLineBreaks(text);
     emitCell(6, 1);
-    int firstAction = registerActions(text, scope);
+    int firstAction = registerActions(text, scope, lines);
     std::uint32_t firstSentence = sentenceTable.count + 1;
     for (std::uint32_t i = static_cast<std::uint32_t>(firstAction); i <= symbolTable.count; ++i) {
         const SymbolEntry& e = symbolTable[i];
