@@ -76,6 +76,10 @@ int runNative(int argc, char** argv) {
     tivar::installLibrary();
     if (dump) return dumpProgram(commandLine);
     if (check) {
+        if (commandLine.empty()) {
+            std::fputs("usage: tivar --check PROGRAM.v\n", stderr);
+            return 2;
+        }
         tivar::showCheckerList = printCheckerList;
         return tivar::runInterpreter(tivar::utf8ToCp1251(commandLine) + " -c");
     }
