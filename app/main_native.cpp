@@ -4,6 +4,10 @@
 //   --boxes=FILE      also append every box to FILE (UTF-8)
 //   --dump            print the program's compiled code, action by action,
 //                     and end without running it
+//   --check           check the program without running it: its findings on
+//                     standard output, one «FILE:LINE: message» a line; exit
+//                     code 0 when there are none, 1 otherwise
+// A report made in a Sentence of a file is also printed as «FILE:LINE: message».
 // An allocation that fails before the interpreter runs is told on standard
 // error (exit code 1); once it runs, the interpreter reports its own.
 #include <cstdio>
@@ -13,11 +17,22 @@
 
 #include "app/install_library.h"
 #include "core/code_dump.h"
+#include "core/checker.h"
 #include "codepage/cp1251.h"
+#include "core/errors.h"
 #include "core/startup.h"
 #include "platform/console_boxes.h"
 
 namespace {
+
+// A report made in a Sentence of a file, as editors read it: «FILE:LINE: message».
+void printPlacedReport(const std::string& path, unsigned line, const std::string& message) {
+    std::fprintf(stderr, "%s:%u: %s\n", tivar::cp1251ToUtf8(path).c_str(), line,
+                 tivar::cp1251ToUtf8(message).c_str());
+}
+
+// --check: the checker's findings on standard output, nothing else.
+void printCheckerList(const std::string& list) { std::fputs(tivar::cp1251ToUtf8(list).c_str(), stdout); }
 
 // --dump: the listing on standard output; 1 when the program could not be
 // read, or preparing it made a report (the reports are on standard error).
@@ -31,7 +46,7 @@ int dumpProgram(const std::string& utf8Path) {
 int runNative(int argc, char** argv) {
     tivar::platform::ConsoleBoxOptions options;
     std::string commandLine;
-    bool dump = false;
+    bool dump = false, check = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--answer=yes") == 0) {
@@ -42,8 +57,10 @@ int runNative(int argc, char** argv) {
             options.logPath = a + 8;
         } else if (std::strcmp(a, "--dump") == 0) {
             dump = true;
+        } else if (std::strcmp(a, "--check") == 0) {
+            check = true;
         } else if (std::strcmp(a, "--help") == 0) {
-            std::printf("usage: tivar [--answer=yes|no] [--boxes=FILE] [--dump] PROGRAM.v [-t]\n");
+            std::printf("usage: tivar [--answer=yes|no] [--boxes=FILE] [--dump | --check] PROGRAM.v [-t]\n");
             return 0;
         } else {
             // The rest is the interpreter's own command line, as tivar.exe gets it.
@@ -52,8 +69,17 @@ int runNative(int argc, char** argv) {
         }
     }
     tivar::platform::setConsoleBoxOptions(options);
+    tivar::printReportPlace = printPlacedReport;
     tivar::installLibrary();
     if (dump) return dumpProgram(commandLine);
+    if (check) {
+        if (commandLine.empty()) {
+            std::fputs("usage: tivar --check PROGRAM.v\n", stderr);
+            return 2;
+        }
+        tivar::showCheckerList = printCheckerList;
+        return tivar::runInterpreter(tivar::utf8ToCp1251(commandLine) + " -c");
+    }
     return tivar::runInterpreter(tivar::utf8ToCp1251(commandLine));
 }
 

@@ -58,6 +58,17 @@ const MessagePair kMessages[] = {
      "Only a variable can be passed as a parameter of an object's action!"},
     {"Не указаны параметры в пользовательском действии ", "Missing the parameters of the user action "},
     {"Переменная не определена как модуль: ", "Variable not defined as a module: "},
+    // The checker.
+    {"Неизвестное действие или функция: ", "Unknown action or function: "},
+    {"Неизвестный член модуля: ", "Unknown member of a module: "},
+    {"Переменная названа словом языка: ", "A variable is named like a word of the language: "},
+    {"Знак = внутри аргументов — присваивание, а не сравнение: ",
+     "= inside the arguments assigns, it does not compare: "},
+    {"Точка в числе заканчивает предложение: ", "The point in a number ends the sentence: "},
+    {"Текст обрезан комментарием (\"//\" начинает комментарий и в тексте): ",
+     "A text is cut by a comment (\"//\" starts a comment inside a text too): "},
+    {"Действие нигде не вызывается: ", "The action is never called: "},
+    {"Ошибок не найдено.", "No mistakes found."},
     // Limits of the interpreter.
     {"Слишком глубокая вложенность вызовов действий (не более ", "Actions called too deep (at most "},
     {"Не закрыт текст в действии ", "A text is not closed in the action "},

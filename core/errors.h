@@ -1,7 +1,10 @@
 // Error reporting: every failure of the interpreter, the library and the
 // modules is shown through these four operations in a task-modal Yes/No box
 // titled "ТИВАР-5"; "No" ends the program once control is back in the
-// message loop. An English program gets their English texts. Each returns rc::kNone so that a handler can return its report.
+// message loop. An English program gets their English texts. A report made
+// while a Sentence is translated or runs has a line saying where: the
+// action, the file, the line and the Sentence's first words
+// (core/locations.h). Each returns rc::kNone so that a handler can return its report.
 #pragma once
 #include <string>
 
@@ -24,6 +27,20 @@ int reportErrorWithDetail(int n, const std::string& detail);
 // are kept whole, `detail` is shortened to fit the 255 characters.
 std::string buildReportMessage(const std::string& head, const std::string& question,
                                const std::string& detail);
+
+// The same with the location line of the report (empty: none) after the
+// message and its detail, or, with `detailLast`, after the message and
+// before the question that the detail follows. The message and the question
+// stay whole; the detail is shortened first, then the location left out.
+std::string buildLocatedMessage(const std::string& head, const std::string& detail, const std::string& location,
+                                const std::string& question, bool detailLast);
+
+// Set by the native runner: a shown report made in a Sentence of a file is
+// also told as «FILE:LINE: message» (CP1251; the message on one line).
+extern void (*printReportPlace)(const std::string& path, unsigned line, const std::string& message);
+
+// Set by the checker: reports go there (with their place) instead of a box.
+extern void (*reportSink)(const std::string& path, unsigned line, const std::string& message);
 
 constexpr int kMessageLimit = 255;
 

@@ -11,6 +11,7 @@
 #include "core/handler_api.h"
 #include "core/limits.h"
 #include "core/loader.h"
+#include "core/locations.h"
 #include "core/module_table.h"
 #include "core/numbers.h"
 #include "core/string_pool.h"
@@ -87,6 +88,7 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     };
     switch (op) {
     case Op::EndSentence:
+        ++sentenceEnds;
         if (!executor.callStack.empty()) {
             top = executor.callStack.back().base;
             return true;
@@ -387,6 +389,7 @@ int returnFromAction() {
 }
 
 int endOfSentence() {
+    ++sentenceEnds;
     if (!executor.callStack.empty()) {
         valueStack.top = executor.callStack.back().base;
         return rc::kNone;

@@ -1,6 +1,7 @@
 // Loading and preparing program text (see loader.h).
 #include "core/loader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "core/errors.h"
 #include "core/executor.h"
 #include "core/limits.h"
+#include "core/locations.h"
 #include "core/module_table.h"
 #include "core/program_text.h"
 #include "core/string_pool.h"
 #include "core/arrays.h"
+#include "core/checker.h"
 #include "core/symbols.h"
 #include "core/translator.h"
 #include "core/variables.h"
@@ -39,7 +42,21 @@ std::string actionText(const std::string& text, const SymbolEntry& e) {
     return text.substr(from, static_cast<std::size_t>(e.textLength));
 }
 
-bool addSentence(std::uint32_t offset, std::uint32_t length, int owner) {
+// Where the lines of a prepared text start (their offsets are the same in
+// the text before and after its line breaks became blanks).
+struct LineStarts {
+    std::vector<std::size_t> breaks;  // the offsets of its line feeds
+    std::uint16_t file = 0;
+    explicit LineStarts(const std::string& withLines, std::uint16_t f) : file(f) {
+        for (std::size_t i = 0; i < withLines.size(); ++i)
+            if (withLines[i] == '\n') breaks.push_back(i);
+    }
+    std::uint32_t lineAt(std::size_t offset) const {
+        return static_cast<std::uint32_t>(std::upper_bound(breaks.begin(), breaks.end(), offset) - breaks.begin()) + 1;
+    }
+};
+
+bool addSentence(std::uint32_t offset, std::uint32_t length, int owner, std::uint16_t file, std::uint32_t line) {
     std::uint32_t next = sentenceTable.count + 1;
     if (next + 100 > sentenceTable.capacity && !sentenceTable.reserve(sentenceTable.capacity + 4096) &&
         next >= sentenceTable.capacity) {
@@ -47,22 +64,51 @@ bool addSentence(std::uint32_t offset, std::uint32_t length, int owner) {
         return false;
     }
     sentenceTable.count = next;
-    sentenceTable[next] = Sentence{offset, length, static_cast<std::uint16_t>(owner)};
+    sentenceTable[next] = Sentence{offset, length, static_cast<std::uint16_t>(owner), file, line};
     return true;
 }
 
-void splitSentences(const std::string& text, int owner) {
+// Splits `text` at its dots; `lines` tells the line of each Sentence's first
+// word (`text` starts at offset `from` of their text), nullptr for text given
+// at run time.
+void splitSentences(const std::string& text, int owner, const LineStarts* lines = nullptr, std::size_t from = 0) {
     if (text.empty()) {
         reportError(4);
         return;
     }
     std::size_t start = 0;
-    for (long d; (d = findOutsideQuotes(".", text, start)) >= 0; start = static_cast<std::size_t>(d) + 1)
-        if (!addSentence(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(d - start), owner)) return;
+    for (long d; (d = findOutsideQuotes(".", text, start)) >= 0; start = static_cast<std::size_t>(d) + 1) {
+        std::uint32_t line = 0;
+        if (lines && checking)
+            checkSplitNumber(text, static_cast<std::size_t>(d), lines->file, lines->lineAt(from + static_cast<std::size_t>(d)));
+        if (lines) {
+            std::size_t first = text.find_first_not_of(' ', start);
+            line = lines->lineAt(from + (first == std::string::npos ? start : first));
+        }
+        if (!addSentence(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(d - start), owner,
+                         lines ? lines->file : 0, line))
+            return;
+    }
 }
 
+// While it lives, reports are made at the line of `offset` of the text (a
+// place of its own, which the next Sentence's takes over).
+struct ReportsAtLine {
+    ReportsAtLine(const LineStarts& lines, std::size_t offset, int action, std::string_view words) {
+        SentencePlace place;
+        place.firstCell = codeCount() + 1;
+        place.line = lines.lineAt(offset);
+        place.file = lines.file;
+        place.action = action;
+        place.words = firstWords(words);
+        beginTranslatedPlace(place);
+    }
+    ~ReportsAtLine() { endTranslatedPlace(); }
+};
+
 // Registers the actions of `text` in `scope`; returns the first new index.
-int registerActions(const std::string& text, int scope) {
+// A report about an action's header or end is made at the header's line.
+int registerActions(const std::string& text, int scope, const LineStarts& lines) {
     const std::string& kwAction = word(vs::kAction);
     const std::string& kwEnd = word(vs::kEndAction);
     int first = static_cast<int>(symbolTable.count) + 1;
@@ -73,6 +119,8 @@ int registerActions(const std::string& text, int scope) {
         if (a < 0) break;
         long e = findOutsideQuotes(kwEnd, text, static_cast<std::size_t>(a) + kwAction.size());
         if (e < 0) {
+            std::string_view header = std::string_view(text).substr(static_cast<std::size_t>(a), 60);
+            ReportsAtLine at(lines, static_cast<std::size_t>(a), 0, header.substr(0, header.find('.')));
             reportError(6);
             break;
         }
@@ -91,6 +139,7 @@ int registerActions(const std::string& text, int scope) {
         std::size_t paren = header.find('(', 1);
         std::size_t nameStart = kwAction.size() + 1;
         if (paren == std::string::npos) {
+            ReportsAtLine at(lines, static_cast<std::size_t>(a), 0, header);
             reportTextWithDetail(cp("Отсутствуют входные параметры в действии "), header);
         } else if (paren > nameStart) {
             // The name without the spaces around it: «Действие Имя (а).» is «Имя».
@@ -107,7 +156,7 @@ int registerActions(const std::string& text, int scope) {
 // end, other actions) without a word: an action with an odd number of
 // quotes is reported with its name and the line where the unclosed text
 // most likely starts (the first text that runs over a line end).
-void reportUnclosedText(const std::string& withLines, const SymbolEntry& e) {
+void reportUnclosedText(const std::string& withLines, const SymbolEntry& e, int action, const LineStarts& lines) {
     std::size_t from = static_cast<std::size_t>(e.textOffset);
     if (from >= withLines.size()) return;
     std::string_view body = std::string_view(withLines).substr(from, static_cast<std::size_t>(e.textLength));
@@ -127,7 +176,26 @@ void reportUnclosedText(const std::string& withLines, const SymbolEntry& e) {
     while (!line.empty() && line.back() == '\r') line.pop_back();
     trimSpaces(line);
     if (line.size() > 80) line.resize(80);
+    ReportsAtLine at(lines, from + start, action, line);  // where the text starts
     reportTextWithDetail(cp("Не закрыт текст в действии ") + e.name + ": ", line);
+}
+
+// The place of Sentence s in the line table. A Sentence of text given at
+// run time is where the Sentence that runs the text is.
+SentencePlace placeOf(const Sentence& s, const std::string& source) {
+    SentencePlace p;
+    p.firstCell = codeCount() + 1;
+    p.words = firstWords(std::string_view(source).substr(s.offset, s.length));
+    if (s.owner > 0) {
+        p.file = s.file;
+        p.line = s.line;
+        p.action = s.owner;
+    } else if (const SentencePlace* caller = placeOfCell(executor.position)) {
+        p.file = caller->file;
+        p.line = caller->line;
+        p.action = caller->action;
+    }
+    return p;
 }
 
 // Copies, spaces and translates the Sentences from `firstSentence` on.
@@ -138,11 +206,13 @@ void translateSentences(const std::string& text, std::uint32_t firstSentence, bo
         if (s.offset > source.size()) continue;
         std::string sentence = source.substr(s.offset, std::size_t(s.length) + 1);
         spaceOperators(sentence);
+        beginTranslatedPlace(placeOf(s, source));
         if (sentence.size() > kSentenceLimit) {
             reportTextWithDetail(cp("Слишком длинное предложение! "), sentence.substr(0, 80));
-            continue;
+        } else {
+            translateSentence(sentence, s.owner);
         }
-        translateSentence(sentence, s.owner);
+        endTranslatedPlace();
     }
 }
 
@@ -236,6 +306,7 @@ int buildProgram() {
     loadVocabulary();
     registerBuiltins();
     if (!resetCodeStream() || !resetVariables()) return reportError(5);
+    resetLineTable();
     sentenceTable.reset();
     if (!sentenceTable.reserve(4096)) return reportError(5);
     resetTranslator();
@@ -245,11 +316,13 @@ int buildProgram() {
 std::uint32_t prepareProgram(std::string& text, int scope) {
     translator.operandAllowed = true;
     translator.translationScope = scope;
+    if (checking) checkCommentCuts(text, lineTableFile(programPath));
     removeComments(text);
     const std::string withLines = text;  // the same offsets, for reports by line
+    const LineStarts lines(withLines, lineTableFile(programPath));
     replaceLineBreaks(text);
     emitCell(Op::Mark, 1);
-    int firstAction = registerActions(text, scope);
+    int firstAction = registerActions(text, scope, lines);
     std::uint32_t firstSentence = sentenceTable.count + 1;
     for (std::uint32_t i = static_cast<std::uint32_t>(firstAction); i <= symbolTable.count; ++i) {
         const SymbolEntry& e = symbolTable[i];
@@ -259,8 +332,8 @@ std::uint32_t prepareProgram(std::string& text, int scope) {
             reportTextWithDetail(cp("Слишком длинное действие "), e.name);
             continue;
         }
-        reportUnclosedText(withLines, e);
-        splitSentences(body, static_cast<int>(i));
+        reportUnclosedText(withLines, e, static_cast<int>(i), lines);
+        splitSentences(body, static_cast<int>(i), &lines, static_cast<std::size_t>(e.textOffset));
     }
     translateSentences(text, firstSentence, false);
     finishOpenAction();

@@ -12,6 +12,7 @@
 #include "core/executor.h"
 #include "core/handler_api.h"
 #include "core/loader.h"
+#include "core/locations.h"
 #include "core/module_table.h"
 #include "core/program_text.h"
 #include "core/startup.h"
@@ -89,7 +90,7 @@ struct Reader {
 
 // Where the sections of an image with these counts start.
 struct Sections {
-    std::size_t values, flags, symbols, variables, poolData, poolEntries, parameters, end;
+    std::size_t values, flags, symbols, variables, poolData, poolEntries, parameters, lines, end;
 };
 
 Sections sectionsOf(const ImageCounts& c) {
@@ -101,7 +102,8 @@ Sections sectionsOf(const ImageCounts& c) {
     s.poolData = s.variables + kImageVariableRecord * (std::size_t(c.variables) + 1);
     s.poolEntries = s.poolData + c.poolData;
     s.parameters = s.poolEntries + kImagePoolRecord * (std::size_t(c.poolEntries) + 1);
-    s.end = s.parameters + 4 * (std::size_t(c.parameters) + 1);
+    s.lines = s.parameters + 4 * (std::size_t(c.parameters) + 1);
+    s.end = s.lines + c.lineTable;
     return s;
 }
 
@@ -169,6 +171,78 @@ PoolRecord readPoolEntry(Reader& r) {
     return p;
 }
 
+// --- the line table -----------------------------------------------------------
+
+constexpr std::size_t kLineTableFileLimit = 2047;  // the longest path a file of the table has
+
+std::string lineTableBytes() {
+    std::string out;
+    const LineTable& t = lineTable;
+    std::uint32_t files = t.files.size() > 1 ? static_cast<std::uint32_t>(t.files.size() - 1) : 0;
+    putU32(out, files);
+    for (std::uint32_t f = 1; f <= files; ++f) {
+        std::string path = t.files[f].substr(0, kLineTableFileLimit);
+        putU16(out, static_cast<std::uint16_t>(path.size()));
+        putBytes(out, path.data(), path.size());
+    }
+    putU32(out, static_cast<std::uint32_t>(t.places.size()));
+    for (const SentencePlace& p : t.places) {
+        std::string words = p.words.substr(0, 255);
+        putU32(out, p.firstCell);
+        putU32(out, p.line);
+        putU16(out, p.file);
+        putI32(out, p.action);
+        putU8(out, p.reportedWhenTranslated ? 1 : 0);
+        putU8(out, static_cast<std::uint8_t>(words.size()));
+        putBytes(out, words.data(), words.size());
+    }
+    return out;
+}
+
+// Reads a line table of L cells and actions up to S from exactly `bytes`;
+// false when it is not sound. With `into`, the table read is kept there.
+bool readLineTable(std::string_view bytes, std::uint32_t L, std::uint32_t S, LineTable* into) {
+    if (bytes.empty()) {
+        if (into) *into = LineTable{};
+        return true;
+    }
+    Reader r{bytes};
+    auto room = [&](std::size_t n) { return bytes.size() - r.at >= n; };
+    LineTable t;
+    if (!room(4)) return false;
+    std::uint32_t files = r.u32();
+    if (files > 0xFFFF) return false;
+    for (std::uint32_t f = 0; f < files; ++f) {
+        if (!room(2)) return false;
+        std::uint16_t n = r.u16();
+        if (n > kLineTableFileLimit || !room(n)) return false;
+        t.files.emplace_back(r.take(n));
+    }
+    if (!room(4)) return false;
+    std::uint32_t places = r.u32();
+    if (places > L + 1u) return false;
+    std::uint32_t lastCell = 0;
+    for (std::uint32_t i = 0; i < places; ++i) {
+        if (!room(16)) return false;
+        SentencePlace p;
+        p.firstCell = r.u32();
+        p.line = r.u32();
+        p.file = r.u16();
+        p.action = r.i32();
+        std::uint8_t flags = r.u8();
+        std::uint8_t n = r.u8();
+        if (p.firstCell <= lastCell || p.firstCell > L + 1u || p.file > files || flags > 1 || !room(n)) return false;
+        if (p.action != 0 && (p.action < kFirstUserAction || static_cast<std::uint32_t>(p.action) > S)) return false;
+        p.reportedWhenTranslated = flags == 1;
+        p.words.assign(r.take(n));
+        lastCell = p.firstCell;
+        t.places.push_back(std::move(p));
+    }
+    if (r.at != bytes.size()) return false;
+    if (into) *into = std::move(t);
+    return true;
+}
+
 bool hasEnd(std::string_view field) { return field.find('\0') != std::string_view::npos; }
 
 std::uint32_t roundUp(std::uint64_t n, std::uint32_t step, std::uint32_t limit) {
@@ -211,23 +285,6 @@ void runDeclaration(int op) {
     valueStack.ensureRoom();
 }
 
-// Walks the CodeStream executing only the ends of Sentences and the module
-// declarations ("Это", "Модуль"), so that every module file the program
-// declares is read and translated into the CodeStream. Code added by a
-// module file is walked as well (it may declare modules of its own).
-void declareModules() {
-    for (std::uint32_t p = 1; p < codeCount(); ++p) {
-        if (platform::quitPosted()) return;
-        executor.position = static_cast<std::int32_t>(p);
-        std::int32_t v = codeValues[p];
-        if (codeFlags[p] == 0) {
-            if (v > 0 && static_cast<std::uint32_t>(v) <= variableTable.count) pushVariable(v);
-        } else if (v == Op::EndSentence || v == Op::Is || v == Op::Module) {
-            runDeclaration(v);
-        }
-    }
-}
-
 bool writeWholeFile(const std::string& path, const std::string& bytes) {
     namespace fs = platform::fs;
     platform::FileHandle f =
@@ -243,13 +300,30 @@ std::string damagedText() { return cp("Повреждён файл програ�
 
 }  // namespace
 
+// Code added by a module file is walked as well (it may declare modules of
+// its own). Its reports are at the Sentence of the cell walked.
+void declareModules() {
+    ++executor.runDepth;
+    for (std::uint32_t p = 1; p < codeCount(); ++p) {
+        if (platform::quitPosted()) break;
+        executor.position = static_cast<std::int32_t>(p);
+        std::int32_t v = codeValues[p];
+        if (codeFlags[p] == 0) {
+            if (v > 0 && static_cast<std::uint32_t>(v) <= variableTable.count) pushVariable(v);
+        } else if (v == Op::EndSentence || v == Op::Is || v == Op::Module) {
+            runDeclaration(v);
+        }
+    }
+    --executor.runDepth;
+}
+
 std::size_t imageSizeLimit() { return (regionSize(Region::ProgramText) - 1) / 2; }
 
 std::uint64_t imageSize(const ImageCounts& c) {
     std::uint64_t actions = c.lastAction >= kFirstUserAction - 1 ? c.lastAction - (kFirstUserAction - 1) : 0;
     return 133 + 5 * std::uint64_t(c.cells) + kImageSymbolRecord * actions +
            kImageVariableRecord * (std::uint64_t(c.variables) + 1) + c.poolData +
-           kImagePoolRecord * (std::uint64_t(c.poolEntries) + 1) + 4 * (std::uint64_t(c.parameters) + 1);
+           kImagePoolRecord * (std::uint64_t(c.poolEntries) + 1) + 4 * (std::uint64_t(c.parameters) + 1) + c.lineTable;
 }
 
 void negateImageBytes(std::string& bytes, std::size_t from) {
@@ -271,6 +345,7 @@ ImageFault checkImage(std::string_view image, ImageCounts& c) {
     h.poolData = r.u32();
     h.poolEntries = r.u32();
     h.parameters = r.u32();
+    h.lineTable = r.u32();
     if (h.lastAction < kFirstUserAction - 1 || imageSize(h) != image.size()) return ImageFault::Size;
     // Records 0..L, 0..S, 0..V + 1 must fit the tables' regions.
     if (std::uint64_t(h.cells) + 1 > cellLimit() || std::uint64_t(h.lastAction) + 1 > symbolTable.limit() ||
@@ -322,6 +397,7 @@ ImageFault checkImage(std::string_view image, ImageCounts& c) {
         std::int32_t v = parameters.i32();
         if (v < 0 || static_cast<std::uint32_t>(v) > V) return ImageFault::Parameter;
     }
+    if (!readLineTable(image.substr(at.lines, h.lineTable), L, S, nullptr)) return ImageFault::LineTable;
     c = h;
     return ImageFault::None;
 }
@@ -354,6 +430,12 @@ std::string buildImage(const std::string& imagePath) {
         data += len;
     }
     if (c.lastAction < kFirstUserAction - 1) c.lastAction = kFirstUserAction - 1;
+    const std::string lines = lineTableBytes();
+    if (lines.size() > imageSizeLimit()) {
+        reportTextWithDetail(cp("Переведённая программа слишком велика для файла: "), imagePath);
+        return {};
+    }
+    c.lineTable = static_cast<std::uint32_t>(lines.size());
     c.poolData = data > imageSizeLimit() ? static_cast<std::uint32_t>(imageSizeLimit()) : static_cast<std::uint32_t>(data);
     std::uint64_t size = imageSize(c);
     if (data > imageSizeLimit() || size > imageSizeLimit()) {
@@ -370,7 +452,7 @@ std::string buildImage(const std::string& imagePath) {
     }
     putBytes(out, kImageMagic.data(), kImageMagic.size());
     putU8(out, c.language);
-    for (std::uint32_t v : {c.cells, c.lastAction, c.variables, c.poolData, c.poolEntries, c.parameters})
+    for (std::uint32_t v : {c.cells, c.lastAction, c.variables, c.poolData, c.poolEntries, c.parameters, c.lineTable})
         putU32(out, v);
     putZeros(out, kImageHeaderSize - out.size());
 
@@ -427,6 +509,7 @@ std::string buildImage(const std::string& imagePath) {
 
     for (std::uint32_t k = 0; k <= c.parameters; ++k)
         putI32(out, k < parameterList.size() ? parameterList[k] : 0);
+    out += lines;
 
     negateImageBytes(out, kScrambledFrom);
     return out;
@@ -548,6 +631,8 @@ int runImage(std::string_view image, const std::string& path) {
         return reportError(5);
     }
     for (std::uint32_t k = 0; k <= c.parameters; ++k) parameterList[k] = parameterRecords.i32();
+    // An image made before the line table has none: its reports say no place.
+    readLineTable(image.substr(at.lines, c.lineTable), c.cells, c.lastAction, &lineTable);
 
     programIsPretranslated = true;
     if (c.cells == 0) return 0;

@@ -5,11 +5,12 @@
 //
 // Layout (every integer 32-bit little-endian; L CodeCells, S the index of the
 // last user action, V Variables, P bytes of StringPool data, E StringPool
-// entries, A ParameterList entries):
-//   0    19            "!TIVAR5binaryfile47"
+// entries, A ParameterList entries, T bytes of the line table):
+//   0    19            "!TIVAR5binaryfile48" (images before the line table: "…47")
 //   19   1             LanguageMode (0 Russian, 1 English)
 //   20   4 x 6         L, S, V, P, E, A
-//   44   84            zero
+//   44   4             T (0 in images without a line table)
+//   48   80            zero
 //   128  4 (L + 1)     CodeCell values 0..L
 //        L + 1         CodeCell flags 0..L
 //        284 (S - 199) SymbolEntries 200..S
@@ -17,6 +18,9 @@
 //        P             StringPool data
 //        12 (E + 1)    StringPool entries 0..E (offset 4, length 2, dead 1, zero 1, owner 4)
 //        4 (A + 1)     ParameterList 0..A
+//        T             the line table: F, then F files (length 2, the path);
+//                      N, then N places (first cell 4, line 4, file 2,
+//                      action 4, flags 1, length 1, the first words)
 // Every byte from offset 20 on is negated ((256 - b) mod 256).
 //
 // An image is outside input: the loader checks every count against the
@@ -35,7 +39,7 @@ namespace tivar {
 // (the hooks translateAndSave and runPretranslatedImage).
 void installProgramImages();
 
-constexpr std::string_view kImageMagic = "!TIVAR5binaryfile47";
+constexpr std::string_view kImageMagic = "!TIVAR5binaryfile48";
 constexpr std::size_t kImageHeaderSize = 128;
 constexpr std::size_t kImageSymbolRecord = 284;
 constexpr std::size_t kImageVariableRecord = 64;
@@ -57,6 +61,7 @@ struct ImageCounts {
     std::uint32_t poolData = 0;    // P
     std::uint32_t poolEntries = 0; // E
     std::uint32_t parameters = 0;  // A
+    std::uint32_t lineTable = 0;   // T
 };
 
 // The size an image with these counts has.
@@ -76,6 +81,7 @@ enum class ImageFault {
     Label,           // a jump label holding no cell of the code
     PoolEntry,       // a StringPool entry outside the data, or a bad flag
     Parameter,       // a ParameterList entry naming no Variable
+    LineTable,       // a line table that does not fill its bytes, or names no file, action or cell
 };
 
 // Negates bytes [from, end) of an image in place (the scrambling of images).
@@ -84,6 +90,11 @@ void negateImageBytes(std::string& bytes, std::size_t from);
 // Checks an image whose bytes from 20 on are already restored; fills
 // `counts` from its header when its size is right.
 ImageFault checkImage(std::string_view image, ImageCounts& counts);
+
+// Walks the CodeStream executing only the ends of Sentences and the module
+// declarations, so that every module file the program declares is read and
+// translated into it (the translate-and-save mode and the checker).
+void declareModules();
 
 // The image of the tables as they are (bytes 20 on negated); empty after a
 // report when the tables do not fit the format (image path for the report).

@@ -29,11 +29,13 @@ struct Variable {
 };
 
 // One Sentence of the SentenceTable: a stretch of an action's text up to,
-// not including, its dot.
+// not including, its dot, and where it starts.
 struct Sentence {
     std::uint32_t offset;  // from the start of the owner's text (or the run-time text)
     std::uint32_t length;
     std::uint16_t owner;   // SymbolTable index of the action; 0 for run-time text
+    std::uint16_t file;    // its file in the line table (core/locations.h); 0 for run-time text
+    std::uint32_t line;    // the line of the file its first word is on, from 1; 0 for run-time text
 };
 
 }  // namespace tivar

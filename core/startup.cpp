@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "core/checker.h"
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
@@ -52,6 +53,18 @@ int runInterpreter(const std::string& line) {
     commandLine = line;
     parseCommandLine(line, cwd, programPath, startOption);
     if (programPath.size() > kPathLimit) programPath.resize(kPathLimit);
+
+    if (equalsNoCase(startOption, "c")) {
+        // The checker: exit code 1 when it found anything, or could not finish.
+        int found = 1;
+        try {
+            found = runChecker(programPath);
+        } catch (const std::bad_alloc&) {
+            reportOutOfMemory();
+        }
+        platform::stopGraphics();
+        return found;
+    }
 
     const std::string base = "Для запуска ТИВАР-программ неободимо указать исполняемый файл!";
     if (programPath.empty()) {

@@ -7,7 +7,8 @@
 namespace tivar {
 
 // Runs the interpreter with its command line (CP1251, without the program
-// name); returns the process exit code.
+// name): runs the program, or with "-t" translates it and saves its image, or
+// with "-c" checks it (core/checker.h); returns the process exit code.
 int runInterpreter(const std::string& commandLine);
 
 // Splits the command line into the program path and the start option.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/checker.h"
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/limits.h"
@@ -499,6 +500,7 @@ int translateSentence(std::string_view sentence, int owner) {
         }
         return 1;
     }
+    if (checking) checkSentenceWords(s.words, translator.translationScope);
     if (s.words.back() != ".") {
         reportText(cp("Не найдена точка в конце предложения!"));  // and go on
     }

@@ -2,6 +2,7 @@
 // installer (see controls.h).
 #include "modules/controls.h"
 
+#include "core/checker.h"
 #include "core/errors.h"
 #include "core/member_arguments.h"
 #include "core/member_call.h"
@@ -154,6 +155,7 @@ const Member<LabelRecord> kLabelMembers[] = {
     {606, nullptr, [](LabelRecord& r) { return locationMember(r, true); }},
     {616, nullptr, [](LabelRecord&) { return mousePointerMember(); }},
 };
+const bool kLabelMembersListed = addFixedMemberWords(kLabelMembers);  // for the checker
 
 // --- button --------------------------------------------------------------
 
@@ -219,6 +221,7 @@ const Member<ButtonRecord> kButtonMembers[] = {
          return resultNumber(previous);
      }},
 };
+const bool kButtonMembersListed = addFixedMemberWords(kButtonMembers);  // for the checker
 
 // --- text box ------------------------------------------------------------
 
@@ -354,6 +357,7 @@ const Member<TextBoxRecord> kTextBoxMembers[] = {
     {673, nullptr, [](TextBoxRecord& r) { return sendForOne(r, kUndo); }},
     {0, "МАСКА", [](TextBoxRecord& r) { return creationSetting(r.mask); }},
 };
+const bool kTextBoxMembersListed = addFixedMemberWords(kTextBoxMembers);  // for the checker
 
 // --- picture ---------------------------------------------------------------
 
@@ -383,6 +387,7 @@ const Member<PictureRecord> kPictureMembers[] = {
     {613, nullptr, [](PictureRecord& r) { return visibilityMember(r, r.visible, false); }},
     {616, nullptr, [](PictureRecord&) { return mousePointerMember(); }},
 };
+const bool kPictureMembersListed = addFixedMemberWords(kPictureMembers);  // for the checker
 
 // --- list box and combo box ------------------------------------------------
 
@@ -478,6 +483,7 @@ const Member<ListRecord> kListMembers[] = {
     {606, nullptr, [](ListRecord& r) { return locationMember(r, false); }},
     {615, nullptr, [](ListRecord& r) { return focusMember(r); }},
 };
+const bool kListMembersListed = addFixedMemberWords(kListMembers);  // for the checker
 
 const Member<ComboRecord> kComboMembers[] = {
     {600, nullptr, [](ComboRecord& r) {
@@ -518,6 +524,7 @@ const Member<ComboRecord> kComboMembers[] = {
     {606, nullptr, [](ComboRecord& r) { return locationMember(r, false); }},
     {615, nullptr, [](ComboRecord& r) { return focusMember(r); }},
 };
+const bool kComboMembersListed = addFixedMemberWords(kComboMembers);  // for the checker
 
 // --- check box and option button -------------------------------------------
 

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/checker.h"
 #include "codepage/cp1251.h"
 #include "core/vocabulary.h"
 
@@ -29,7 +30,9 @@ public:
         const char* fixed = nullptr;  // the fixed word (UTF-8), the same in both languages
     };
 
-    MemberWords(std::initializer_list<Row> rows, Member none) : rows_(rows), none_(none) {}
+    MemberWords(std::initializer_list<Row> rows, Member none) : rows_(rows), none_(none) {
+        addFixedMemberWords(rows_);  // the checker knows them as members
+    }
 
     // The member named `name` (any case) in the program's language; `none`
     // when no row has that name. The first row wins when two share a name.

@@ -2,6 +2,7 @@
 // installer (see menus.h).
 #include "modules/menus.h"
 
+#include "core/checker.h"
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/member_arguments.h"
@@ -108,6 +109,7 @@ const Member<MainMenuRecord> kMainMenuMembers[] = {
          return kDone;
      }},
 };
+const bool kMainMenuMembersListed = addFixedMemberWords(kMainMenuMembers);  // for the checker
 
 // --- pop-up menu -----------------------------------------------------------
 
@@ -161,6 +163,7 @@ const Member<PopupMenuRecord> kPopupMembers[] = {
          return kDone;
      }},
 };
+const bool kPopupMembersListed = addFixedMemberWords(kPopupMembers);  // for the checker
 
 // Neither menu has a window of its own to destroy when its window closes.
 void keepRecord(int) {}

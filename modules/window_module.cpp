@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/checker.h"
 #include "core/events.h"
 #include "core/member_arguments.h"
 #include "core/member_call.h"
@@ -272,6 +273,7 @@ const Member kMembers[] = {
          return kDone;
      }},
 };
+const bool kMembersListed = addFixedMemberWords(kMembers);  // for the checker
 
 }  // namespace
 

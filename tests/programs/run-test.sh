@@ -2,6 +2,8 @@
 # Runs one end-to-end program test in a fresh working folder and compares its
 # results: out.txt (CP1251, compared as UTF-8) with NAME.out and the log of
 # its message boxes with NAME.boxes; a missing expected file means "none".
+# With NAME.check the checker's list is compared too, with NAME.lines the
+# native runner's «FILE:LINE: message» lines.
 #   run-test.sh win32|native INTERPRETER RUNBOX-OR-EMPTY DIR/NAME.v
 # Directives, in the comment lines that open the program:
 #   // test: window        opens windows: tivar.exe under Wine only
@@ -83,6 +85,34 @@ fi
 compare "$dir/$name.out" out.utf8.txt out.txt
 [[ -s boxes.txt ]] || rm -f boxes.txt   # an empty log: no boxes
 compare "$dir/$name.boxes" boxes.txt "message boxes"
+
+# The checker: with NAME.check, the list of what it finds (the native runner's
+# --check prints it; tivar.exe -c shows it in one box, a correct program's
+# list is not compared there) and its exit code, 1 when it found anything.
+if [[ -f $dir/$name.check ]]; then
+    check_rc=0
+    case $mode in
+    win32)
+        TIVAR_TEST_TIMEOUT=90 "$TIVAR_ROOT/scripts/wine-exec.sh" "$runbox" --answer yes --log check.txt --timeout 60 \
+            -- "Z:${tivar//\//\\}" "$name.v" -c </dev/null >>run.log 2>&1 || check_rc=$?
+        if [[ -s $dir/$name.check ]]; then
+            { echo "== ТИВАР-5"; cat "$dir/$name.check"; } >expected.check
+            compare expected.check check.txt "checker's list"
+        fi
+        ;;
+    native)
+        timeout -k 10 60 "$interpreter" --check "$name.v" </dev/null >check.txt 2>>run.log || check_rc=$?
+        compare "$dir/$name.check" check.txt "checker's list"
+        ;;
+    esac
+    expected_check_rc=$([[ -s $dir/$name.check ]] && echo 1 || echo 0)
+    [[ $check_rc == "$expected_check_rc" ]] || fail "the checker's exit code $check_rc, expected $expected_check_rc"
+fi
+# With NAME.lines, the native runner's «FILE:LINE: message» lines of the run.
+if [[ $mode == native && -f $dir/$name.lines ]]; then
+    grep -E '^[^ =]+:[0-9]+: ' run.log >lines.txt || true
+    compare "$dir/$name.lines" lines.txt "FILE:LINE lines"
+fi
 
 if ((failed)); then
     if [[ -s run.log ]]; then

@@ -20,8 +20,15 @@ TEST(AutomationNative, MembersReportThatObjectsAreNotAvailable) {
         "  Д:ВЫПОЛНИТЬ(). дальше = 1.\n"
         "КонецДействия.\n");
     ASSERT_EQ(boxes().size(), 4u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes()[i].text, "Объекты автоматизации в этой версии недоступны\nПродолжить выполнение программы?") << i;
-    EXPECT_EQ(boxes()[3].text, "Не указано имя действия!\nПродолжить выполнение программы?");
+    const char* places[] = {"Начало, test.v, строка 2: Д:ОБЪЕКТ(класс)",
+                            "Начало, test.v, строка 3: р = Д:ВЫПОЛНИТЬ(\"Exists\"; к)",
+                            "Начало, test.v, строка 3: Д:ПРИНЯТЬ(Д)"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(boxes()[i].text, std::string("Объекты автоматизации в этой версии недоступны\n") + places[i] +
+                                       "\nПродолжить выполнение программы?")
+            << i;
+    EXPECT_EQ(boxes()[3].text,
+              "Не указано имя действия!\nНачало, test.v, строка 4: Д:ВЫПОЛНИТЬ()\nПродолжить выполнение программы?");
     EXPECT_EQ(variableNumber("дальше"), 1);
 }
 
@@ -33,9 +40,11 @@ TEST(AutomationNative, ArgumentsAreVariablesOrLiteralsNeverExpressions) {
         "КонецДействия.\n");
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].text,
-              "В качестве параметра действия объекта можно передать только переменную!\nПродолжить выполнение программы?");
+              "В качестве параметра действия объекта можно передать только переменную!\n"
+              "Начало, test.v, строка 3: Д:ВЫПОЛНИТЬ(\"Exists\"; к & \"x\")\nПродолжить выполнение программы?");
     // The literal reaches the member (which has no object to call here).
-    EXPECT_EQ(boxes()[1].text, "Объекты автоматизации в этой версии недоступны\nПродолжить выполнение программы?");
+    EXPECT_EQ(boxes()[1].text, "Объекты автоматизации в этой версии недоступны\n"
+                               "Начало, test.v, строка 3: Д:ВЫПОЛНИТЬ(\"Exists\"; 5)\nПродолжить выполнение программы?");
 }
 
 TEST(AutomationNative, EnglishProgramsGetTheEnglishReport) {
@@ -44,7 +53,8 @@ TEST(AutomationNative, EnglishProgramsGetTheEnglishReport) {
         "  D Is Module(\"ОБЪЕКТ\"). cls = \"Scripting.Dictionary\". D:ОБЪЕКТ(cls).\n"
         "EndAction.\n");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "Automation objects are not available in this build\nContinue program?");
+    EXPECT_EQ(boxes()[0].text,
+              "Automation objects are not available in this build\nBegin, test.v, line 2: D:ОБЪЕКТ(cls)\nContinue program?");
 }
 
 }  // namespace

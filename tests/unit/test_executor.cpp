@@ -147,7 +147,7 @@ TEST(Executor, DivisionByZeroIsReportedAndAnsweringNoEndsTheProgram) {
     run("a = 1 / 0. b = 2. c = Ф().", "Действие Ф(). d = 1 / 0. КонецДействия.", false);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, "ТИВАР-5");
-    EXPECT_EQ(boxes()[0].text, "Деление на ноль!\nПродолжить выполнение программы?");
+    EXPECT_EQ(boxes()[0].text, "Деление на ноль!\nНачало, test.v, строка 2: a = 1 / 0\nПродолжить выполнение программы?");
     // The program ends after the operation that reported: nothing after it runs.
     EXPECT_TRUE(platform::quitPosted());
     EXPECT_EQ(variableNumber("b"), 0);

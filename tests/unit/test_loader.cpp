@@ -75,14 +75,16 @@ TEST(Loader, ActionRegistrationQuirks) {
     EXPECT_EQ(symbolTable[201].formalCount, 2);
     EXPECT_EQ(symbolTable[202].name[0], 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "Отсутствуют входные параметры в действии Действие Третье\nПродолжить выполнение программы?");
+    EXPECT_EQ(boxes()[0].text, "Отсутствуют входные параметры в действии Действие Третье\n"
+                               "test.v, строка 3: Действие Третье\nПродолжить выполнение программы?");
     EXPECT_EQ(variableNumber("x"), 1);
 }
 
 TEST(Loader, MissingEndOfActionIsReported) {
     runProgramText("Действие Начало(). x = 1.");
     ASSERT_GE(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "Отсутствует завершение подпрограммы.\nПродолжить выполнение программы?");
+    EXPECT_EQ(boxes()[0].text,
+              "Отсутствует завершение подпрограммы.\ntest.v, строка 1: Действие Начало()\nПродолжить выполнение программы?");
 }
 
 TEST(Loader, LanguageIsEnglishWhenActionBeginStandsOutsideQuotes) {

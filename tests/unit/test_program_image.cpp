@@ -15,6 +15,7 @@
 #include "core/arena.h"
 #include "core/executor.h"
 #include "core/loader.h"
+#include "core/locations.h"
 #include "core/module_table.h"
 #include "core/program_image.h"
 #include "core/startup.h"
@@ -93,8 +94,8 @@ void setDouble(std::string& b, std::size_t at, double v) {
 }
 
 struct Layout {
-    std::uint32_t L, S, V, P, E, A;
-    std::size_t values, flags, symbols, variables, poolData, poolEntries, parameters, end;
+    std::uint32_t L, S, V, P, E, A, T;
+    std::size_t values, flags, symbols, variables, poolData, poolEntries, parameters, lines, end;
     std::size_t cell(std::uint32_t p) const { return values + 4 * p; }
     std::size_t action(std::uint32_t i) const { return symbols + 284 * (i - 200); }
     std::size_t variable(std::uint32_t v) const { return variables + 64 * (v - 1); }
@@ -110,6 +111,7 @@ Layout layoutOf(const std::string& decoded) {
     l.P = get32(decoded, 32);
     l.E = get32(decoded, 36);
     l.A = get32(decoded, 40);
+    l.T = get32(decoded, 44);
     l.values = 128;
     l.flags = l.values + 4 * (std::size_t(l.L) + 1);
     l.symbols = l.flags + l.L + 1;
@@ -117,7 +119,8 @@ Layout layoutOf(const std::string& decoded) {
     l.poolData = l.variables + 64 * (std::size_t(l.V) + 1);
     l.poolEntries = l.poolData + l.P;
     l.parameters = l.poolEntries + 12 * (std::size_t(l.E) + 1);
-    l.end = l.parameters + 4 * (std::size_t(l.A) + 1);
+    l.lines = l.parameters + 4 * (std::size_t(l.A) + 1);
+    l.end = l.lines + l.T;
     return l;
 }
 
@@ -233,7 +236,7 @@ TEST_F(ImageFiles, TheFileHoldsTheTablesInTheirOrder) {
     std::uint32_t L = codeCount(), S = symbolTable.count, V = variableTable.count, E = stringPool.count();
     std::uint32_t A = static_cast<std::uint32_t>(parameterList.size() - 1);
     std::string raw = readBytes("p.+");
-    EXPECT_EQ(raw.substr(0, 20), std::string("!TIVAR5binaryfile47") + '\0');
+    EXPECT_EQ(raw.substr(0, 20), std::string("!TIVAR5binaryfile48") + '\0');
     std::string image = flip(raw);
     Layout l = layoutOf(image);
     EXPECT_EQ(l.L, L);
@@ -242,7 +245,8 @@ TEST_F(ImageFiles, TheFileHoldsTheTablesInTheirOrder) {
     EXPECT_EQ(l.E, E);
     EXPECT_EQ(l.A, A);
     EXPECT_EQ(l.end, image.size());
-    EXPECT_EQ(std::string(image, 44, 84), std::string(84, '\0'));
+    EXPECT_GT(l.T, 0u);
+    EXPECT_EQ(std::string(image, 48, 80), std::string(80, '\0'));
     // Spot checks of the sections against the tables they came from.
     EXPECT_EQ(get32(image, l.cell(1)), 6u);  // the mark of a translated program
     EXPECT_EQ(image[l.flags + 1], 1);
@@ -256,6 +260,96 @@ TEST_F(ImageFiles, TheFileHoldsTheTablesInTheirOrder) {
     EXPECT_EQ(get32(image, l.parameter(A)), static_cast<std::uint32_t>(parameterList[A]));
     // Bytes 20 on are negated: the header's counts are not stored as they are.
     EXPECT_NE(get32(raw, 20), L);
+}
+
+// The places of an image's Sentences, as words for comparing.
+std::vector<std::string> places() {
+    std::vector<std::string> out;
+    for (const SentencePlace& p : lineTable.places)
+        out.push_back(std::to_string(p.firstCell) + "|" + lineTable.files[p.file] + "|" + std::to_string(p.line) +
+                      "|" + std::to_string(p.action) + "|" + p.words);
+    return out;
+}
+
+TEST_F(ImageFiles, TheLineTableComesBackWithTheImage) {
+    writeProgram("main.v",
+                 "Действие Начало().\n"
+                 "  М Это Модуль(\"mod.v\").\n"
+                 "  а = 1 / 0.\n"
+                 "  М:Поделить(2).\n"
+                 "КонецДействия.\n");
+    writeProgram("mod.v", "// a module file\n\nДействие Поделить(x).\n  Поделить = x / 0.\nКонецДействия.\n");
+    runFile("main.v");
+    const std::vector<std::string> fromText = places();
+    ASSERT_EQ(boxes().size(), 2u);
+    const std::string first = "Деление на ноль!\nНачало, main.v, строка 3: а = 1 / 0\nПродолжить выполнение программы?";
+    const std::string second = "Деление на ноль!\nПоделить, mod.v, строка 4: Поделить = x / 0\nПродолжить выполнение программы?";
+    EXPECT_EQ(boxes()[0].text, first);
+    EXPECT_EQ(boxes()[1].text, second);
+
+    ASSERT_EQ(translate("main.v"), 1);
+    std::filesystem::remove(native("mod.v"));
+    runFile("main.+");
+    ASSERT_TRUE(programIsPretranslated);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, first);
+    EXPECT_EQ(boxes()[1].text, second);
+    EXPECT_EQ(places(), fromText);
+}
+
+TEST_F(ImageFiles, AnImageWithoutALineTableStillRunsAndReportsWithoutLines) {
+    writeProgram("p.v", "Действие Начало().\n  а = 1 / 0. б = 2.\nКонецДействия.\n");
+    ASSERT_EQ(translate("p.v"), 1);
+    // The image as it was written before the line table: "47", T = 0, no table.
+    std::string image = flip(readBytes("p.+"));
+    Layout l = layoutOf(image);
+    image.resize(l.lines);
+    image.replace(17, 2, "47");
+    set32(image, 44, 0);
+    writeBytes("old.+", flip(image));
+    runFile("old.+");
+    EXPECT_TRUE(programIsPretranslated);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, "Деление на ноль!\nПродолжить выполнение программы?");
+    EXPECT_EQ(variableNumber("б"), 2);
+}
+
+TEST_F(ImageFiles, ADamagedLineTableIsRefused) {
+    writeProgram("p.v", "Действие Начало().\n  а = 1.\n  б = а + 1.\nКонецДействия.\n");
+    ASSERT_EQ(translate("p.v"), 1);
+    const std::string image = flip(readBytes("p.+"));
+    const Layout l = layoutOf(image);
+    // The table: F, one file, N, then the places (16 bytes and the words each).
+    const std::size_t file = l.lines + 4;
+    const std::size_t count = file + 2 + (static_cast<unsigned char>(image[file]) | image[file + 1] << 8);
+    const std::size_t place = count + 4;
+    ASSERT_GE(get32(image, count), 2u);
+    using Edit = std::function<void(std::string&)>;
+    const struct {
+        const char* what;
+        Edit edit;
+    } cases[] = {
+        {"files beyond the table", [&](std::string& b) { set32(b, l.lines, 1000); }},
+        {"place count beyond the cells", [&](std::string& b) { set32(b, count, l.L + 2); }},
+        {"a first cell beyond the code", [&](std::string& b) { set32(b, place, l.L + 2); }},
+        {"first cells out of order", [&](std::string& b) { set32(b, place + 16 + static_cast<unsigned char>(b[place + 15]), 0); }},
+        {"file 2 of 1", [&](std::string& b) { b[place + 8] = 2; }},
+        {"action S + 1", [&](std::string& b) { set32(b, place + 10, l.S + 1); }},
+        {"action 5", [&](std::string& b) { set32(b, place + 10, 5); }},
+        {"flags 2", [&](std::string& b) { b[place + 14] = 2; }},
+        {"words past the table", [&](std::string& b) { b[place + 15] = static_cast<char>(255); }},
+    };
+    for (const auto& c : cases) {
+        std::string bad = image;
+        c.edit(bad);
+        ImageCounts counts;
+        EXPECT_EQ(checkImage(bad, counts), ImageFault::LineTable) << c.what;
+        EXPECT_EQ(runImageBytes(flip(bad)), -1) << c.what;
+        ASSERT_EQ(boxes().size(), 1u) << c.what;
+        EXPECT_EQ(boxes()[0].text, damagedReport()) << c.what;
+    }
+    ImageCounts counts;
+    EXPECT_EQ(checkImage(image, counts), ImageFault::None);
 }
 
 TEST_F(ImageFiles, AProgramWithoutActionsHasAnEmptyActionSection) {
@@ -334,7 +428,8 @@ TEST_F(ImageFiles, ModuleFilesAreTranslatedIntoTheImage) {
     runFile("main.v");
     ASSERT_GE(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text,
-              "Невозможно открыть файл модуля: " + path("mod.v") + "\nПродолжить выполнение программы?");
+              "Невозможно открыть файл модуля: " + path("mod.v") +
+                  "\nНачало, main.v, строка 1: М Это Модуль(\"mod.v\")\nПродолжить выполнение программы?");
 }
 
 TEST_F(ImageFiles, EveryTruncationIsRefused) {

@@ -47,8 +47,9 @@ TEST(SystemModule, MembersGivenTooFewArgumentsReportAndDoNothing) {
 }
 
 TEST(SystemModule, AHiveThatIsNoneIsReportedBeforeTheCallFails) {
+    // The failed call's own report follows from the first: it is not shown.
     EXPECT_EQ(runRussian("р = С:СоздатьРаздел(9; \"Software\\A\")."),
-              (std::vector<std::string>{"Не задан раздел реестра!", "Не удалось создать раздел реестра!"}));
+              (std::vector<std::string>{"Не задан раздел реестра!"}));
     EXPECT_EQ(variableNumber("р"), 0);
 }
 

@@ -152,7 +152,8 @@ TEST(TableEditing, RowsAndColumns) {
 
 TEST(TableEditing, RowsOfATableWithoutColumnsAreRefused) {
     runBody("Т Это Модуль(\"Таблица\"). Т:КоличествоСтрок(3). с = Т:КоличествоСтрок().");
-    ASSERT_EQ(boxes().size(), 3u);
+    // Each of the three rows is refused; the Sentence shows the first report only.
+    ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text.rfind("В таблице нет колонок!", 0), 0u);
     EXPECT_EQ(variableNumber("с"), 0);
 }

@@ -102,7 +102,8 @@ TEST(ErrorBox, YesContinuesTheProgram) {
     BoxAnswerer answer(IDYES);
     runProgram();
     ASSERT_TRUE(answer.answered);
-    EXPECT_EQ(answer.seen.text, w("Деление на ноль!\nПродолжить выполнение программы?"));
+    // The real box shows where the report was made, on a line of its own.
+    EXPECT_EQ(answer.seen.text, w("Деление на ноль!\nНачало, test.v, строка 1: а = 1 / 0\nПродолжить выполнение программы?"));
     EXPECT_FALSE(platform::quitPosted());
 }
 

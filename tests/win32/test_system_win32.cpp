@@ -322,6 +322,7 @@ TEST_F(SystemModule, RegistryRoundTripInRussianCheckedWithRegQuery) {
 
 // Each failure reports (the program goes on after Yes) and gives 0, or the
 // empty text; the test's key «к» exists with one subkey «Под» and no values.
+// A call that fails because of a first report shows that one only.
 TEST_F(SystemModule, RegistryFailuresReportAndGiveZero) {
     struct Case {
         const char* statement;
@@ -330,7 +331,7 @@ TEST_F(SystemModule, RegistryFailuresReportAndGiveZero) {
     };
     std::string missing = "Не удалось открыть раздел реестра " + base + "\\Нет";
     const Case cases[] = {
-        {"р = С:СоздатьРаздел(9; \"Software\\A\").", "0", {"Не задан раздел реестра!", "Не удалось создать раздел реестра!"}},
+        {"р = С:СоздатьРаздел(9; \"Software\\A\").", "0", {"Не задан раздел реестра!"}},
         {"р = С:ПолучитьЗначение(2; к; \"Нет\").", "", {"Не удалось получить значение реестра!"}},
         {"р = С:ПолучитьЗначение(2; к & \"\\Нет\"; \"Имя\").", "", {missing}},
         {"а = С:УстановитьЗначение(2; к; \"Было\"; \"1\"). р = С:УстановитьЗначение(2; к & \"\\Нет\"; \"Имя\"; \"x\").",
@@ -339,7 +340,7 @@ TEST_F(SystemModule, RegistryFailuresReportAndGiveZero) {
         {"р = С:УдалитьЗначение(2; к & \"\\Нет\"; \"Имя\").", "0", {missing}},
         {"р = С:УдалитьРаздел(2; к).", "0", {"Не удалось удалить раздел реестра"}},
         {"р = С:КоличествоРазделов(2; к & \"\\Нет\").", "0", {missing}},
-        {"р = С:КоличествоЗначений(0; к).", "0", {"Не задан раздел реестра!", "Не удалось открыть раздел реестра " + base}},
+        {"р = С:КоличествоЗначений(0; к).", "0", {"Не задан раздел реестра!"}},
         {"р = С:УдалитьРаздел(к).", "0", {"Неправильное количество параметров!"}},
     };
     for (const Case& c : cases) {
