@@ -189,13 +189,6 @@ void releaseAllRecords() {
 
 // --- dispatch --------------------------------------------------------------
 
-bool memberIs(int n) {
-    const std::string& w = word(n);
-    return !w.empty() && equalsNoCase(currentMember, w);
-}
-
-bool memberIsFixed(const std::string& cp1251) { return equalsNoCase(currentMember, cp1251); }
-
 std::string instanceVariableName(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return {};
     int v = moduleTable[static_cast<std::uint32_t>(instance)].variable;

@@ -70,11 +70,6 @@ void releaseAllRecords();
 
 // --- dispatch --------------------------------------------------------------
 
-// Whether the member name of the call in progress is VocabularyString n
-// (without regard to case; never when the word does not exist in this
-// language), or the fixed word `cp1251`.
-bool memberIs(int n);
-bool memberIsFixed(const std::string& cp1251);
 // The record of the member call's instance; when it has none, reports
 // "Переменная не определена как модуль: " with the variable's name and
 // returns nullptr.

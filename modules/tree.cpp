@@ -8,17 +8,13 @@
 #include "core/module_table.h"
 #include "core/values.h"
 #include "modules/framework.h"
+#include "modules/window_members.h"
 #include "modules/window_system.h"
 
 namespace tivar {
 
 namespace {
 
-
-struct Member {
-    int word;
-    int (*run)(TreeRecord& r);
-};
 
 void defaultPlace(TreeRecord& r) {
     r.left = 10;
@@ -90,62 +86,68 @@ int icon(TreeRecord& r, bool selectedOnly) {
     return kDone;
 }
 
-const Member kMembers[] = {
-    {600, [](TreeRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (!parent) return kDone;
-         if (tr::create(r, *parent)) r.visible = 1;
-         return kDone;
-     }},
-    {603, [](TreeRecord& r) { return positionMember(r, Side::Top); }},
-    {602, [](TreeRecord& r) { return positionMember(r, Side::Left); }},
-    {605, [](TreeRecord& r) { return positionMember(r, Side::Height); }},
-    {604, [](TreeRecord& r) { return positionMember(r, Side::Width); }},
-    {601, [](TreeRecord& r) { return parentMember(r); }},
-    {705, add},
-    {706, addBranch},
-    {639, [](TreeRecord& r) { return icon(r, false); }},
-    {707, [](TreeRecord& r) { return icon(r, true); }},
-    {708, [](TreeRecord& r) {
-         std::uintptr_t h = tr::selectedItem(r);
-         numericResult = 0;
-         if (h)
-             for (int n = 1; n <= r.itemCount; ++n)
-                 if (r.items[n] == h) {
-                     numericResult = n;
-                     break;
-                 }
-         return 1;
-     }},
-    {640, [](TreeRecord&) { return kDone; }},
-    {709, [](TreeRecord& r) {
-         if (argumentCount < 1) return kDone;
-         std::uintptr_t item = itemOf(r, integerFromLast(1));
-         if (!item) return -1;
-         tr::toggle(r, item);
-         return kDone;
-     }},
-    {613, [](TreeRecord& r) { return visibilityMember(r, r.visible, false); }},
-    {636, [](TreeRecord& r) {
-         tr::deleteAll(r);
-         r.itemCount = 0;
-         r.lastTopItem = 0;
-         return kDone;
-     }},
-    {606, [](TreeRecord& r) { return locationMember(r, true); }},
-    {615, [](TreeRecord& r) { return focusMember(r); }},
-};
+const MemberWords<Wm> kTreeWords({
+    {Wm::Create, wd::kCreate}, {Wm::Top, wd::kTop}, {Wm::Left, wd::kLeft},
+    {Wm::Height, wd::kHeight}, {Wm::Width, wd::kWidth}, {Wm::Parent, wd::kParent},
+    {Wm::Add, wd::kAdd}, {Wm::AddBranch, wd::kAddBranch}, {Wm::Icon, wd::kIcon},
+    {Wm::IconSelected, wd::kIconSelected}, {Wm::CurrentElement, wd::kCurrentElement},
+    {Wm::Text, wd::kText}, {Wm::ShowBranches, wd::kShowBranches}, {Wm::Visible, wd::kVisible},
+    {Wm::Clear, wd::kClear}, {Wm::Location, wd::kLocation}, {Wm::Focus, wd::kFocus},
+}, Wm::None);
+
+int treeMember(TreeRecord& r) {
+    switch (kTreeWords.find(currentMember)) {
+    case Wm::Create: {
+        if (r.window) return kDone;
+        WindowRecord* parent = parentForCreate(r);
+        if (!parent) return kDone;
+        if (tr::create(r, *parent)) r.visible = 1;
+        return kDone;
+    }
+    case Wm::Top: return positionMember(r, Side::Top);
+    case Wm::Left: return positionMember(r, Side::Left);
+    case Wm::Height: return positionMember(r, Side::Height);
+    case Wm::Width: return positionMember(r, Side::Width);
+    case Wm::Parent: return parentMember(r);
+    case Wm::Add: return add(r);
+    case Wm::AddBranch: return addBranch(r);
+    case Wm::Icon: return icon(r, false);
+    case Wm::IconSelected: return icon(r, true);
+    case Wm::CurrentElement: {
+        std::uintptr_t h = tr::selectedItem(r);
+        numericResult = 0;
+        if (h)
+            for (int n = 1; n <= r.itemCount; ++n)
+                if (r.items[n] == h) {
+                    numericResult = n;
+                    break;
+                }
+        return 1;
+    }
+    case Wm::Text: return kDone;
+    case Wm::ShowBranches: {
+        if (argumentCount < 1) return kDone;
+        std::uintptr_t item = itemOf(r, integerFromLast(1));
+        if (!item) return -1;
+        tr::toggle(r, item);
+        return kDone;
+    }
+    case Wm::Visible: return visibilityMember(r, r.visible, false);
+    case Wm::Clear: {
+        tr::deleteAll(r);
+        r.itemCount = 0;
+        r.lastTopItem = 0;
+        return kDone;
+    }
+    case Wm::Location: return locationMember(r, true);
+    case Wm::Focus: return focusMember(r);
+    default: return -1;
+    }
+}
 
 }  // namespace
 
-int treeDispatcher() {
-    TreeRecord* r = dynamic_cast<TreeRecord*>(checkedRecord());
-    if (!r) return -1;
-    for (const Member& m : kMembers)
-        if (memberIs(m.word)) return m.run(*r);
-    return -1;
-}
+int treeDispatcher() { return dispatchTo(treeMember); }
 
 void makeTreeRecord(int instance, int typeIndex) {
     TreeRecord* r = makeRecord<TreeRecord>(mt::kTree, instance, typeIndex, "Невозможно создать элемент Дерево!");

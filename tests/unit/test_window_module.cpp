@@ -8,7 +8,9 @@
 #include "core/module_table.h"
 #include "core/variables.h"
 #include "modules/framework.h"
+#include "modules/member_words.h"
 #include "platform/platform.h"
+#include "resources/word_ids.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -107,18 +109,22 @@ TEST(FontFamily, SizeInPointsIsStoredAsANegativeHeight) {
     EXPECT_EQ(mulDiv(1, 1, 0), -1);
 }
 
-// A control standing in for the modules of the other Parts: a record made at
+// A control standing in for the modules made elsewhere: a record made at
 // declaration and a dispatcher of the shared members.
+enum class TestMember { Create, Parent, Left, None };
+const MemberWords<TestMember> kTestWords({{TestMember::Create, wd::kCreate}, {TestMember::Parent, wd::kParent},
+                                          {TestMember::Left, wd::kLeft}}, TestMember::None);
 int testControl() {
     ControlRecord* r = checkedRecord();
     if (!r) return 1;
-    if (memberIs(600)) {
+    switch (kTestWords.find(currentMember)) {
+    case TestMember::Create:
         if (!r->window && parentForCreate(*r)) attachWindow(*r, 0x7000 + static_cast<std::uintptr_t>(r->instance));
         return kDone;
+    case TestMember::Parent: return parentMember(*r);
+    case TestMember::Left: return positionMember(*r, Side::Left);
+    default: return 1;
     }
-    if (memberIs(601)) return parentMember(*r);
-    if (memberIs(602)) return positionMember(*r, Side::Left);
-    return 1;
 }
 void installTestControl(OperationHandler*, ModuleDispatcher* d) {
     d[mt::kLabel] = testControl;
@@ -153,7 +159,7 @@ TEST_F(Controls, AnInstanceWithoutRecordIsReported) {
     storeRecord(mt::kLabel, moduleTable[static_cast<std::uint32_t>(n)].typeIndex, nullptr);
     clearBoxes();
     currentInstance = n;
-    currentMember = word(602);
+    currentMember = word(wd::kLeft);
     argumentCount = 0;
     testControl();
     ASSERT_EQ(boxes().size(), 1u);
@@ -179,7 +185,7 @@ TEST_F(Controls, ClosingAWindowReleasesItsControlsAndTheLastOneEndsTheProgram) {
     // Closing the last shown window ends the program; the member gives 1.
     int w2 = static_cast<int>(variableNumber("Окно2"));
     currentInstance = w2;
-    currentMember = word(622);
+    currentMember = word(wd::kClose);
     argumentCount = 0;
     numericResult = 0;
     EXPECT_EQ(windowOfInstance(w2)->shown, 1);

@@ -34,6 +34,7 @@
 #include "modules/framework.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 void installLibrary();
@@ -184,7 +185,7 @@ TEST_F(Controls, PictureButtonsBeforeAndAfterCreation) {
     ASSERT_TRUE(b1 && b2);
     EXPECT_TRUE(styleOf(b1) & BS_BITMAP);
     EXPECT_TRUE(SendMessageW(b1, BM_GETIMAGE, IMAGE_BITMAP, 0));
-    member("К2", 638, {"knopka.bmp"});
+    member("К2", wd::kPicture, {"knopka.bmp"});
     HWND made = windowOf("К2");
     EXPECT_NE(made, b2);  // made again as a picture button
     EXPECT_FALSE(IsWindow(b2));
@@ -210,15 +211,15 @@ TEST_F(Controls, TextBoxStylesSelectionAndTyping) {
     EXPECT_EQ(text("а"), "");  // the previous text
     EXPECT_EQ(windowText(t3), w("слово"));
     SendMessageW(t3, EM_SETSEL, 2, 2);
-    EXPECT_EQ(member("Т3", 667), 2);
+    EXPECT_EQ(member("Т3", wd::kSelStart), 2);
     EXPECT_EQ(numericResult, 3);
-    member("Т3", 667, {"1"});
-    member("Т3", 668, {"5"});
-    EXPECT_EQ(member("Т3", 669), 3);
+    member("Т3", wd::kSelStart, {"1"});
+    member("Т3", wd::kSelLength, {"5"});
+    EXPECT_EQ(member("Т3", wd::kSelText), 3);
     EXPECT_EQ(cp1251ToUtf8(textResult), "слово");
-    member("Т3", 669, {cp("СЛОВА")});  // replaces the selection
+    member("Т3", wd::kSelText, {cp("СЛОВА")});  // replaces the selection
     EXPECT_EQ(windowText(t3), w("СЛОВА"));
-    member("Т3", 673);  // undone
+    member("Т3", wd::kUndo);  // undone
     EXPECT_EQ(windowText(t3), w("слово"));
 }
 
@@ -336,14 +337,14 @@ TEST_F(Controls, CheckBoxClicksAndOptionButtonsClearEachOther) {
     PostMessageW(check, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     pump(100);
     EXPECT_EQ(text("Р"), "щелк1 щелк0 ");
-    EXPECT_EQ(member("Ф", 682), 1);
+    EXPECT_EQ(member("Ф", wd::kValue), 1);
     EXPECT_EQ(numericResult, 0);
     EXPECT_EQ(SendMessageW(o1, BM_GETCHECK, 0, 0), BST_CHECKED);
     PostMessageW(o2, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PostMessageW(o2, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     pump(100);
     EXPECT_EQ(SendMessageW(o2, BM_GETCHECK, 0, 0), BST_CHECKED);
-    member("П1", 682);
+    member("П1", wd::kValue);
     EXPECT_EQ(numericResult, 0);  // cleared by the click on the other one
 }
 
@@ -414,7 +415,7 @@ TEST_F(Controls, APictureIsDrawnAtItsNaturalSizeAndAFailureReportedOnce) {
     EXPECT_EQ(pixel(p, 120, 50), RGB(0, 255, 0));  // outside the image: the window's own background
     EXPECT_EQ(pixel(p, 50, 150), RGB(0, 255, 0));
     // An unreadable file: one box, however often it repaints.
-    member("К", 674, {"none.jpg"});
+    member("К", wd::kPicture_674, {"none.jpg"});
     pump(400);
     InvalidateRect(p, nullptr, TRUE);
     pump(400);

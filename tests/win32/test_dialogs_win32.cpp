@@ -32,6 +32,7 @@
 #include "core/vocabulary.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 void installLibrary();
@@ -136,7 +137,7 @@ TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {
     std::string folder = currentFolder();
     {
         Answer a(IDOK, [](HWND d) { SetDlgItemTextW(d, kFileNameEdit, L"chosen.txt"); });
-        EXPECT_EQ(dialogMember(661), 2);
+        EXPECT_EQ(dialogMember(wd::kOpen), 2);
         EXPECT_EQ(numericResult, 1);
         EXPECT_TRUE(a.answered());
     }
@@ -145,7 +146,7 @@ TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {
     EXPECT_EQ(cp1251ToUtf8(r->defaultPath), folder);  // opened in the current directory, kept
     {
         Answer a(IDCANCEL);
-        dialogMember(661);
+        dialogMember(wd::kOpen);
         EXPECT_EQ(numericResult, 0);
     }
     EXPECT_EQ(r->fileName, "");
@@ -154,7 +155,7 @@ TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {
         // A new file: the save dialog does not ask for an existing one.
         DeleteFileW(L"new_one.txt");
         Answer a(IDOK, [](HWND d) { SetDlgItemTextW(d, kFileNameEdit, L"new_one.txt"); });
-        dialogMember(662);
+        dialogMember(wd::kSave);
         EXPECT_EQ(numericResult, 1);
     }
     EXPECT_EQ(cp1251ToUtf8(r->fileName), "new_one.txt");
@@ -172,7 +173,7 @@ TEST_F(Dialogs, OpenBeforeCreateHasNoOwner) {
     ASSERT_TRUE(f);
     std::fclose(f);
     Answer a(IDOK, [](HWND d) { SetDlgItemTextW(d, kFileNameEdit, L"chosen.txt"); });
-    dialogMember(661);
+    dialogMember(wd::kOpen);
     EXPECT_EQ(numericResult, 1);
     DeleteFileW(L"chosen.txt");
 }
@@ -186,16 +187,16 @@ TEST_F(Dialogs, FontAndColourKeepTheInitialValues) {
     r->font.weight = 400;
     {
         Answer a(IDOK);
-        dialogMember(690);
+        dialogMember(wd::kChooseFont);
         EXPECT_EQ(numericResult, 1);
     }
-    currentMember = word(608);
+    currentMember = word(wd::kFontSize);
     argumentCount = 0;
     dispatcherTable[mt::kDialog]();
     EXPECT_EQ(numericResult, 10);
     {
         Answer a(IDOK);
-        dialogMember(692);
+        dialogMember(wd::kChooseColor);
         EXPECT_EQ(numericResult, 1);
     }
     EXPECT_EQ(r->colour, 0u);  // starts from black
@@ -214,7 +215,7 @@ TEST_F(Dialogs, FolderBrowserGivesThePath) {
         SendMessageW(d, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path));
         Sleep(300);
     });
-    EXPECT_EQ(dialogMember(693), 3);
+    EXPECT_EQ(dialogMember(wd::kChooseFolder), 3);
     EXPECT_EQ(cp1251ToUtf8(textResult), folder);
     EXPECT_EQ(cp1251ToUtf8(record<DialogRecord>("Диалог1")->fullPath), folder);
 }

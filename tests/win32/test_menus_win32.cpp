@@ -36,6 +36,7 @@
 #include "modules/framework.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 void installLibrary();
@@ -182,20 +183,20 @@ TEST_F(Menus, APopUpMenuShownAnsweredAndCancelled) {
     pump(100);
     {
         PopupAnswerer answer(2);  // the separator is skipped: "Три"
-        member("П", 620);
+        member("П", wd::kShow);
         pump(200);
         EXPECT_EQ(answer.items.load(), 3);
     }
     EXPECT_EQ(text("Р"), "3 ");
     EXPECT_TRUE(boxes.seen().empty());
     // A second show needs "Очистить"; a cancelled menu calls nothing.
-    member("П", 620);
+    member("П", wd::kShow);
     pump(300);
-    member("П", 636);
-    member("П", 640, {"1", "Один"});
+    member("П", wd::kClear);
+    member("П", wd::kText, {"1", "Один"});
     {
         PopupAnswerer answer(0);
-        member("П", 620);
+        member("П", wd::kShow);
         pump(200);
         EXPECT_EQ(answer.items.load(), 1);
     }
@@ -299,11 +300,11 @@ TEST_F(Menus, TreeItemsByNumberTheCurrentItemAndBranches) {
         return (SendMessageW(h, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     };
     bool before = expanded();
-    member("Д", 709, {"1"});
+    member("Д", wd::kShowBranches, {"1"});
     EXPECT_NE(expanded(), before);
-    member("Д", 709, {"1"});
+    member("Д", wd::kShowBranches, {"1"});
     EXPECT_EQ(expanded(), before);
-    member("Д", 636);
+    member("Д", wd::kClear);
     EXPECT_EQ(SendMessageW(h, TVM_GETCOUNT, 0, 0), 0);
     EXPECT_TRUE(boxes.seen().empty());
 }
