@@ -59,20 +59,14 @@ int hiddenWhileWritten(LabelRecord& r, bool writing, F write) {
     return code;
 }
 
-int labelSide(LabelRecord& r, Side s) { return positionMember(r, s); }
-
-const MemberWords<Wm> kLabelWords({
+const MemberWords<Wm> kLabelWords(memberRows(kPlacement | kFont | kState, {
     {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::Parent, wd::kParent},
-    {Wm::Top, wd::kTop}, {Wm::Left, wd::kLeft}, {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight},
-    {Wm::FontName, wd::kFontName}, {Wm::FontSize, wd::kFontSize}, {Wm::FontBold, wd::kFontBold},
-    {Wm::FontUnderline, wd::kFontUnderline}, {Wm::FontStrikethru, wd::kFontStrikethru},
-    {Wm::FontItalic, wd::kFontItalic}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor}, {Wm::Location, wd::kLocation},
+    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor},
     {Wm::MousePointer, wd::kMousePointer},
-}, Wm::None);
+}), Wm::None);
 
 int labelMember(LabelRecord& r) {
-    switch (kLabelWords.find(currentMember)) {
+    switch (Wm m = kLabelWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r);
@@ -91,11 +85,6 @@ int labelMember(LabelRecord& r) {
         });
         return 3;
     }
-    case Wm::Parent: return parentMember(r);
-    case Wm::Top: return labelSide(r, Side::Top);
-    case Wm::Left: return labelSide(r, Side::Left);
-    case Wm::Width: return labelSide(r, Side::Width);
-    case Wm::Height: return labelSide(r, Side::Height);
     case Wm::FontName: {
         // Hidden, the face is only stored: the font is made at the next
         // font member or at "Создать".
@@ -116,8 +105,6 @@ int labelMember(LabelRecord& r) {
     case Wm::FontItalic: {
         return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Italic); });
     }
-    case Wm::Enable: return enableMember(r, false);
-    case Wm::Visible: return visibilityMember(r, r.visible, false);
     // The colours repaint a visible label by hiding and showing it; a label
     // the program has hidden stays hidden.
     case Wm::ForeColor: {
@@ -140,27 +127,19 @@ int labelMember(LabelRecord& r) {
         return resultNumber(previous);
     }
     case Wm::Location: return locationMember(r, true);
-    case Wm::MousePointer: return mousePointerMember();
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
 // --- button --------------------------------------------------------------
 
-int buttonSide(ButtonRecord& r, Side s) { return positionMember(r, s); }
-
-const MemberWords<Wm> kButtonWords({
+const MemberWords<Wm> kButtonWords(memberRows(kPlacement | kFont | kState, {
     {Wm::Create, wd::kCreate}, {Wm::Caption, wd::kCaption}, {Wm::Parent, wd::kParent},
-    {Wm::Top, wd::kTop}, {Wm::Left, wd::kLeft}, {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight},
-    {Wm::FontName, wd::kFontName}, {Wm::FontSize, wd::kFontSize}, {Wm::FontBold, wd::kFontBold},
-    {Wm::FontUnderline, wd::kFontUnderline}, {Wm::FontStrikethru, wd::kFontStrikethru},
-    {Wm::FontItalic, wd::kFontItalic}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::Location, wd::kLocation}, {Wm::Picture, wd::kPicture}, {Wm::Focus, wd::kFocus},
-    {Wm::Default, 0, "ПОУМОЛЧАНИЮ"},
-}, Wm::None);
+    {Wm::Picture, wd::kPicture}, {Wm::Focus, wd::kFocus}, {Wm::Default, 0, "ПОУМОЛЧАНИЮ"},
+}), Wm::None);
 
 int buttonMember(ButtonRecord& r) {
-    switch (kButtonWords.find(currentMember)) {
+    switch (Wm m = kButtonWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r);
@@ -181,11 +160,6 @@ int buttonMember(ButtonRecord& r) {
         ws::updateWindow(r.window);
         return 3;
     }
-    case Wm::Parent: return parentMember(r);
-    case Wm::Top: return buttonSide(r, Side::Top);
-    case Wm::Left: return buttonSide(r, Side::Left);
-    case Wm::Width: return buttonSide(r, Side::Width);
-    case Wm::Height: return buttonSide(r, Side::Height);
     case Wm::FontName: {
         int code = fontNameMember(r, false);
         if (argumentCount > 0) ws::updateWindow(r.window);
@@ -196,10 +170,6 @@ int buttonMember(ButtonRecord& r) {
         if (argumentCount > 0) ws::updateWindow(r.window);
         return code;
     }
-    case Wm::FontBold: return fontStyleMember(r, FontStyle::Bold);
-    case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline);
-    case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout);
-    case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic);
     case Wm::Enable: return enableMember(r, true);
     case Wm::Visible: return visibilityMember(r, r.visible, true);
     case Wm::Location: return locationMember(r, true);
@@ -212,20 +182,17 @@ int buttonMember(ButtonRecord& r) {
         textResult = textFromLast(1);
         return 3;
     }
-    case Wm::Focus: return focusMember(r);
     case Wm::Default: {
         if (argumentCount == 0) return resultNumber(r.isDefault);
         double previous = r.isDefault;
         r.isDefault = integerFromLast(1);
         return resultNumber(previous);
     }
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
 // --- text box ------------------------------------------------------------
-
-int boxSide(TextBoxRecord& r, Side s) { return positionMember(r, s); }
 
 // A setting used at "Создать": the previous value; without an argument it is read.
 int creationSetting(std::int32_t& setting) {
@@ -243,24 +210,19 @@ void applySelection(TextBoxRecord& r) {
     co::send(r.window, kSetSel, static_cast<std::uintptr_t>(r.selStart), r.selStart + r.selLength);
 }
 
-const MemberWords<Wm> kTextBoxWords({
-    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::Left, wd::kLeft}, {Wm::Top, wd::kTop},
-    {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight}, {Wm::FontName, wd::kFontName},
-    {Wm::FontSize, wd::kFontSize}, {Wm::FontBold, wd::kFontBold},
-    {Wm::FontUnderline, wd::kFontUnderline}, {Wm::FontStrikethru, wd::kFontStrikethru},
-    {Wm::FontItalic, wd::kFontItalic}, {Wm::ForeColor, wd::kForeColor},
-    {Wm::BackColor, wd::kBackColor}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::Locked, wd::kLocked}, {Wm::Open, wd::kOpen}, {Wm::Save, wd::kSave},
-    {Wm::Location, wd::kLocation}, {Wm::Focus, wd::kFocus}, {Wm::Password, wd::kPassword},
+const MemberWords<Wm> kTextBoxWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::ForeColor, wd::kForeColor},
+    {Wm::BackColor, wd::kBackColor}, {Wm::Locked, wd::kLocked}, {Wm::Open, wd::kOpen},
+    {Wm::Save, wd::kSave}, {Wm::Focus, wd::kFocus}, {Wm::Password, wd::kPassword},
     {Wm::Multiline, wd::kMultiline}, {Wm::Copy, wd::kCopyFile}, {Wm::Cut, wd::kCut},
     {Wm::Paste, wd::kPaste}, {Wm::SelStart, wd::kSelStart}, {Wm::SelLength, wd::kSelLength},
     {Wm::SelText, wd::kSelText}, {Wm::WantReturn, wd::kWantReturn},
     {Wm::CurrentLine, wd::kTekushchayaStroka}, {Wm::LineStart, wd::kNachaloStroki},
     {Wm::Undo, wd::kUndo}, {Wm::Mask, 0, "МАСКА"},
-}, Wm::None);
+}), Wm::None);
 
 int textBoxMember(TextBoxRecord& r) {
-    switch (kTextBoxWords.find(currentMember)) {
+    switch (Wm m = kTextBoxWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r);
@@ -273,14 +235,6 @@ int textBoxMember(TextBoxRecord& r) {
         if (argumentCount > 0) co::setText(r.window, textFromLast(1));
         return 3;
     }
-    case Wm::Left: return boxSide(r, Side::Left);
-    case Wm::Top: return boxSide(r, Side::Top);
-    case Wm::Width: return boxSide(r, Side::Width);
-    case Wm::Height: return boxSide(r, Side::Height);
-    case Wm::FontName: return fontNameMember(r, false);
-    case Wm::FontSize: return fontSizeMember(r, false);
-    case Wm::FontBold: return fontStyleMember(r, FontStyle::Bold);
-    case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline);
     case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
     case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
     case Wm::ForeColor: {
@@ -301,8 +255,6 @@ int textBoxMember(TextBoxRecord& r) {
         ws::showWindow(r.window, kShowNormal);
         return kUnchanged;
     }
-    case Wm::Enable: return enableMember(r, false);
-    case Wm::Visible: return visibilityMember(r, r.visible, false);
     case Wm::Locked: {
         co::send(r.window, kSetReadOnly, integerFromLast(1) != 0 ? 1 : 0, 0);
         return kDone;
@@ -317,8 +269,6 @@ int textBoxMember(TextBoxRecord& r) {
         if (!co::saveFile(textFromLast(1), text)) return reportError(3);
         return resultNumber(1);
     }
-    case Wm::Location: return locationMember(r, false);
-    case Wm::Focus: return focusMember(r);
     case Wm::Password: return creationSetting(r.password);
     case Wm::Multiline: return creationSetting(r.multiline);
     case Wm::Copy: return sendForOne(r, kCopy);
@@ -373,33 +323,25 @@ int textBoxMember(TextBoxRecord& r) {
     }
     case Wm::Undo: return sendForOne(r, kUndo);
     case Wm::Mask: return creationSetting(r.mask);
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
 // --- picture ---------------------------------------------------------------
 
-const MemberWords<Wm> kPictureWords({
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Left, wd::kLeft},
-    {Wm::Top, wd::kTop}, {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight},
-    {Wm::Location, wd::kLocation}, {Wm::Image, wd::kPicture_674}, {Wm::Visible, wd::kVisible},
-    {Wm::MousePointer, wd::kMousePointer},
-}, Wm::None);
+const MemberWords<Wm> kPictureWords(memberRows(kPlacement, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Image, wd::kPicture_674},
+    {Wm::Visible, wd::kVisible}, {Wm::MousePointer, wd::kMousePointer},
+}), Wm::None);
 
 int pictureMember(PictureRecord& r) {
-    switch (kPictureWords.find(currentMember)) {
+    switch (Wm m = kPictureWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r);
         if (parent) co::createPicture(r, *parent);
         return kDone;
     }
-    case Wm::Parent: return parentMember(r);
-    case Wm::Left: return positionMember(r, Side::Left);
-    case Wm::Top: return positionMember(r, Side::Top);
-    case Wm::Width: return positionMember(r, Side::Width);
-    case Wm::Height: return positionMember(r, Side::Height);
-    case Wm::Location: return locationMember(r, false);
     case Wm::Image: {
         ws::showWindow(r.window, kHide);
         r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
@@ -410,9 +352,7 @@ int pictureMember(PictureRecord& r) {
         ws::showWindow(r.window, kShowNormal);
         return kDone;
     }
-    case Wm::Visible: return visibilityMember(r, r.visible, false);
-    case Wm::MousePointer: return mousePointerMember();
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
@@ -457,32 +397,25 @@ int itemText(ControlRecord& r, const ItemMessages& m, int k) {
     return 3;
 }
 
-const MemberWords<Wm> kListWords({
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Left, wd::kLeft},
-    {Wm::Top, wd::kTop}, {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight},
-    {Wm::FontName, wd::kFontName}, {Wm::FontSize, wd::kFontSize}, {Wm::FontBold, wd::kFontBold},
-    {Wm::FontUnderline, wd::kFontUnderline}, {Wm::FontStrikethru, wd::kFontStrikethru},
-    {Wm::FontItalic, wd::kFontItalic}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::AddElement, wd::kAddElement}, {Wm::Clear, wd::kClear},
-    {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Value, wd::kValue}, {Wm::Element, wd::kElement},
-    {Wm::Text, wd::kText}, {Wm::CountElement, wd::kCountElement}, {Wm::ForeColor, wd::kForeColor},
-    {Wm::BackColor, wd::kBackColor}, {Wm::Location, wd::kLocation}, {Wm::Focus, wd::kFocus},
-}, Wm::None);
+const MemberWords<Wm> kListWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
+    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Value, wd::kValue},
+    {Wm::Element, wd::kElement}, {Wm::Text, wd::kText}, {Wm::CountElement, wd::kCountElement},
+    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
+}), Wm::None);
 
 int listMember(ListRecord& r) {
-    switch (kListWords.find(currentMember)) {
+    switch (Wm m = kListWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r);
         if (parent) co::createList(r, *parent);
         return kDone;
     }
-    case Wm::Parent: return parentMember(r);
     case Wm::Left: return sideOfItems(r, Side::Left);
     case Wm::Top: return sideOfItems(r, Side::Top);
     case Wm::Width: return sideOfItems(r, Side::Width);
     case Wm::Height: return sideOfItems(r, Side::Height);
-    case Wm::FontName: return fontNameMember(r, false);
     case Wm::FontSize: {
         fontSizeMember(r, false);
         return 1;
@@ -491,7 +424,6 @@ int listMember(ListRecord& r) {
     case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline, 1);
     case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
     case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
-    case Wm::Enable: return enableMember(r, false);
     case Wm::Visible: {
         if (argumentCount == 0) {
             numericResult = r.visible;
@@ -520,39 +452,30 @@ int listMember(ListRecord& r) {
     case Wm::CountElement: return countItems(r, kListMessages);
     case Wm::ForeColor: return kDone;
     case Wm::BackColor: return kDone;
-    case Wm::Location: return locationMember(r, false);
-    case Wm::Focus: return focusMember(r);
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
-const MemberWords<Wm> kComboWords({
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Top, wd::kTop},
-    {Wm::Left, wd::kLeft}, {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight},
-    {Wm::FontName, wd::kFontName}, {Wm::FontSize, wd::kFontSize}, {Wm::FontBold, wd::kFontBold},
-    {Wm::FontUnderline, wd::kFontUnderline}, {Wm::FontStrikethru, wd::kFontStrikethru},
-    {Wm::FontItalic, wd::kFontItalic}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::AddElement, wd::kAddElement}, {Wm::Clear, wd::kClear},
-    {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Element, wd::kElement},
+const MemberWords<Wm> kComboWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
+    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Element, wd::kElement},
     {Wm::IndexElement, wd::kIndexElement}, {Wm::CountElement, wd::kCountElement},
     {Wm::Value, wd::kValue}, {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor},
-    {Wm::Icon, wd::kIcon}, {Wm::Location, wd::kLocation}, {Wm::Focus, wd::kFocus},
-}, Wm::None);
+    {Wm::Icon, wd::kIcon}, {Wm::Focus, wd::kFocus},
+}), Wm::None);
 
 int comboMember(ComboRecord& r) {
-    switch (kComboWords.find(currentMember)) {
+    switch (Wm m = kComboWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r);
         if (parent) co::createCombo(r, *parent);
         return kDone;
     }
-    case Wm::Parent: return parentMember(r);
     case Wm::Top: return sideOfItems(r, Side::Top);
     case Wm::Left: return sideOfItems(r, Side::Left);
     case Wm::Width: return sideOfItems(r, Side::Width);
     case Wm::Height: return sideOfItems(r, Side::Height);
-    case Wm::FontName: return fontNameMember(r, false);
     case Wm::FontSize: {
         fontSizeMember(r, false);
         return 1;
@@ -561,8 +484,6 @@ int comboMember(ComboRecord& r) {
     case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline, 1);
     case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
     case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
-    case Wm::Enable: return enableMember(r, false);
-    case Wm::Visible: return visibilityMember(r, r.visible, false);
     case Wm::AddElement: return addItem(r, kComboMessages);
     case Wm::Clear: return clearItems(r, kComboMessages);
     case Wm::RemoveElement: return removeItem(r, kComboMessages);
@@ -576,9 +497,7 @@ int comboMember(ComboRecord& r) {
     case Wm::ForeColor: return kDone;
     case Wm::BackColor: return kDone;
     case Wm::Icon: return kDone;
-    case Wm::Location: return locationMember(r, false);
-    case Wm::Focus: return focusMember(r);
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
@@ -598,16 +517,11 @@ int choiceCaption(ChoiceRecord& r) {
     return 3;
 }
 
-const MemberWords<Wm> kChoiceWords({
+const MemberWords<Wm> kChoiceWords(memberRows(kPlacement | kFont | kState, {
     {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::Caption, wd::kCaption},
-    {Wm::Parent, wd::kParent}, {Wm::Left, wd::kLeft}, {Wm::Top, wd::kTop},
-    {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight}, {Wm::FontName, wd::kFontName},
-    {Wm::FontSize, wd::kFontSize}, {Wm::FontBold, wd::kFontBold},
-    {Wm::FontStrikethru, wd::kFontStrikethru}, {Wm::FontUnderline, wd::kFontUnderline},
-    {Wm::FontItalic, wd::kFontItalic}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::Value, wd::kValue}, {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor},
-    {Wm::Location, wd::kLocation}, {Wm::Focus, wd::kFocus},
-}, Wm::None);
+    {Wm::Parent, wd::kParent}, {Wm::Value, wd::kValue}, {Wm::ForeColor, wd::kForeColor},
+    {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
+}), Wm::None);
 
 // Both modules share the routines; the option button's font size is a
 // number of kind 1.
@@ -615,7 +529,7 @@ template <bool Option>
 struct Choice {
     static int side(ChoiceRecord& r, Side s) { return positionMember(r, s); }
     static int member(ChoiceRecord& r) {
-        switch (kChoiceWords.find(currentMember)) {
+        switch (Wm m = kChoiceWords.find(currentMember)) {
         case Wm::Create: {
             if (r.window) return kDone;
             WindowRecord* parent = parentForCreate(r);
@@ -624,12 +538,6 @@ struct Choice {
         }
         case Wm::Text: return choiceCaption(r);
         case Wm::Caption: return choiceCaption(r);
-        case Wm::Parent: return parentMember(r);
-        case Wm::Left: return side(r, Side::Left);
-        case Wm::Top: return side(r, Side::Top);
-        case Wm::Width: return side(r, Side::Width);
-        case Wm::Height: return side(r, Side::Height);
-        case Wm::FontName: return fontNameMember(r, false);
         case Wm::FontSize: {
             int code = fontSizeMember(r, false);
             return Option ? 1 : code;
@@ -638,8 +546,6 @@ struct Choice {
         case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
         case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline, 1);
         case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
-        case Wm::Enable: return enableMember(r, false);
-        case Wm::Visible: return visibilityMember(r, r.visible, false);
         case Wm::Value: {
             if (argumentCount > 0) co::send(r.window, kSetCheck, static_cast<std::uintptr_t>(integerFromLast(1)), 0);
             numericResult = static_cast<double>(co::send(r.window, kGetCheck, 0, 0));
@@ -663,9 +569,7 @@ struct Choice {
             ws::showWindow(r.window, kShowNormal);
             return resultNumber(previous);
         }
-        case Wm::Location: return locationMember(r, false);
-        case Wm::Focus: return focusMember(r);
-        default: return -1;
+        default: return sharedMember(r, m);
         }
     }
 };

@@ -81,19 +81,16 @@ int styleMember(DialogRecord& r, int which) {
     return resultNumber(old);
 }
 
-const MemberWords<Wm> kDialogWords({
+const MemberWords<Wm> kDialogWords(memberRows(kFont, {
     {Wm::Create, wd::kCreate}, {Wm::Save, wd::kSave}, {Wm::Open, wd::kOpen},
     {Wm::ChooseFont, wd::kChooseFont}, {Wm::ChoosePrinter, wd::kChoosePrinter},
     {Wm::ChooseColor, wd::kChooseColor}, {Wm::ChooseFolder, wd::kChooseFolder},
     {Wm::Caption, wd::kCaption}, {Wm::DefaultPath, wd::kDefaultPath}, {Wm::FullPath, wd::kFullPath},
     {Wm::FileName, wd::kFileName}, {Wm::Filter, wd::kFilter}, {Wm::Color, wd::kColor},
-    {Wm::FontName, wd::kFontName}, {Wm::FontSize, wd::kFontSize}, {Wm::FontBold, wd::kFontBold},
-    {Wm::FontUnderline, wd::kFontUnderline}, {Wm::FontStrikethru, wd::kFontStrikethru},
-    {Wm::FontItalic, wd::kFontItalic},
-}, Wm::None);
+}), Wm::None);
 
 int dialogMember(DialogRecord& r) {
-    switch (kDialogWords.find(currentMember)) {
+    switch (Wm m = kDialogWords.find(currentMember)) {
     case Wm::Create: {
         if (!parentForCreate(r, kDialogNoParent)) return kDone;
         r.defaultPath.clear();
@@ -155,7 +152,7 @@ int dialogMember(DialogRecord& r) {
     case Wm::FontUnderline: return styleMember(r, 0);
     case Wm::FontStrikethru: return styleMember(r, 1);
     case Wm::FontItalic: return styleMember(r, 2);
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
@@ -173,14 +170,14 @@ int calendarSide(CalendarRecord& r, bool top) {
     return resultNumber(side);
 }
 
-const MemberWords<Wm> kCalendarWords({
+const MemberWords<Wm> kCalendarWords(memberRows(kState, {
     {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Top, wd::kTop},
-    {Wm::Left, wd::kLeft}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::Show, wd::kShow}, {Wm::Hide, wd::kHide}, {Wm::Focus, wd::kFocus}, {Wm::Value, wd::kValue},
-}, Wm::None);
+    {Wm::Left, wd::kLeft}, {Wm::Show, wd::kShow}, {Wm::Hide, wd::kHide}, {Wm::Focus, wd::kFocus},
+    {Wm::Value, wd::kValue},
+}), Wm::None);
 
 int calendarMember(CalendarRecord& r) {
-    switch (kCalendarWords.find(currentMember)) {
+    switch (Wm m = kCalendarWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r, kCalendarNoParent);
@@ -188,7 +185,6 @@ int calendarMember(CalendarRecord& r) {
         if (!dlg::createCalendar(r)) return reportError(kCalendarNotCreated);
         return kDone;
     }
-    case Wm::Parent: return parentMember(r);
     case Wm::Top: return calendarSide(r, true);
     case Wm::Left: return calendarSide(r, false);
     case Wm::Enable: return kDone;
@@ -208,7 +204,7 @@ int calendarMember(CalendarRecord& r) {
         dlg::selectDate(r, calendarDateOf(text));
         return textOf(text);
     }
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 

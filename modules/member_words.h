@@ -9,10 +9,10 @@
 //   const MemberWords<M> kWords({{M::Create, 600}, {M::Lock, 0, "БЛОКИРОВАТЬ"}}, M::None);
 //   switch (kWords.find(currentMember)) { case M::Create: ... }
 #pragma once
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/cp1251.h"
@@ -29,7 +29,7 @@ public:
         const char* fixed = nullptr;  // the fixed word (UTF-8), the same in both languages
     };
 
-    MemberWords(std::initializer_list<Row> rows, Member none) : rows_(rows), none_(none) {}
+    MemberWords(std::vector<Row> rows, Member none) : rows_(std::move(rows)), none_(none) {}
 
     // The member named `name` (any case) in the program's language; `none`
     // when no row has that name. The first row wins when two share a name.

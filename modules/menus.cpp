@@ -71,13 +71,13 @@ int mainText(MainMenuRecord& r) {
     return resultNumber(done ? 1 : 0);
 }
 
-const MemberWords<Wm> kMainMenuWords({
+const MemberWords<Wm> kMainMenuWords(memberRows(0, {
     {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Add, wd::kAdd},
     {Wm::Text, wd::kText}, {Wm::Enable, wd::kEnable},
-}, Wm::None);
+}), Wm::None);
 
 int mainMenuMember(MainMenuRecord& r) {
-    switch (kMainMenuWords.find(currentMember)) {
+    switch (Wm m = kMainMenuWords.find(currentMember)) {
     case Wm::Create: {
         if (r.created) return kDone;
         WindowRecord* parent = parentForCreate(r);
@@ -87,7 +87,6 @@ int mainMenuMember(MainMenuRecord& r) {
         setInstanceWindow(r.instance, parent->window);
         return kDone;
     }
-    case Wm::Parent: return parentMember(r);
     case Wm::Add: return mainAdd(r);
     case Wm::Text: return mainText(r);
     case Wm::Enable: {
@@ -97,7 +96,7 @@ int mainMenuMember(MainMenuRecord& r) {
         mn::enableItem(r, item, integerFromLast(1) != 0);
         return kDone;
     }
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
@@ -110,13 +109,13 @@ void newPopup(PopupMenuRecord& r) {
     setInstanceWindow(r.instance, r.menu);
 }
 
-const MemberWords<Wm> kPopupWords({
+const MemberWords<Wm> kPopupWords(memberRows(0, {
     {Wm::Create, wd::kCreate}, {Wm::Top, wd::kTop}, {Wm::Left, wd::kLeft}, {Wm::Text, wd::kText},
     {Wm::Enable, wd::kEnable}, {Wm::Clear, wd::kClear}, {Wm::Show, wd::kShow},
-}, Wm::None);
+}), Wm::None);
 
 int popupMember(PopupMenuRecord& r) {
-    switch (kPopupWords.find(currentMember)) {
+    switch (Wm m = kPopupWords.find(currentMember)) {
     case Wm::Create: {
         if (!parentForCreate(r)) return kDone;
         newPopup(r);
@@ -158,7 +157,7 @@ int popupMember(PopupMenuRecord& r) {
         if (!shown) return reportError(30);
         return kDone;
     }
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 

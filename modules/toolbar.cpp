@@ -61,16 +61,15 @@ int image(ToolbarRecord& r, bool highlight) {
     return kDone;
 }
 
-const MemberWords<Wm> kToolbarWords({
+const MemberWords<Wm> kToolbarWords(memberRows(kState, {
     {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Top, wd::kTop},
     {Wm::Height, wd::kHeight}, {Wm::Width, wd::kWidth}, {Wm::AddButton, wd::kAddButton},
-    {Wm::Icon, wd::kIcon}, {Wm::IconHiliting, wd::kIconHiliting}, {Wm::Enable, wd::kEnable},
-    {Wm::Tooltip, wd::kTooltip}, {Wm::View, wd::kView}, {Wm::Clear, wd::kClear},
-    {Wm::Pressed, wd::kPressed}, {Wm::Visible, wd::kVisible},
-}, Wm::None);
+    {Wm::Icon, wd::kIcon}, {Wm::IconHiliting, wd::kIconHiliting}, {Wm::Tooltip, wd::kTooltip},
+    {Wm::View, wd::kView}, {Wm::Clear, wd::kClear}, {Wm::Pressed, wd::kPressed},
+}), Wm::None);
 
 int toolbarMember(ToolbarRecord& r) {
-    switch (kToolbarWords.find(currentMember)) {
+    switch (Wm m = kToolbarWords.find(currentMember)) {
     case Wm::Create: {
         if (r.created) return kDone;
         std::int32_t p = integerFromLast(1) & 0xFFFF;
@@ -80,7 +79,6 @@ int toolbarMember(ToolbarRecord& r) {
         if (tb::create(r, *parent)) r.created = true;
         return kDone;
     }
-    case Wm::Parent: return parentMember(r);
     case Wm::Top: return resultNumber(tb::screenRect(r).top);
     case Wm::Height: {
         Rect32 rc = tb::screenRect(r);
@@ -118,8 +116,7 @@ int toolbarMember(ToolbarRecord& r) {
         tb::checkButton(r, integerFromLast(2), (integerFromLast(1) & 0xFFFF) != 0);
         return kDone;
     }
-    case Wm::Visible: return visibilityMember(r, r.visible, false);
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 

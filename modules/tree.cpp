@@ -86,17 +86,16 @@ int icon(TreeRecord& r, bool selectedOnly) {
     return kDone;
 }
 
-const MemberWords<Wm> kTreeWords({
-    {Wm::Create, wd::kCreate}, {Wm::Top, wd::kTop}, {Wm::Left, wd::kLeft},
-    {Wm::Height, wd::kHeight}, {Wm::Width, wd::kWidth}, {Wm::Parent, wd::kParent},
-    {Wm::Add, wd::kAdd}, {Wm::AddBranch, wd::kAddBranch}, {Wm::Icon, wd::kIcon},
-    {Wm::IconSelected, wd::kIconSelected}, {Wm::CurrentElement, wd::kCurrentElement},
-    {Wm::Text, wd::kText}, {Wm::ShowBranches, wd::kShowBranches}, {Wm::Visible, wd::kVisible},
-    {Wm::Clear, wd::kClear}, {Wm::Location, wd::kLocation}, {Wm::Focus, wd::kFocus},
-}, Wm::None);
+const MemberWords<Wm> kTreeWords(memberRows(kPlacement, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Add, wd::kAdd},
+    {Wm::AddBranch, wd::kAddBranch}, {Wm::Icon, wd::kIcon}, {Wm::IconSelected, wd::kIconSelected},
+    {Wm::CurrentElement, wd::kCurrentElement}, {Wm::Text, wd::kText},
+    {Wm::ShowBranches, wd::kShowBranches}, {Wm::Visible, wd::kVisible}, {Wm::Clear, wd::kClear},
+    {Wm::Focus, wd::kFocus},
+}), Wm::None);
 
 int treeMember(TreeRecord& r) {
-    switch (kTreeWords.find(currentMember)) {
+    switch (Wm m = kTreeWords.find(currentMember)) {
     case Wm::Create: {
         if (r.window) return kDone;
         WindowRecord* parent = parentForCreate(r);
@@ -104,11 +103,6 @@ int treeMember(TreeRecord& r) {
         if (tr::create(r, *parent)) r.visible = 1;
         return kDone;
     }
-    case Wm::Top: return positionMember(r, Side::Top);
-    case Wm::Left: return positionMember(r, Side::Left);
-    case Wm::Height: return positionMember(r, Side::Height);
-    case Wm::Width: return positionMember(r, Side::Width);
-    case Wm::Parent: return parentMember(r);
     case Wm::Add: return add(r);
     case Wm::AddBranch: return addBranch(r);
     case Wm::Icon: return icon(r, false);
@@ -132,7 +126,6 @@ int treeMember(TreeRecord& r) {
         tr::toggle(r, item);
         return kDone;
     }
-    case Wm::Visible: return visibilityMember(r, r.visible, false);
     case Wm::Clear: {
         tr::deleteAll(r);
         r.itemCount = 0;
@@ -140,8 +133,7 @@ int treeMember(TreeRecord& r) {
         return kDone;
     }
     case Wm::Location: return locationMember(r, true);
-    case Wm::Focus: return focusMember(r);
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 

@@ -1,16 +1,22 @@
 // The members of the window-like modules (window, controls, dialogs, menus,
 // toolbar, tree) in one enum, and the dispatch every one of them starts with.
-// A module lists the members it has as rows {Wm::X, word number} of a
-// MemberWords table (resolved once per vocabulary) and answers a call with
-// one switch over the member found:
+// A module lists the members it has in a MemberWords table (resolved once
+// per vocabulary): the shared families it has and its own rows {Wm::X, word
+// number}; it answers a call with one switch over the member found, and
+// leaves the members it answers as most controls do to sharedMember:
 //
-//   const MemberWords<Wm> kLabelWords({{Wm::Create, wd::kCreate}, ...}, Wm::None);
-//   int labelMember(LabelRecord& r) { switch (kLabelWords.find(currentMember)) { ... } }
+//   const MemberWords<Wm> kLabelWords(memberRows(kPlacement | kFont, {{Wm::Create, wd::kCreate}, ...}), Wm::None);
+//   int labelMember(LabelRecord& r) {
+//       switch (Wm m = kLabelWords.find(currentMember)) {
+//       case Wm::Create: ...
+//       default: return sharedMember(r, m);
+//       }
+//   }
 //   int labelDispatcher() { return dispatchTo(labelMember); }
-//
-// The members the modules share (position, font, visibility, enabling,
-// focus, parent, mouse pointer) are answered by the families of framework.h.
 #pragma once
+#include <initializer_list>
+#include <vector>
+
 #include "core/member_call.h"
 #include "modules/framework.h"
 #include "modules/member_words.h"
@@ -38,6 +44,23 @@ enum class Wm {
     ShowBranches,
     None
 };
+
+using WmRow = MemberWords<Wm>::Row;
+
+// The families of members the modules share: a module's table names the
+// families it has and lists its own rows.
+enum Family : unsigned {
+    kPlacement = 1,  // Лево, Верх, Ширина, Высота, Положение
+    kFont = 2,       // Шрифт, РазмерШрифта, Жирный, Курсив, Подчеркнутый, Зачеркнутый
+    kState = 4,      // Видимость, Доступность
+};
+std::vector<WmRow> memberRows(unsigned families, std::initializer_list<WmRow> own);
+
+// The shared routine of member m: the position, font, visibility, enabling,
+// focus, parent and mouse-pointer members as most controls answer them
+// (the framework's families with their usual settings); -1 for any other
+// member. A module whose member differs answers it in its own switch.
+int sharedMember(ControlRecord& r, Wm m);
 
 // The member routine `run` on the record of the call's instance; -1 when
 // the instance has no record of the module (reported when it has none at

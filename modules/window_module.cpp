@@ -85,29 +85,25 @@ int child(WindowRecord& r, int typeIndex) {
     return resultNumber(1);
 }
 
-const MemberWords<Wm> kWindowWords({
-    {Wm::Show, wd::kShow}, {Wm::Caption, wd::kCaption}, {Wm::Left, wd::kLeft}, {Wm::Top, wd::kTop},
-    {Wm::Width, wd::kWidth}, {Wm::Height, wd::kHeight}, {Wm::Close, wd::kClose},
+const MemberWords<Wm> kWindowWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Show, wd::kShow}, {Wm::Caption, wd::kCaption}, {Wm::Close, wd::kClose},
     {Wm::MinButton, wd::kMinButton}, {Wm::MaxButton, wd::kMaxButton},
     {Wm::CloseButton, wd::kCloseButton}, {Wm::Minimize, wd::kMinimize},
     {Wm::Maximize, wd::kMaximize}, {Wm::Restore, wd::kRestore}, {Wm::BackColor, wd::kBackColor},
-    {Wm::ForeColor, wd::kForeColor}, {Wm::Enable, wd::kEnable}, {Wm::Visible, wd::kVisible},
-    {Wm::Circle, wd::kCircle}, {Wm::Line, wd::kLine}, {Wm::Rectangle, wd::kRectangle},
-    {Wm::Redraw, wd::kRedraw}, {Wm::Point, wd::kPoint}, {Wm::Clear, wd::kClear},
-    {Wm::LineWidth, wd::kLineWidth}, {Wm::Picture, wd::kPicture}, {Wm::Icon, wd::kIcon},
-    {Wm::Location, wd::kLocation}, {Wm::FontName, wd::kFontName}, {Wm::FontSize, wd::kFontSize},
-    {Wm::Text, wd::kText}, {Wm::FontBold, wd::kFontBold}, {Wm::FontUnderline, wd::kFontUnderline},
-    {Wm::FontStrikethru, wd::kFontStrikethru}, {Wm::FontItalic, wd::kFontItalic},
-    {Wm::CurrentX, wd::kCurrentX}, {Wm::CurrentY, wd::kCurrentY}, {Wm::Focus, wd::kFocus},
+    {Wm::ForeColor, wd::kForeColor}, {Wm::Circle, wd::kCircle}, {Wm::Line, wd::kLine},
+    {Wm::Rectangle, wd::kRectangle}, {Wm::Redraw, wd::kRedraw}, {Wm::Point, wd::kPoint},
+    {Wm::Clear, wd::kClear}, {Wm::LineWidth, wd::kLineWidth}, {Wm::Picture, wd::kPicture},
+    {Wm::Icon, wd::kIcon}, {Wm::Text, wd::kText}, {Wm::CurrentX, wd::kCurrentX},
+    {Wm::CurrentY, wd::kCurrentY}, {Wm::Focus, wd::kFocus},
     {Wm::FilledRectangle, wd::kFilledRectangle}, {Wm::Transparency, wd::kTransparency},
     {Wm::GoEnter, wd::kGoEnter}, {Wm::OnCenter, wd::kOnCenter}, {Wm::Refresh, wd::kRefresh},
     {Wm::OnTop, wd::kOnTop}, {Wm::Modal, wd::kModal}, {Wm::Child, wd::kChild},
     {Wm::MousePointer, wd::kMousePointer}, {Wm::Shape, wd::kForma}, {Wm::Size, 0, "РАЗМЕР"},
     {Wm::Disc, 0, "КРУГ"},
-}, Wm::None);
+}), Wm::None);
 
 int windowMember(WindowRecord& r, int t) {
-    switch (kWindowWords.find(currentMember)) {
+    switch (Wm m = kWindowWords.find(currentMember)) {
     case Wm::Show: {
         bool first = firstShowPending;
         firstShowPending = false;
@@ -208,7 +204,6 @@ int windowMember(WindowRecord& r, int t) {
         wo::loadIcon(r.window, textFromLast(1));
         return kDone;
     }
-    case Wm::Location: return locationMember(r);
     case Wm::FontName: {
         fontNameMember(r, true);
         return kDone;
@@ -223,10 +218,7 @@ int windowMember(WindowRecord& r, int t) {
         wo::drawText(r, textFromLast(1));
         return kDone;
     }
-    case Wm::FontBold: return fontStyleMember(r, FontStyle::Bold);
-    case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline);
     case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
-    case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic);
     case Wm::CurrentX: {
         r.textX = integerFromLast(1);
         return kDone;
@@ -235,7 +227,6 @@ int windowMember(WindowRecord& r, int t) {
         r.textY = integerFromLast(1);
         return kDone;
     }
-    case Wm::Focus: return focusMember(r);
     case Wm::FilledRectangle: {
         wo::filledRectangle(r, integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1));
         return kDone;
@@ -286,7 +277,7 @@ int windowMember(WindowRecord& r, int t) {
         noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
         return kDone;
     }
-    default: return -1;
+    default: return sharedMember(r, m);
     }
 }
 
