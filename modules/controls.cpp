@@ -24,26 +24,23 @@ constexpr std::size_t kLabelTextLimit = 4095, kBoxTextLimit = 131071, kSaveLimit
 
 
 
+// "Создать"(parent): the control's window made once, by `make` in the
+// parent window; done also when the parent rule reported a fault.
+template <class R, class Make>
+int createIn(R& r, Make make) {
+    if (r.window) return kDone;
+    if (WindowRecord* parent = parentForCreate(r)) make(*parent);
+    return kDone;
+}
+
 // The record's parent window, when the control has one.
 WindowRecord* parentWindow(const ControlRecord& r) { return r.parent ? windowRecord(r.parent) : nullptr; }
 
-// Resets the fields every control shares; false when the record is not of type R.
+// Resets the fields every control shares; nullptr when the record is not of type R.
 template <class R>
 R* resetCommon(int type, int typeIndex) {
-    ControlRecord* base = controlRecord(type, typeIndex);
-    if (!base) return nullptr;
-    if (base->window) ws::destroyWindow(base->window);
-    if (base->fontHandle) ws::deleteObject(base->fontHandle);
-    base->window = 0;
-    base->fontHandle = 0;
-    ControlRecord defaults;
-    applyDeclarationDefaults(type, defaults);
-    base->left = defaults.left;
-    base->top = defaults.top;
-    base->width = defaults.width;
-    base->height = defaults.height;
-    base->font = defaults.font;
-    return dynamic_cast<R*>(base);
+    resetToDeclaration(type, typeIndex);
+    return dynamic_cast<R*>(controlRecord(type, typeIndex));
 }
 
 // --- label ---------------------------------------------------------------
@@ -67,13 +64,10 @@ const MemberWords<Wm> kLabelWords(memberRows(kPlacement | kFont | kState, {
 
 int labelMember(LabelRecord& r) {
     switch (Wm m = kLabelWords.find(currentMember)) {
-    case Wm::Create: {
-        if (r.window) return kDone;
-        WindowRecord* parent = parentForCreate(r);
-        if (!parent) return kDone;
-        if (co::createLabel(r, *parent)) r.visible = 1;
-        return kDone;
-    }
+    case Wm::Create:
+        return createIn(r, [&](WindowRecord& parent) {
+            if (co::createLabel(r, parent)) r.visible = 1;
+        });
     case Wm::Text: {
         if (argumentCount == 0) {
             textResult = co::text(r.window, kLabelTextLimit);
@@ -140,17 +134,13 @@ const MemberWords<Wm> kButtonWords(memberRows(kPlacement | kFont | kState, {
 
 int buttonMember(ButtonRecord& r) {
     switch (Wm m = kButtonWords.find(currentMember)) {
-    case Wm::Create: {
-        if (r.window) return kDone;
-        WindowRecord* parent = parentForCreate(r);
-        if (!parent) return kDone;
-        if (co::createButton(r, *parent)) {
+    case Wm::Create:
+        return createIn(r, [&](WindowRecord& parent) {
+            if (!co::createButton(r, parent)) return;
             ws::updateWindow(r.window);
             // A bitmap given before the button existed is shown now.
-            if (!r.picturePath.empty()) co::pictureButton(r, *parent);
-        }
-        return kDone;
-    }
+            if (!r.picturePath.empty()) co::pictureButton(r, parent);
+        });
     case Wm::Caption: {
         if (argumentCount == 0) {
             textResult = co::text(r.window, kLabelTextLimit);
@@ -223,13 +213,7 @@ const MemberWords<Wm> kTextBoxWords(memberRows(kPlacement | kFont | kState, {
 
 int textBoxMember(TextBoxRecord& r) {
     switch (Wm m = kTextBoxWords.find(currentMember)) {
-    case Wm::Create: {
-        if (r.window) return kDone;
-        WindowRecord* parent = parentForCreate(r);
-        if (!parent) return kDone;
-        co::createTextBox(r, *parent);
-        return kDone;
-    }
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createTextBox(r, parent); });
     case Wm::Text: {
         textResult = co::text(r.window, kBoxTextLimit);
         if (argumentCount > 0) co::setText(r.window, textFromLast(1));
@@ -336,12 +320,7 @@ const MemberWords<Wm> kPictureWords(memberRows(kPlacement, {
 
 int pictureMember(PictureRecord& r) {
     switch (Wm m = kPictureWords.find(currentMember)) {
-    case Wm::Create: {
-        if (r.window) return kDone;
-        WindowRecord* parent = parentForCreate(r);
-        if (parent) co::createPicture(r, *parent);
-        return kDone;
-    }
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createPicture(r, parent); });
     case Wm::Image: {
         ws::showWindow(r.window, kHide);
         r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
@@ -397,21 +376,11 @@ int itemText(ControlRecord& r, const ItemMessages& m, int k) {
     return 3;
 }
 
-const MemberWords<Wm> kListWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
-    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Value, wd::kValue},
-    {Wm::Element, wd::kElement}, {Wm::Text, wd::kText}, {Wm::CountElement, wd::kCountElement},
-    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
-}), Wm::None);
-
-int listMember(ListRecord& r) {
-    switch (Wm m = kListWords.find(currentMember)) {
-    case Wm::Create: {
-        if (r.window) return kDone;
-        WindowRecord* parent = parentForCreate(r);
-        if (parent) co::createList(r, *parent);
-        return kDone;
-    }
+// The members the list and the combo box answer alike: the sides of the
+// items' window, the font (numbers of kind 1), the items added, removed and
+// counted, the colours (accepted, not used); the shared routines otherwise.
+int itemsMember(ControlRecord& r, Wm m, const ItemMessages& messages) {
+    switch (m) {
     case Wm::Left: return sideOfItems(r, Side::Left);
     case Wm::Top: return sideOfItems(r, Side::Top);
     case Wm::Width: return sideOfItems(r, Side::Width);
@@ -424,6 +393,26 @@ int listMember(ListRecord& r) {
     case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline, 1);
     case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
     case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
+    case Wm::AddElement: return addItem(r, messages);
+    case Wm::Clear: return clearItems(r, messages);
+    case Wm::RemoveElement: return removeItem(r, messages);
+    case Wm::CountElement: return countItems(r, messages);
+    case Wm::ForeColor:
+    case Wm::BackColor: return kDone;
+    default: return sharedMember(r, m);
+    }
+}
+
+const MemberWords<Wm> kListWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
+    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Value, wd::kValue},
+    {Wm::Element, wd::kElement}, {Wm::Text, wd::kText}, {Wm::CountElement, wd::kCountElement},
+    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
+}), Wm::None);
+
+int listMember(ListRecord& r) {
+    switch (Wm m = kListWords.find(currentMember)) {
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createList(r, parent); });
     case Wm::Visible: {
         if (argumentCount == 0) {
             numericResult = r.visible;
@@ -432,9 +421,6 @@ int listMember(ListRecord& r) {
         visibilityMember(r, r.visible, false);
         return kDone;
     }
-    case Wm::AddElement: return addItem(r, kListMessages);
-    case Wm::Clear: return clearItems(r, kListMessages);
-    case Wm::RemoveElement: return removeItem(r, kListMessages);
     case Wm::Value: {
         if (argumentCount > 0)
             return itemNumber(r, co::send(r.window, kListMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0));
@@ -449,10 +435,7 @@ int listMember(ListRecord& r) {
         return kDone;
     }
     case Wm::Text: return itemText(r, kListMessages, 1);
-    case Wm::CountElement: return countItems(r, kListMessages);
-    case Wm::ForeColor: return kDone;
-    case Wm::BackColor: return kDone;
-    default: return sharedMember(r, m);
+    default: return itemsMember(r, m, kListMessages);
     }
 }
 
@@ -466,38 +449,15 @@ const MemberWords<Wm> kComboWords(memberRows(kPlacement | kFont | kState, {
 
 int comboMember(ComboRecord& r) {
     switch (Wm m = kComboWords.find(currentMember)) {
-    case Wm::Create: {
-        if (r.window) return kDone;
-        WindowRecord* parent = parentForCreate(r);
-        if (parent) co::createCombo(r, *parent);
-        return kDone;
-    }
-    case Wm::Top: return sideOfItems(r, Side::Top);
-    case Wm::Left: return sideOfItems(r, Side::Left);
-    case Wm::Width: return sideOfItems(r, Side::Width);
-    case Wm::Height: return sideOfItems(r, Side::Height);
-    case Wm::FontSize: {
-        fontSizeMember(r, false);
-        return 1;
-    }
-    case Wm::FontBold: return fontStyleMember(r, FontStyle::Bold, 1);
-    case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline, 1);
-    case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
-    case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
-    case Wm::AddElement: return addItem(r, kComboMessages);
-    case Wm::Clear: return clearItems(r, kComboMessages);
-    case Wm::RemoveElement: return removeItem(r, kComboMessages);
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createCombo(r, parent); });
     case Wm::Element: return itemText(r, kComboMessages, 1);
     case Wm::IndexElement: return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
-    case Wm::CountElement: return countItems(r, kComboMessages);
     case Wm::Value: {
         if (argumentCount > 0) co::send(r.window, kComboMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
         return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
     }
-    case Wm::ForeColor: return kDone;
-    case Wm::BackColor: return kDone;
     case Wm::Icon: return kDone;
-    default: return sharedMember(r, m);
+    default: return itemsMember(r, m, kComboMessages);
     }
 }
 
@@ -530,12 +490,7 @@ struct Choice {
     static int side(ChoiceRecord& r, Side s) { return positionMember(r, s); }
     static int member(ChoiceRecord& r) {
         switch (Wm m = kChoiceWords.find(currentMember)) {
-        case Wm::Create: {
-            if (r.window) return kDone;
-            WindowRecord* parent = parentForCreate(r);
-            if (parent) co::createChoice(r, *parent, Option);
-            return kDone;
-        }
+        case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createChoice(r, parent, Option); });
         case Wm::Text: return choiceCaption(r);
         case Wm::Caption: return choiceCaption(r);
         case Wm::FontSize: {

@@ -33,27 +33,10 @@ std::vector<std::unique_ptr<ControlRecord>> records;
 
 bool validType(int type) { return type >= 1 && type <= 20; }
 
-// The default reset of a window-like record: window destroyed, font deleted,
-// position, size and font back to the declaration defaults.
-void defaultReset(int type, int typeIndex) {
-    ControlRecord* r = controlRecord(type, typeIndex);
-    if (!r) return;
-    if (r->window) ws::destroyWindow(r->window);
-    if (r->fontHandle) ws::deleteObject(r->fontHandle);
-    r->window = 0;
-    r->fontHandle = 0;
-    ControlRecord defaults;
-    applyDeclarationDefaults(type, defaults);
-    r->left = defaults.left;
-    r->top = defaults.top;
-    r->width = defaults.width;
-    r->height = defaults.height;
-    r->font = defaults.font;
-}
 
 void resetRecord(int type, int typeIndex) {
     if (routines[type].reset) routines[type].reset(typeIndex);
-    else defaultReset(type, typeIndex);
+    else resetToDeclaration(type, typeIndex);
 }
 
 int parentOf(int type, int typeIndex) {
@@ -165,6 +148,22 @@ void applyDeclarationDefaults(int type, ControlRecord& r) {
     r.width = d.width;
     r.height = d.height;
     r.font = d.font ? defaultFont() : FontDescription{};
+}
+
+void resetToDeclaration(int type, int typeIndex) {
+    ControlRecord* r = controlRecord(type, typeIndex);
+    if (!r) return;
+    if (r->window) ws::destroyWindow(r->window);
+    if (r->fontHandle) ws::deleteObject(r->fontHandle);
+    r->window = 0;
+    r->fontHandle = 0;
+    ControlRecord defaults;
+    applyDeclarationDefaults(type, defaults);
+    r->left = defaults.left;
+    r->top = defaults.top;
+    r->width = defaults.width;
+    r->height = defaults.height;
+    r->font = defaults.font;
 }
 
 void setRecordReset(int type, RecordReset reset) {

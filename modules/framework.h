@@ -63,6 +63,10 @@ R* makeRecord(int type, int instance, int typeIndex, const char* failureUtf8) {
 using RecordReset = void (*)(int typeIndex);
 using ParentQuery = int (*)(int typeIndex);
 void setRecordReset(int type, RecordReset reset);
+// The reset the framework gives a record without a routine of its own: its
+// window destroyed, its font deleted, position, size and font back to the
+// declaration defaults.
+void resetToDeclaration(int type, int typeIndex);
 void setParentQuery(int type, ParentQuery query);
 
 // Forgets every record of the previous program (its windows destroyed).
