@@ -6,7 +6,7 @@
 // every row with a conversion each.
 //
 //   enum class M { Create, Show, ..., None };
-//   const MemberWords<M> kWords({{M::Create, 600}, {M::Lock, 0, "БЛОКИРОВАТЬ"}}, M::None);
+//   const MemberWords<M> kWords({{M::Create, wd::kCreate}, {M::Lock, 0, "БЛОКИРОВАТЬ"}}, M::None);
 //   switch (kWords.find(currentMember)) { case M::Create: ... }
 #pragma once
 #include <string>
