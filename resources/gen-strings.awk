@@ -10,12 +10,14 @@
 # are numbered by their reports) is named "k" + its English text n + 1000
 # in CamelCase ("FontBold" -> kFontBold); a module name (500-516) has
 # "Module" in front ("WINDOW" -> kModuleWindow), an event suffix ("_Click")
-# "Event" (kEventClick); a word without an English text
-# (or one that gives no letters) by the transliteration of its Russian
-# text, at most four words of it ("один рубль" -> kOdinRubl). A name comes
-# from its text alone, so inserting a word renames no other; when two words
-# give the same name, the smaller number keeps it and each other one gets
-# its number after an underscore (kClose_1234).
+# "Event" (kEventClick); at most six English words are used. A word
+# without an English text (or one that gives no letters) is named by the
+# transliteration of its Russian text, at most four words of it ("один
+# рубль" -> kOdinRubl). A name comes from its texts alone, so inserting a
+# word renames no other; when two words give the same name, the smaller
+# number keeps it and each other one gets its number after an underscore
+# (kPicture 638, kPicture_674). tests/resources/check_word_ids.py checks
+# these rules.
 BEGIN {
     split("а б в г д е ё ж з и й к л м н о п р с т у ф х ц ч ш щ ъ ы ь э ю я", ru, " ")
     split("a b v g d e yo zh z i y k l m n o p r s t u f kh ts ch sh shch - y - e yu ya", la, " ")
