@@ -98,7 +98,12 @@ protected:
         programText = utf8Program;
         runProgram();
     }
-    static int variable(const char* utf8) { return findVariable(cp(utf8), 0); }
+    // A name the program never made fails the test: it would read 0 whatever the program did.
+    static int variable(const char* utf8) {
+        int v = findVariable(cp(utf8), 0);
+        if (!v) ADD_FAILURE() << "the program has no variable " << utf8;
+        return v;
+    }
     static double number(const char* utf8) {
         int v = variable(utf8);
         return v ? variableTable[v].value : 0;
@@ -121,10 +126,16 @@ const char* const kDialogProgram = "Действие Начало(). Окно1 �
 
 // Runs one member of Диалог1 while `answer` answers its dialog.
 int dialogMember(int name) {
-    currentInstance = static_cast<int>(findVariable(cp("Диалог1"), 0) ? variableTable[findVariable(cp("Диалог1"), 0)].value : 0);
+    int dialog = findVariable(cp("Диалог1"), 0);
+    if (!dialog) ADD_FAILURE() << "the program has no variable Диалог1";
+    currentInstance = static_cast<int>(dialog ? variableTable[dialog].value : 0);
     currentMember = word(name);
+    if (currentMember.empty()) ADD_FAILURE() << "word " << name << " does not exist in the program's language";
     argumentCount = 0;
-    return dispatcherTable[mt::kDialog]();
+    int code = dispatcherTable[mt::kDialog]();
+    // -1: the module does not know the member (or the routine failed).
+    if (code == -1) ADD_FAILURE() << "member word " << name << " of Диалог1 gave -1";
+    return code;
 }
 
 TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {

@@ -60,7 +60,12 @@ protected:
         programText = utf8Program;
         runProgram();
     }
-    static int variable(const char* utf8) { return findVariable(cp(utf8), 0); }
+    // A name the program never made fails the test: it would read 0 whatever the program did.
+    static int variable(const char* utf8) {
+        int v = findVariable(cp(utf8), 0);
+        if (!v) ADD_FAILURE() << "the program has no variable " << utf8;
+        return v;
+    }
     static double number(const char* utf8) {
         int v = variable(utf8);
         return v ? variableTable[v].value : 0;
@@ -85,9 +90,13 @@ protected:
     static int member(const char* instance, int name, std::vector<std::string> args = {}) {
         currentInstance = static_cast<int>(number(instance));
         currentMember = word(name);
+        if (currentMember.empty()) ADD_FAILURE() << "word " << name << " does not exist in the program's language";
         argumentCount = static_cast<int>(args.size());
         for (std::size_t k = 0; k < args.size(); ++k) argumentTexts[args.size() - k] = args[k];
-        return dispatcherTable[1]();
+        int code = dispatcherTable[1]();
+        // -1: the module does not know the member (or the routine failed).
+        if (code == -1) ADD_FAILURE() << "member word " << name << " of " << instance << " gave -1";
+        return code;
     }
     static COLORREF pixel(HWND h, int x, int y) {
         HDC dc = GetDC(h);
