@@ -200,6 +200,8 @@ void applySelection(TextBoxRecord& r) {
     co::send(r.window, kSetSel, static_cast<std::uintptr_t>(r.selStart), r.selStart + r.selLength);
 }
 
+// The copy member is the word of the built-in «Копировать» (wd::kCopyFile:
+// "CopyFile" in English programs).
 const MemberWords<Wm> kTextBoxWords(memberRows(kPlacement | kFont | kState, {
     {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::ForeColor, wd::kForeColor},
     {Wm::BackColor, wd::kBackColor}, {Wm::Locked, wd::kLocked}, {Wm::Open, wd::kOpen},
@@ -487,7 +489,6 @@ const MemberWords<Wm> kChoiceWords(memberRows(kPlacement | kFont | kState, {
 // number of kind 1.
 template <bool Option>
 struct Choice {
-    static int side(ChoiceRecord& r, Side s) { return positionMember(r, s); }
     static int member(ChoiceRecord& r) {
         switch (Wm m = kChoiceWords.find(currentMember)) {
         case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createChoice(r, parent, Option); });

@@ -33,6 +33,8 @@ enum class Member {
     TextMode, Text, SelStart, SelLength, SelText, Cut, Copy, Paste, Undo, None
 };
 
+// The copy member is the word of the built-in «Копировать» (wd::kCopyFile:
+// "CopyFile" in English programs).
 const MemberWords<Member> kMembers({
     {Member::Create, wd::kCreate}, {Member::Parent, wd::kParent}, {Member::Left, wd::kLeft},
     {Member::Top, wd::kTop}, {Member::Width, wd::kWidth}, {Member::Height, wd::kHeight},
