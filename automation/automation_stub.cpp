@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/vocabulary.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 
@@ -13,7 +14,7 @@ struct ObjectContext {};
 namespace com {
 namespace {
 
-constexpr int kNotAvailable = 935;
+constexpr int kNotAvailable = wd::kAutomationObjectsAreNotAvailableIn;
 int notAvailable() { return reportText(objectText(kNotAvailable)); }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/values.h"
 #include "core/vocabulary.h"
 #include "modules/framework.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 
@@ -46,7 +47,8 @@ void driveObject(ObjectRecord& r, IDispatch* object) {
 namespace com {
 namespace {
 
-constexpr int kCallFailed = 932, kNoObjectReturned = 933, kParameterNotGiven = 934, kAnswerNotGiven = 937;
+constexpr int kCallFailed = wd::kTheCallOfTheObjectsMember, kNoObjectReturned = wd::kTheObjectsLastCallReturnedNo,
+              kParameterNotGiven = wd::kAParameterCannotBeGivenTo, kAnswerNotGiven = wd::kTheObjectsAnswerCannotBeGiven;
 constexpr const char* kWrongCount = "Неправильное количество параметров!";
 
 // COM is started once for the interpreter's thread and stays started: a

@@ -14,22 +14,21 @@
 #include "modules/framework.h"
 #include "modules/member_words.h"
 #include "platform/platform.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 namespace {
 
-constexpr int kAdoptWord = 930, kStatusWord = 931, kWrongAdoptArgument = 936;
-
 enum class Member { Call, Get, Set, Bind, Library, Interface, Close, Adopt, Status, None };
 
-// The Part's members are fixed words, the same in both languages; "ПРИНЯТЬ"
+// The members are fixed words, the same in both languages; "ПРИНЯТЬ"
 // and "СОСТОЯНИЕ" have a word in each.
 const MemberWords<Member> kMembers({
     {Member::Call, 0, "ВЫПОЛНИТЬ"},      {Member::Get, 0, "ПОЛУЧИТЬ"},
     {Member::Set, 0, "УСТАНОВИТЬ"},      {Member::Bind, 0, "ОБЪЕКТ"},
     {Member::Library, 0, "БИБЛИОТЕКА"},  {Member::Interface, 0, "ИНТЕРФЕЙС"},
-    {Member::Close, 0, "ЗАКРЫТЬ"},       {Member::Adopt, kAdoptWord},
-    {Member::Status, kStatusWord},
+    {Member::Close, 0, "ЗАКРЫТЬ"},       {Member::Adopt, wd::kAdopt},
+    {Member::Status, wd::kStatus},
 }, Member::None);
 
 // The argument Variables in the program's order (the member call numbers
@@ -59,7 +58,7 @@ int callMember(ObjectRecord& r, CallKind kind, const std::vector<int>& vars) {
 
 int adoptMember(ObjectRecord& r, const std::vector<int>& vars) {
     ObjectRecord* source = vars.empty() ? nullptr : objvar::object(vars.back());
-    if (!source) return reportText(objectText(kWrongAdoptArgument));
+    if (!source) return reportText(objectText(wd::kWrongParameterOfAdopt));
     return com::adopt(r, *source, variableTable[static_cast<std::uint32_t>(vars.back())].name);
 }
 

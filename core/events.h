@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "resources/word_ids.h"
+
 namespace tivar {
 
 // VocabularyStrings of the event suffixes.
 namespace suffix {
-constexpr int kClick = 218, kDoubleClick = 219, kLostFocus = 220, kGotFocus = 221, kKeyDown = 222,
-              kKeyPress = 223, kKeyUp = 224, kMouseUp = 225, kMouseDown = 226, kMouseMove = 227,
-              kResize = 228, kPaint = 229, kClose = 230, kChangeCurrentElement = 523, kMouseOver = 532,
-              kMouseOut = 533;
+constexpr int kClick = wd::kEventClick, kDoubleClick = wd::kEventDoubleClick, kLostFocus = wd::kEventLostFocus,
+              kGotFocus = wd::kEventGotFocus, kKeyDown = wd::kEventKeyDown, kKeyPress = wd::kEventKlavishaNazhata,
+              kKeyUp = wd::kEventKeyUp, kMouseUp = wd::kEventMouseUp, kMouseDown = wd::kEventMouseDown,
+              kMouseMove = wd::kEventMouseMove, kResize = wd::kEventOnResize, kPaint = wd::kEventOnPaint,
+              kClose = wd::kEventOnClose, kChangeCurrentElement = wd::kEventChangeCurrentElement,
+              kMouseOver = wd::kEventMouseOver, kMouseOut = wd::kEventMouseOut;
 }
 // The text box's change suffix: one fixed word in both languages (UTF-8).
 constexpr const char* kTextChangeSuffix = "_ПриИзмененииТекста";

@@ -3,17 +3,18 @@
 #pragma once
 #include <string>
 
+#include "resources/word_ids.h"
+
 namespace tivar {
 
 enum LanguageMode { kRussian = 0, kEnglish = 1 };
 extern int languageMode;
 
-// Well-known VocabularyString numbers.
+// Well-known VocabularyString numbers: every word's by name (vs::kAction,
+// vs::kBegin; generated from resources/strings.txt), and the first module name.
 namespace vs {
-constexpr int kAction = 1, kEndAction = 2, kEnd = 3, kIf = 4, kElse = 5, kEndIf = 6, kWhile = 7,
-              kEndWhile = 8, kDo = 9, kUntil = 10, kExit = 11, kIs = 12, kModule = 13, kArray = 14,
-              kAnd = 15, kOr = 16, kNot = 17, kCall = 18, kYes = 234, kNo = 235, kTrue = 236,
-              kFalse = 237, kBegin = 238, kFirstModuleName = 500;
+using namespace wd;
+constexpr int kFirstModuleName = wd::kModuleWindow;
 }
 
 // Size of the buffer of text n, NUL included; 0 when the text is not loaded.

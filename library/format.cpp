@@ -8,6 +8,7 @@
 #include "core/handler_api.h"
 #include "library/amounts.h"
 #include "library/dates.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 namespace {
@@ -152,7 +153,7 @@ FormatResult formatValue(std::string_view value, std::string_view code, std::str
     out.clear();
     // The amount-in-words code: "ЧСП", or in English "CHSP" and its
     // shortened form "CHS".
-    const std::string& amountCode = word(239);
+    const std::string& amountCode = word(wd::kChsp);
     bool amount = !amountCode.empty() && (code == amountCode || (amountCode.size() > 3 && code == amountCode.substr(0, 3)));
     if (amount) {
         if (!amountInWords(parseNumber(value), out)) return FormatResult::kAmountTooLarge;
@@ -181,7 +182,7 @@ int opFormat() {
     DecimalDigits digits;
     bool overflowed = argKind(1) == kText ? !readMagnitude(argText(1), digits) : !std::isfinite(argNumber(1));
     if (overflowed) {
-        const std::string& amountCode = word(239);
+        const std::string& amountCode = word(wd::kChsp);
         if (!amountCode.empty() && argText(2) == amountCode)
             return reportText(cp("Сумма прописью не может быть больше 99 999 999 999,99. "));
         return reportTextWithDetail(cp("Переполнение: число вне допустимых пределов. "), std::string(argText(1)));

@@ -9,6 +9,7 @@
 #include "core/module_table.h"
 #include "core/values.h"
 #include "modules/framework.h"
+#include "modules/window_members.h"
 #include "modules/window_system.h"
 
 namespace tivar {
@@ -23,47 +24,24 @@ constexpr int kHide = 0, kShowNormal = 1;
 constexpr std::size_t kLabelTextLimit = 4095, kBoxTextLimit = 131071, kSaveLimit = 1048559;
 
 
-template <class R>
-struct Member {
-    int word;           // VocabularyString; 0 for a fixed word
-    const char* fixed;  // the fixed word (UTF-8), both languages
-    int (*run)(R& r);
-};
 
-// The member routine of the call in progress, tried in the table's order;
-// -1 when the instance has no record of the module or the member is unknown.
-template <class R, std::size_t N>
-int dispatch(const Member<R> (&members)[N]) {
-    ControlRecord* base = checkedRecord();
-    R* r = dynamic_cast<R*>(base);
-    if (!r) return -1;
-    for (const Member<R>& m : members) {
-        bool match = m.word ? memberIs(m.word) : memberIsFixed(cp(m.fixed));
-        if (match) return m.run(*r);
-    }
-    return -1;
+// "Создать"(parent): the control's window made once, by `make` in the
+// parent window; done also when the parent rule reported a fault.
+template <class R, class Make>
+int createIn(R& r, Make make) {
+    if (r.window) return kDone;
+    if (WindowRecord* parent = parentForCreate(r)) make(*parent);
+    return kDone;
 }
 
 // The record's parent window, when the control has one.
 WindowRecord* parentWindow(const ControlRecord& r) { return r.parent ? windowRecord(r.parent) : nullptr; }
 
-// Resets the fields every control shares; false when the record is not of type R.
+// Resets the fields every control shares; nullptr when the record is not of type R.
 template <class R>
 R* resetCommon(int type, int typeIndex) {
-    ControlRecord* base = controlRecord(type, typeIndex);
-    if (!base) return nullptr;
-    if (base->window) ws::destroyWindow(base->window);
-    if (base->fontHandle) ws::deleteObject(base->fontHandle);
-    base->window = 0;
-    base->fontHandle = 0;
-    ControlRecord defaults;
-    applyDeclarationDefaults(type, defaults);
-    base->left = defaults.left;
-    base->top = defaults.top;
-    base->width = defaults.width;
-    base->height = defaults.height;
-    base->font = defaults.font;
-    return dynamic_cast<R*>(base);
+    resetToDeclaration(type, typeIndex);
+    return dynamic_cast<R*>(controlRecord(type, typeIndex));
 }
 
 // --- label ---------------------------------------------------------------
@@ -79,153 +57,133 @@ int hiddenWhileWritten(LabelRecord& r, bool writing, F write) {
     return code;
 }
 
-int labelSide(LabelRecord& r, Side s) { return positionMember(r, s); }
+const MemberWords<Wm> kLabelWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::Parent, wd::kParent},
+    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor},
+    {Wm::MousePointer, wd::kMousePointer},
+}), Wm::None);
 
-const Member<LabelRecord> kLabelMembers[] = {
-    {600, nullptr, [](LabelRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (!parent) return kDone;
-         if (co::createLabel(r, *parent)) r.visible = 1;
-         return kDone;
-     }},
-    {640, nullptr, [](LabelRecord& r) {
-         if (argumentCount == 0) {
-             textResult = co::text(r.window, kLabelTextLimit);
-             return 3;
-         }
-         hiddenWhileWritten(r, true, [&] {
-             co::setText(r.window, textFromLast(1));
-             return 3;
-         });
-         return 3;
-     }},
-    {601, nullptr, [](LabelRecord& r) { return parentMember(r); }},
-    {603, nullptr, [](LabelRecord& r) { return labelSide(r, Side::Top); }},
-    {602, nullptr, [](LabelRecord& r) { return labelSide(r, Side::Left); }},
-    {604, nullptr, [](LabelRecord& r) { return labelSide(r, Side::Width); }},
-    {605, nullptr, [](LabelRecord& r) { return labelSide(r, Side::Height); }},
-    {607, nullptr, [](LabelRecord& r) {
-         // Hidden, the face is only stored: the font is made at the next
-         // font member or at "Создать".
-         if (r.visible == 0) {
-             setFaceName(r.font, textFromLast(1));
-             return kDone;
-         }
-         return hiddenWhileWritten(r, true, [&] { return fontNameMember(r, true); });
-     }},
-    {608, nullptr, [](LabelRecord& r) {
-         return hiddenWhileWritten(r, argumentCount > 0, [&] { return fontSizeMember(r, false); });
-     }},
-    {609, nullptr, [](LabelRecord& r) {
-         return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Bold); });
-     }},
-    {611, nullptr, [](LabelRecord& r) {
-         return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Underline); });
-     }},
-    {612, nullptr, [](LabelRecord& r) {
-         return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Strikeout); });
-     }},
-    {610, nullptr, [](LabelRecord& r) {
-         return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Italic); });
-     }},
-    {614, nullptr, [](LabelRecord& r) { return enableMember(r, false); }},
-    {613, nullptr, [](LabelRecord& r) { return visibilityMember(r, r.visible, false); }},
+int labelMember(LabelRecord& r) {
+    switch (Wm m = kLabelWords.find(currentMember)) {
+    case Wm::Create:
+        return createIn(r, [&](WindowRecord& parent) {
+            if (co::createLabel(r, parent)) r.visible = 1;
+        });
+    case Wm::Text: {
+        if (argumentCount == 0) {
+            textResult = co::text(r.window, kLabelTextLimit);
+            return rc::kText;
+        }
+        hiddenWhileWritten(r, true, [&] {
+            co::setText(r.window, textFromLast(1));
+            return rc::kText;
+        });
+        return rc::kText;
+    }
+    case Wm::FontName: {
+        // Hidden, the face is only stored: the font is made at the next
+        // font member or at "Создать".
+        if (r.visible == 0) {
+            setFaceName(r.font, textFromLast(1));
+            return kDone;
+        }
+        return hiddenWhileWritten(r, true, [&] { return fontNameMember(r, true); });
+    }
+    case Wm::FontSize: return hiddenWhileWritten(r, argumentCount > 0, [&] { return fontSizeMember(r, false); });
+    case Wm::FontBold: return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Bold); });
+    case Wm::FontUnderline: {
+        return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Underline); });
+    }
+    case Wm::FontStrikethru: {
+        return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Strikeout); });
+    }
+    case Wm::FontItalic: {
+        return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Italic); });
+    }
     // The colours repaint a visible label by hiding and showing it; a label
     // the program has hidden stays hidden.
-    {630, nullptr, [](LabelRecord& r) {
-         return hiddenWhileWritten(r, true, [&] {
-             r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
-             ws::updateWindow(r.window);
-             return kDone;
-         });
-     }},
-    {629, nullptr, [](LabelRecord& r) {
-         if (argumentCount == 0) return resultNumber(r.backColor);
-         double previous = r.backColor;
-         hiddenWhileWritten(r, true, [&] {
-             r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
-             co::releaseBrush(r.backBrush);
-             r.backBrush = co::solidBrush(r.backColor);
-             ws::updateWindow(r.window);
-             return kDone;
-         });
-         return resultNumber(previous);
-     }},
-    {606, nullptr, [](LabelRecord& r) { return locationMember(r, true); }},
-    {616, nullptr, [](LabelRecord&) { return mousePointerMember(); }},
-};
-const bool kLabelMembersListed = addFixedMemberWords(kLabelMembers);  // for the checker
+    case Wm::ForeColor: {
+        return hiddenWhileWritten(r, true, [&] {
+            r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
+            ws::updateWindow(r.window);
+            return kDone;
+        });
+    }
+    case Wm::BackColor: {
+        if (argumentCount == 0) return resultNumber(r.backColor);
+        double previous = r.backColor;
+        hiddenWhileWritten(r, true, [&] {
+            r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
+            co::releaseBrush(r.backBrush);
+            r.backBrush = co::solidBrush(r.backColor);
+            ws::updateWindow(r.window);
+            return kDone;
+        });
+        return resultNumber(previous);
+    }
+    case Wm::Location: return locationMember(r, true);
+    default: return sharedMember(r, m);
+    }
+}
 
 // --- button --------------------------------------------------------------
 
-int buttonSide(ButtonRecord& r, Side s) { return positionMember(r, s); }
+const MemberWords<Wm> kButtonWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Caption, wd::kCaption}, {Wm::Parent, wd::kParent},
+    {Wm::Picture, wd::kPicture}, {Wm::Focus, wd::kFocus}, {Wm::Default, 0, "ПОУМОЛЧАНИЮ"},
+}), Wm::None);
 
-const Member<ButtonRecord> kButtonMembers[] = {
-    {600, nullptr, [](ButtonRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (!parent) return kDone;
-         if (co::createButton(r, *parent)) {
-             ws::updateWindow(r.window);
-             // A bitmap given before the button existed is shown now.
-             if (!r.picturePath.empty()) co::pictureButton(r, *parent);
-         }
-         return kDone;
-     }},
-    {621, nullptr, [](ButtonRecord& r) {
-         if (argumentCount == 0) {
-             textResult = co::text(r.window, kLabelTextLimit);
-             return 3;
-         }
-         co::setText(r.window, textFromLast(1));
-         ws::updateWindow(r.window);
-         return 3;
-     }},
-    {601, nullptr, [](ButtonRecord& r) { return parentMember(r); }},
-    {603, nullptr, [](ButtonRecord& r) { return buttonSide(r, Side::Top); }},
-    {602, nullptr, [](ButtonRecord& r) { return buttonSide(r, Side::Left); }},
-    {604, nullptr, [](ButtonRecord& r) { return buttonSide(r, Side::Width); }},
-    {605, nullptr, [](ButtonRecord& r) { return buttonSide(r, Side::Height); }},
-    {607, nullptr, [](ButtonRecord& r) {
-         int code = fontNameMember(r, false);
-         if (argumentCount > 0) ws::updateWindow(r.window);
-         return code;
-     }},
-    {608, nullptr, [](ButtonRecord& r) {
-         int code = fontSizeMember(r, false);
-         if (argumentCount > 0) ws::updateWindow(r.window);
-         return code;
-     }},
-    {609, nullptr, [](ButtonRecord& r) { return fontStyleMember(r, FontStyle::Bold); }},
-    {611, nullptr, [](ButtonRecord& r) { return fontStyleMember(r, FontStyle::Underline); }},
-    {612, nullptr, [](ButtonRecord& r) { return fontStyleMember(r, FontStyle::Strikeout); }},
-    {610, nullptr, [](ButtonRecord& r) { return fontStyleMember(r, FontStyle::Italic); }},
-    {614, nullptr, [](ButtonRecord& r) { return enableMember(r, true); }},
-    {613, nullptr, [](ButtonRecord& r) { return visibilityMember(r, r.visible, true); }},
-    {606, nullptr, [](ButtonRecord& r) { return locationMember(r, true); }},
-    {638, nullptr, [](ButtonRecord& r) {
-         r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
-         // Before "Создать" there is no parent window: the path is kept and
-         // the picture button made when the button is created.
-         WindowRecord* parent = parentWindow(r);
-         if (r.window && parent && parent->window) co::pictureButton(r, *parent);
-         textResult = textFromLast(1);
-         return 3;
-     }},
-    {615, nullptr, [](ButtonRecord& r) { return focusMember(r); }},
-    {0, "ПОУМОЛЧАНИЮ", [](ButtonRecord& r) {
-         if (argumentCount == 0) return resultNumber(r.isDefault);
-         double previous = r.isDefault;
-         r.isDefault = integerFromLast(1);
-         return resultNumber(previous);
-     }},
-};
-const bool kButtonMembersListed = addFixedMemberWords(kButtonMembers);  // for the checker
+int buttonMember(ButtonRecord& r) {
+    switch (Wm m = kButtonWords.find(currentMember)) {
+    case Wm::Create:
+        return createIn(r, [&](WindowRecord& parent) {
+            if (!co::createButton(r, parent)) return;
+            ws::updateWindow(r.window);
+            // A bitmap given before the button existed is shown now.
+            if (!r.picturePath.empty()) co::pictureButton(r, parent);
+        });
+    case Wm::Caption: {
+        if (argumentCount == 0) {
+            textResult = co::text(r.window, kLabelTextLimit);
+            return rc::kText;
+        }
+        co::setText(r.window, textFromLast(1));
+        ws::updateWindow(r.window);
+        return rc::kText;
+    }
+    case Wm::FontName: {
+        int code = fontNameMember(r, false);
+        if (argumentCount > 0) ws::updateWindow(r.window);
+        return code;
+    }
+    case Wm::FontSize: {
+        int code = fontSizeMember(r, false);
+        if (argumentCount > 0) ws::updateWindow(r.window);
+        return code;
+    }
+    case Wm::Enable: return enableMember(r, true);
+    case Wm::Visible: return visibilityMember(r, r.visible, true);
+    case Wm::Location: return locationMember(r, true);
+    case Wm::Picture: {
+        r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
+        // Before "Создать" there is no parent window: the path is kept and
+        // the picture button made when the button is created.
+        WindowRecord* parent = parentWindow(r);
+        if (r.window && parent && parent->window) co::pictureButton(r, *parent);
+        textResult = textFromLast(1);
+        return rc::kText;
+    }
+    case Wm::Default: {
+        if (argumentCount == 0) return resultNumber(r.isDefault);
+        double previous = r.isDefault;
+        r.isDefault = integerFromLast(1);
+        return resultNumber(previous);
+    }
+    default: return sharedMember(r, m);
+    }
+}
 
 // --- text box ------------------------------------------------------------
-
-int boxSide(TextBoxRecord& r, Side s) { return positionMember(r, s); }
 
 // A setting used at "Создать": the previous value; without an argument it is read.
 int creationSetting(std::int32_t& setting) {
@@ -243,151 +201,142 @@ void applySelection(TextBoxRecord& r) {
     co::send(r.window, kSetSel, static_cast<std::uintptr_t>(r.selStart), r.selStart + r.selLength);
 }
 
-const Member<TextBoxRecord> kTextBoxMembers[] = {
-    {600, nullptr, [](TextBoxRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (!parent) return kDone;
-         co::createTextBox(r, *parent);
-         return kDone;
-     }},
-    {640, nullptr, [](TextBoxRecord& r) {
-         textResult = co::text(r.window, kBoxTextLimit);
-         if (argumentCount > 0) co::setText(r.window, textFromLast(1));
-         return 3;
-     }},
-    {602, nullptr, [](TextBoxRecord& r) { return boxSide(r, Side::Left); }},
-    {603, nullptr, [](TextBoxRecord& r) { return boxSide(r, Side::Top); }},
-    {604, nullptr, [](TextBoxRecord& r) { return boxSide(r, Side::Width); }},
-    {605, nullptr, [](TextBoxRecord& r) { return boxSide(r, Side::Height); }},
-    {607, nullptr, [](TextBoxRecord& r) { return fontNameMember(r, false); }},
-    {608, nullptr, [](TextBoxRecord& r) { return fontSizeMember(r, false); }},
-    {609, nullptr, [](TextBoxRecord& r) { return fontStyleMember(r, FontStyle::Bold); }},
-    {611, nullptr, [](TextBoxRecord& r) { return fontStyleMember(r, FontStyle::Underline); }},
-    {612, nullptr, [](TextBoxRecord& r) { return fontStyleMember(r, FontStyle::Strikeout, 1); }},
-    {610, nullptr, [](TextBoxRecord& r) { return fontStyleMember(r, FontStyle::Italic, 1); }},
-    {630, nullptr, [](TextBoxRecord& r) {
-         if (argumentCount == 0) {
-             numericResult = r.foreColor;
-             return 1;  // a number of kind 1
-         }
-         r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
-         co::invalidate(r.window);
-         return kDone;
-     }},
-    {629, nullptr, [](TextBoxRecord& r) {
-         if (argumentCount == 0) return resultNumber(r.backColor);
-         r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
-         ws::showWindow(r.window, kHide);
-         co::releaseBrush(r.backBrush);
-         r.backBrush = co::solidBrush(r.backColor);
-         ws::showWindow(r.window, kShowNormal);
-         return kUnchanged;
-     }},
-    {614, nullptr, [](TextBoxRecord& r) { return enableMember(r, false); }},
-    {613, nullptr, [](TextBoxRecord& r) { return visibilityMember(r, r.visible, false); }},
-    {660, nullptr, [](TextBoxRecord& r) {
-         co::send(r.window, kSetReadOnly, integerFromLast(1) != 0 ? 1 : 0, 0);
-         return kDone;
-     }},
-    {661, nullptr, [](TextBoxRecord& r) {
-         if (!co::loadFile(r.window, textFromLast(1))) return reportError(3);
-         return kDone;
-     }},
-    {662, nullptr, [](TextBoxRecord& r) {
-         std::string text = co::text(r.window, kSaveLimit);
-         if (text.empty()) return kUnchanged;  // an existing file stays as it is
-         if (!co::saveFile(textFromLast(1), text)) return reportError(3);
-         return resultNumber(1);
-     }},
-    {606, nullptr, [](TextBoxRecord& r) { return locationMember(r, false); }},
-    {615, nullptr, [](TextBoxRecord& r) { return focusMember(r); }},
-    {663, nullptr, [](TextBoxRecord& r) { return creationSetting(r.password); }},
-    {664, nullptr, [](TextBoxRecord& r) { return creationSetting(r.multiline); }},
-    {90, nullptr, [](TextBoxRecord& r) { return sendForOne(r, kCopy); }},
-    {665, nullptr, [](TextBoxRecord& r) { return sendForOne(r, kCut); }},
-    {666, nullptr, [](TextBoxRecord& r) { return sendForOne(r, kPaste); }},
-    {667, nullptr, [](TextBoxRecord& r) {
-         std::int32_t start = 0, end = 0;
-         if (argumentCount == 0) {
-             co::selection(r.window, start, end);
-             return resultNumber(start + 1.0);
-         }
-         r.selStart = integerFromLast(1) - 1;
-         applySelection(r);
-         co::send(r.window, kScrollCaret, 0, 0);
-         return kUnchanged;
-     }},
-    {668, nullptr, [](TextBoxRecord& r) {
-         std::int32_t start = 0, end = 0;
-         co::selection(r.window, start, end);
-         if (argumentCount == 0) return resultNumber(static_cast<double>(end) - start);
-         r.selLength = integerFromLast(1);
-         // Natively there is no selection to take the start from: the
-         // record's start stands.
-         if (r.window) r.selStart = start;
-         applySelection(r);
-         return kUnchanged;
-     }},
-    {669, nullptr, [](TextBoxRecord& r) {
-         if (argumentCount > 0) {
-             co::replaceSelection(r.window, textFromLast(1));
-             return 3;
-         }
-         std::int32_t start = 0, end = 0;
-         co::selection(r.window, start, end);
-         std::string text = co::text(r.window, kBoxTextLimit);
-         std::size_t from = start < 0 ? 0 : static_cast<std::size_t>(start);
-         std::size_t to = end < start ? from : static_cast<std::size_t>(end);
-         textResult = from < text.size() ? text.substr(from, to - from) : std::string();
-         return 3;
-     }},
-    {670, nullptr, [](TextBoxRecord& r) { return creationSetting(r.wrap); }},
-    {671, nullptr, [](TextBoxRecord& r) {
-         if (argumentCount > 0) return resultNumber(-1);
-         std::int32_t start = 0, end = 0;
-         co::selection(r.window, start, end);
-         return resultNumber(static_cast<double>(co::send(r.window, kLineFromChar, static_cast<std::uintptr_t>(start), 0)) + 1);
-     }},
-    {672, nullptr, [](TextBoxRecord& r) {
-         if (argumentCount == 0) return kUnchanged;
-         std::intptr_t line = co::send(r.window, kLineIndex, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
-         return resultNumber(static_cast<double>(line) + 1);
-     }},
-    {673, nullptr, [](TextBoxRecord& r) { return sendForOne(r, kUndo); }},
-    {0, "МАСКА", [](TextBoxRecord& r) { return creationSetting(r.mask); }},
-};
-const bool kTextBoxMembersListed = addFixedMemberWords(kTextBoxMembers);  // for the checker
+// The copy member is the word of the built-in «Копировать» (wd::kCopyFile:
+// "CopyFile" in English programs).
+const MemberWords<Wm> kTextBoxWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::ForeColor, wd::kForeColor},
+    {Wm::BackColor, wd::kBackColor}, {Wm::Locked, wd::kLocked}, {Wm::Open, wd::kOpen},
+    {Wm::Save, wd::kSave}, {Wm::Focus, wd::kFocus}, {Wm::Password, wd::kPassword},
+    {Wm::Multiline, wd::kMultiline}, {Wm::Copy, wd::kCopyFile}, {Wm::Cut, wd::kCut},
+    {Wm::Paste, wd::kPaste}, {Wm::SelStart, wd::kSelStart}, {Wm::SelLength, wd::kSelLength},
+    {Wm::SelText, wd::kSelText}, {Wm::WantReturn, wd::kWantReturn},
+    {Wm::CurrentLine, wd::kTekushchayaStroka}, {Wm::LineStart, wd::kNachaloStroki},
+    {Wm::Undo, wd::kUndo}, {Wm::Mask, 0, "МАСКА"},
+}), Wm::None);
+
+int textBoxMember(TextBoxRecord& r) {
+    switch (Wm m = kTextBoxWords.find(currentMember)) {
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createTextBox(r, parent); });
+    case Wm::Text: {
+        textResult = co::text(r.window, kBoxTextLimit);
+        if (argumentCount > 0) co::setText(r.window, textFromLast(1));
+        return rc::kText;
+    }
+    case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
+    case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
+    case Wm::ForeColor: {
+        if (argumentCount == 0) {
+            numericResult = r.foreColor;
+            return rc::kInstanceNumber;
+        }
+        r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
+        co::invalidate(r.window);
+        return kDone;
+    }
+    case Wm::BackColor: {
+        if (argumentCount == 0) return resultNumber(r.backColor);
+        r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
+        ws::showWindow(r.window, kHide);
+        co::releaseBrush(r.backBrush);
+        r.backBrush = co::solidBrush(r.backColor);
+        ws::showWindow(r.window, kShowNormal);
+        return kUnchanged;
+    }
+    case Wm::Locked: {
+        co::send(r.window, kSetReadOnly, integerFromLast(1) != 0 ? 1 : 0, 0);
+        return kDone;
+    }
+    case Wm::Open: {
+        if (!co::loadFile(r.window, textFromLast(1))) return reportError(3);
+        return kDone;
+    }
+    case Wm::Save: {
+        std::string text = co::text(r.window, kSaveLimit);
+        if (text.empty()) return kUnchanged;  // an existing file stays as it is
+        if (!co::saveFile(textFromLast(1), text)) return reportError(3);
+        return resultNumber(1);
+    }
+    case Wm::Password: return creationSetting(r.password);
+    case Wm::Multiline: return creationSetting(r.multiline);
+    case Wm::Copy: return sendForOne(r, kCopy);
+    case Wm::Cut: return sendForOne(r, kCut);
+    case Wm::Paste: return sendForOne(r, kPaste);
+    case Wm::SelStart: {
+        std::int32_t start = 0, end = 0;
+        if (argumentCount == 0) {
+            co::selection(r.window, start, end);
+            return resultNumber(start + 1.0);
+        }
+        r.selStart = integerFromLast(1) - 1;
+        applySelection(r);
+        co::send(r.window, kScrollCaret, 0, 0);
+        return kUnchanged;
+    }
+    case Wm::SelLength: {
+        std::int32_t start = 0, end = 0;
+        co::selection(r.window, start, end);
+        if (argumentCount == 0) return resultNumber(static_cast<double>(end) - start);
+        r.selLength = integerFromLast(1);
+        // Natively there is no selection to take the start from: the
+        // record's start stands.
+        if (r.window) r.selStart = start;
+        applySelection(r);
+        return kUnchanged;
+    }
+    case Wm::SelText: {
+        if (argumentCount > 0) {
+            co::replaceSelection(r.window, textFromLast(1));
+            return rc::kText;
+        }
+        std::int32_t start = 0, end = 0;
+        co::selection(r.window, start, end);
+        std::string text = co::text(r.window, kBoxTextLimit);
+        std::size_t from = start < 0 ? 0 : static_cast<std::size_t>(start);
+        std::size_t to = end < start ? from : static_cast<std::size_t>(end);
+        textResult = from < text.size() ? text.substr(from, to - from) : std::string();
+        return rc::kText;
+    }
+    case Wm::WantReturn: return creationSetting(r.wrap);
+    case Wm::CurrentLine: {
+        if (argumentCount > 0) return resultNumber(-1);
+        std::int32_t start = 0, end = 0;
+        co::selection(r.window, start, end);
+        return resultNumber(static_cast<double>(co::send(r.window, kLineFromChar, static_cast<std::uintptr_t>(start), 0)) + 1);
+    }
+    case Wm::LineStart: {
+        if (argumentCount == 0) return kUnchanged;
+        std::intptr_t line = co::send(r.window, kLineIndex, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
+        return resultNumber(static_cast<double>(line) + 1);
+    }
+    case Wm::Undo: return sendForOne(r, kUndo);
+    case Wm::Mask: return creationSetting(r.mask);
+    default: return sharedMember(r, m);
+    }
+}
 
 // --- picture ---------------------------------------------------------------
 
-const Member<PictureRecord> kPictureMembers[] = {
-    {600, nullptr, [](PictureRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (parent) co::createPicture(r, *parent);
-         return kDone;
-     }},
-    {601, nullptr, [](PictureRecord& r) { return parentMember(r); }},
-    {602, nullptr, [](PictureRecord& r) { return positionMember(r, Side::Left); }},
-    {603, nullptr, [](PictureRecord& r) { return positionMember(r, Side::Top); }},
-    {604, nullptr, [](PictureRecord& r) { return positionMember(r, Side::Width); }},
-    {605, nullptr, [](PictureRecord& r) { return positionMember(r, Side::Height); }},
-    {606, nullptr, [](PictureRecord& r) { return locationMember(r, false); }},
-    {674, nullptr, [](PictureRecord& r) {
-         ws::showWindow(r.window, kHide);
-         r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
-         // The file is read again: a changed file shows.
-         co::releasePicture(r.picture);
-         r.picture = 0;
-         r.loadTried = false;
-         ws::showWindow(r.window, kShowNormal);
-         return kDone;
-     }},
-    {613, nullptr, [](PictureRecord& r) { return visibilityMember(r, r.visible, false); }},
-    {616, nullptr, [](PictureRecord&) { return mousePointerMember(); }},
-};
-const bool kPictureMembersListed = addFixedMemberWords(kPictureMembers);  // for the checker
+const MemberWords<Wm> kPictureWords(memberRows(kPlacement, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Image, wd::kPicture_674},
+    {Wm::Visible, wd::kVisible}, {Wm::MousePointer, wd::kMousePointer},
+}), Wm::None);
+
+int pictureMember(PictureRecord& r) {
+    switch (Wm m = kPictureWords.find(currentMember)) {
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createPicture(r, parent); });
+    case Wm::Image: {
+        ws::showWindow(r.window, kHide);
+        r.picturePath = textFromLast(1).substr(0, kPicturePathLimit);
+        // The file is read again: a changed file shows.
+        co::releasePicture(r.picture);
+        r.picture = 0;
+        r.loadTried = false;
+        ws::showWindow(r.window, kShowNormal);
+        return kDone;
+    }
+    default: return sharedMember(r, m);
+    }
+}
 
 // --- list box and combo box ------------------------------------------------
 
@@ -403,7 +352,7 @@ constexpr unsigned kListInsert = 0x181;
 // Without a window there are no items.
 int itemNumber(const ControlRecord& r, std::intptr_t answer) {
     numericResult = r.window ? static_cast<double>(answer) + 1 : 0;
-    return 1;  // a number of kind 1
+    return rc::kInstanceNumber;
 }
 
 template <class R>
@@ -423,108 +372,97 @@ int removeItem(ControlRecord& r, const ItemMessages& m) {
 }
 int countItems(ControlRecord& r, const ItemMessages& m) {
     numericResult = static_cast<double>(co::send(r.window, m.count, 0, 0));
-    return 1;
+    return rc::kInstanceNumber;
 }
 int itemText(ControlRecord& r, const ItemMessages& m, int k) {
     textResult = co::itemText(r.window, m.textLength, m.text, integerFromLast(k) - 1);
-    return 3;
+    return rc::kText;
 }
 
-const Member<ListRecord> kListMembers[] = {
-    {600, nullptr, [](ListRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (parent) co::createList(r, *parent);
-         return kDone;
-     }},
-    {601, nullptr, [](ListRecord& r) { return parentMember(r); }},
-    {602, nullptr, [](ListRecord& r) { return sideOfItems(r, Side::Left); }},
-    {603, nullptr, [](ListRecord& r) { return sideOfItems(r, Side::Top); }},
-    {604, nullptr, [](ListRecord& r) { return sideOfItems(r, Side::Width); }},
-    {605, nullptr, [](ListRecord& r) { return sideOfItems(r, Side::Height); }},
-    {607, nullptr, [](ListRecord& r) { return fontNameMember(r, false); }},
-    {608, nullptr, [](ListRecord& r) {
-         fontSizeMember(r, false);
-         return 1;
-     }},
-    {609, nullptr, [](ListRecord& r) { return fontStyleMember(r, FontStyle::Bold, 1); }},
-    {611, nullptr, [](ListRecord& r) { return fontStyleMember(r, FontStyle::Underline, 1); }},
-    {612, nullptr, [](ListRecord& r) { return fontStyleMember(r, FontStyle::Strikeout, 1); }},
-    {610, nullptr, [](ListRecord& r) { return fontStyleMember(r, FontStyle::Italic, 1); }},
-    {614, nullptr, [](ListRecord& r) { return enableMember(r, false); }},
-    {613, nullptr, [](ListRecord& r) {
-         if (argumentCount == 0) {
-             numericResult = r.visible;
-             return 1;
-         }
-         visibilityMember(r, r.visible, false);
-         return kDone;
-     }},
-    {680, nullptr, [](ListRecord& r) { return addItem(r, kListMessages); }},
-    {636, nullptr, [](ListRecord& r) { return clearItems(r, kListMessages); }},
-    {681, nullptr, [](ListRecord& r) { return removeItem(r, kListMessages); }},
-    {682, nullptr, [](ListRecord& r) {
-         if (argumentCount > 0)
-             return itemNumber(r, co::send(r.window, kListMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0));
-         return itemNumber(r, co::send(r.window, kListMessages.getCurrent, 0, 0));
-     }},
-    {683, nullptr, [](ListRecord& r) {
-         // Item n replaced: deleted, and the text inserted at its place.
-         if (argumentCount < 2) return kDone;
-         std::uintptr_t index = static_cast<std::uintptr_t>(integerFromLast(2) - 1);
-         if (co::send(r.window, kListMessages.remove, index, 0) >= 0)
-             co::sendText(r.window, kListInsert, index, textFromLast(1));
-         return kDone;
-     }},
-    {640, nullptr, [](ListRecord& r) { return itemText(r, kListMessages, 1); }},
-    {684, nullptr, [](ListRecord& r) { return countItems(r, kListMessages); }},
-    {630, nullptr, [](ListRecord&) { return kDone; }},
-    {629, nullptr, [](ListRecord&) { return kDone; }},
-    {606, nullptr, [](ListRecord& r) { return locationMember(r, false); }},
-    {615, nullptr, [](ListRecord& r) { return focusMember(r); }},
-};
-const bool kListMembersListed = addFixedMemberWords(kListMembers);  // for the checker
+// The members the list and the combo box answer alike: the sides of the
+// items' window, the font (numbers of kind 1), the items added, removed and
+// counted, the colours (accepted, not used); the shared routines otherwise.
+int itemsMember(ControlRecord& r, Wm m, const ItemMessages& messages) {
+    switch (m) {
+    case Wm::Left: return sideOfItems(r, Side::Left);
+    case Wm::Top: return sideOfItems(r, Side::Top);
+    case Wm::Width: return sideOfItems(r, Side::Width);
+    case Wm::Height: return sideOfItems(r, Side::Height);
+    case Wm::FontSize: {
+        fontSizeMember(r, false);
+        return rc::kInstanceNumber;
+    }
+    case Wm::FontBold: return fontStyleMember(r, FontStyle::Bold, 1);
+    case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline, 1);
+    case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
+    case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
+    case Wm::AddElement: return addItem(r, messages);
+    case Wm::Clear: return clearItems(r, messages);
+    case Wm::RemoveElement: return removeItem(r, messages);
+    case Wm::CountElement: return countItems(r, messages);
+    case Wm::ForeColor:
+    case Wm::BackColor: return kDone;
+    default: return sharedMember(r, m);
+    }
+}
 
-const Member<ComboRecord> kComboMembers[] = {
-    {600, nullptr, [](ComboRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (parent) co::createCombo(r, *parent);
-         return kDone;
-     }},
-    {601, nullptr, [](ComboRecord& r) { return parentMember(r); }},
-    {603, nullptr, [](ComboRecord& r) { return sideOfItems(r, Side::Top); }},
-    {602, nullptr, [](ComboRecord& r) { return sideOfItems(r, Side::Left); }},
-    {604, nullptr, [](ComboRecord& r) { return sideOfItems(r, Side::Width); }},
-    {605, nullptr, [](ComboRecord& r) { return sideOfItems(r, Side::Height); }},
-    {607, nullptr, [](ComboRecord& r) { return fontNameMember(r, false); }},
-    {608, nullptr, [](ComboRecord& r) {
-         fontSizeMember(r, false);
-         return 1;
-     }},
-    {609, nullptr, [](ComboRecord& r) { return fontStyleMember(r, FontStyle::Bold, 1); }},
-    {611, nullptr, [](ComboRecord& r) { return fontStyleMember(r, FontStyle::Underline, 1); }},
-    {612, nullptr, [](ComboRecord& r) { return fontStyleMember(r, FontStyle::Strikeout, 1); }},
-    {610, nullptr, [](ComboRecord& r) { return fontStyleMember(r, FontStyle::Italic, 1); }},
-    {614, nullptr, [](ComboRecord& r) { return enableMember(r, false); }},
-    {613, nullptr, [](ComboRecord& r) { return visibilityMember(r, r.visible, false); }},
-    {680, nullptr, [](ComboRecord& r) { return addItem(r, kComboMessages); }},
-    {636, nullptr, [](ComboRecord& r) { return clearItems(r, kComboMessages); }},
-    {681, nullptr, [](ComboRecord& r) { return removeItem(r, kComboMessages); }},
-    {683, nullptr, [](ComboRecord& r) { return itemText(r, kComboMessages, 1); }},
-    {685, nullptr, [](ComboRecord& r) { return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0)); }},
-    {684, nullptr, [](ComboRecord& r) { return countItems(r, kComboMessages); }},
-    {682, nullptr, [](ComboRecord& r) {
-         if (argumentCount > 0) co::send(r.window, kComboMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
-         return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
-     }},
-    {630, nullptr, [](ComboRecord&) { return kDone; }},
-    {629, nullptr, [](ComboRecord&) { return kDone; }},
-    {639, nullptr, [](ComboRecord&) { return kDone; }},
-    {606, nullptr, [](ComboRecord& r) { return locationMember(r, false); }},
-    {615, nullptr, [](ComboRecord& r) { return focusMember(r); }},
-};
-const bool kComboMembersListed = addFixedMemberWords(kComboMembers);  // for the checker
+const MemberWords<Wm> kListWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
+    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Value, wd::kValue},
+    {Wm::Element, wd::kElement}, {Wm::Text, wd::kText}, {Wm::CountElement, wd::kCountElement},
+    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
+}), Wm::None);
+
+int listMember(ListRecord& r) {
+    switch (Wm m = kListWords.find(currentMember)) {
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createList(r, parent); });
+    case Wm::Visible: {
+        if (argumentCount == 0) {
+            numericResult = r.visible;
+            return rc::kInstanceNumber;
+        }
+        visibilityMember(r, r.visible, false);
+        return kDone;
+    }
+    case Wm::Value: {
+        if (argumentCount > 0)
+            return itemNumber(r, co::send(r.window, kListMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0));
+        return itemNumber(r, co::send(r.window, kListMessages.getCurrent, 0, 0));
+    }
+    case Wm::Element: {
+        // Item n replaced: deleted, and the text inserted at its place.
+        if (argumentCount < 2) return kDone;
+        std::uintptr_t index = static_cast<std::uintptr_t>(integerFromLast(2) - 1);
+        if (co::send(r.window, kListMessages.remove, index, 0) >= 0)
+            co::sendText(r.window, kListInsert, index, textFromLast(1));
+        return kDone;
+    }
+    case Wm::Text: return itemText(r, kListMessages, 1);
+    default: return itemsMember(r, m, kListMessages);
+    }
+}
+
+const MemberWords<Wm> kComboWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
+    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Element, wd::kElement},
+    {Wm::IndexElement, wd::kIndexElement}, {Wm::CountElement, wd::kCountElement},
+    {Wm::Value, wd::kValue}, {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor},
+    {Wm::Icon, wd::kIcon}, {Wm::Focus, wd::kFocus},
+}), Wm::None);
+
+int comboMember(ComboRecord& r) {
+    switch (Wm m = kComboWords.find(currentMember)) {
+    case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createCombo(r, parent); });
+    case Wm::Element: return itemText(r, kComboMessages, 1);
+    case Wm::IndexElement: return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
+    case Wm::Value: {
+        if (argumentCount > 0) co::send(r.window, kComboMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
+        return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
+    }
+    case Wm::Icon: return kDone;
+    default: return itemsMember(r, m, kComboMessages);
+    }
+}
 
 // --- check box and option button -------------------------------------------
 
@@ -535,69 +473,62 @@ constexpr unsigned kGetCheck = 0xF0, kSetCheck = 0xF1;
 int choiceCaption(ChoiceRecord& r) {
     if (argumentCount == 0) {
         textResult = co::text(r.window, kLabelTextLimit);
-        return 3;
+        return rc::kText;
     }
     co::setText(r.window, textFromLast(1));
     textResult = textFromLast(1);
-    return 3;
+    return rc::kText;
 }
+
+const MemberWords<Wm> kChoiceWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::Caption, wd::kCaption},
+    {Wm::Parent, wd::kParent}, {Wm::Value, wd::kValue}, {Wm::ForeColor, wd::kForeColor},
+    {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
+}), Wm::None);
 
 // Both modules share the routines; the option button's font size is a
 // number of kind 1.
 template <bool Option>
 struct Choice {
-    static int side(ChoiceRecord& r, Side s) { return positionMember(r, s); }
-    static constexpr Member<ChoiceRecord> members[] = {
-        {600, nullptr, [](ChoiceRecord& r) {
-             if (r.window) return kDone;
-             WindowRecord* parent = parentForCreate(r);
-             if (parent) co::createChoice(r, *parent, Option);
-             return kDone;
-         }},
-        {640, nullptr, [](ChoiceRecord& r) { return choiceCaption(r); }},
-        {621, nullptr, [](ChoiceRecord& r) { return choiceCaption(r); }},
-        {601, nullptr, [](ChoiceRecord& r) { return parentMember(r); }},
-        {602, nullptr, [](ChoiceRecord& r) { return side(r, Side::Left); }},
-        {603, nullptr, [](ChoiceRecord& r) { return side(r, Side::Top); }},
-        {604, nullptr, [](ChoiceRecord& r) { return side(r, Side::Width); }},
-        {605, nullptr, [](ChoiceRecord& r) { return side(r, Side::Height); }},
-        {607, nullptr, [](ChoiceRecord& r) { return fontNameMember(r, false); }},
-        {608, nullptr, [](ChoiceRecord& r) {
-             int code = fontSizeMember(r, false);
-             return Option ? 1 : code;
-         }},
-        {609, nullptr, [](ChoiceRecord& r) { return fontStyleMember(r, FontStyle::Bold, 1); }},
-        {612, nullptr, [](ChoiceRecord& r) { return fontStyleMember(r, FontStyle::Strikeout, 1); }},
-        {611, nullptr, [](ChoiceRecord& r) { return fontStyleMember(r, FontStyle::Underline, 1); }},
-        {610, nullptr, [](ChoiceRecord& r) { return fontStyleMember(r, FontStyle::Italic, 1); }},
-        {614, nullptr, [](ChoiceRecord& r) { return enableMember(r, false); }},
-        {613, nullptr, [](ChoiceRecord& r) { return visibilityMember(r, r.visible, false); }},
-        {682, nullptr, [](ChoiceRecord& r) {
-             if (argumentCount > 0) co::send(r.window, kSetCheck, static_cast<std::uintptr_t>(integerFromLast(1)), 0);
-             numericResult = static_cast<double>(co::send(r.window, kGetCheck, 0, 0));
-             return 1;  // a number of kind 1
-         }},
-        {630, nullptr, [](ChoiceRecord& r) {
-             if (argumentCount == 0) {
-                 numericResult = r.foreColor;
-                 return 1;
-             }
-             r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));  // used at the next repaint
-             return kDone;
-         }},
-        {629, nullptr, [](ChoiceRecord& r) {
-             if (argumentCount == 0) return resultNumber(r.backColor);
-             double previous = r.backColor;
-             r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
-             ws::showWindow(r.window, kHide);
-             co::releaseBrush(r.backBrush);
-             r.backBrush = co::solidBrush(r.backColor);
-             ws::showWindow(r.window, kShowNormal);
-             return resultNumber(previous);
-         }},
-        {606, nullptr, [](ChoiceRecord& r) { return locationMember(r, false); }},
-        {615, nullptr, [](ChoiceRecord& r) { return focusMember(r); }},
-    };
+    static int member(ChoiceRecord& r) {
+        switch (Wm m = kChoiceWords.find(currentMember)) {
+        case Wm::Create: return createIn(r, [&](WindowRecord& parent) { co::createChoice(r, parent, Option); });
+        case Wm::Text: return choiceCaption(r);
+        case Wm::Caption: return choiceCaption(r);
+        case Wm::FontSize: {
+            int code = fontSizeMember(r, false);
+            return Option ? 1 : code;
+        }
+        case Wm::FontBold: return fontStyleMember(r, FontStyle::Bold, 1);
+        case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
+        case Wm::FontUnderline: return fontStyleMember(r, FontStyle::Underline, 1);
+        case Wm::FontItalic: return fontStyleMember(r, FontStyle::Italic, 1);
+        case Wm::Value: {
+            if (argumentCount > 0) co::send(r.window, kSetCheck, static_cast<std::uintptr_t>(integerFromLast(1)), 0);
+            numericResult = static_cast<double>(co::send(r.window, kGetCheck, 0, 0));
+            return rc::kInstanceNumber;
+        }
+        case Wm::ForeColor: {
+            if (argumentCount == 0) {
+                numericResult = r.foreColor;
+                return rc::kInstanceNumber;
+            }
+            r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));  // used at the next repaint
+            return kDone;
+        }
+        case Wm::BackColor: {
+            if (argumentCount == 0) return resultNumber(r.backColor);
+            double previous = r.backColor;
+            r.backColor = static_cast<std::uint32_t>(integerFromLast(1));
+            ws::showWindow(r.window, kHide);
+            co::releaseBrush(r.backBrush);
+            r.backBrush = co::solidBrush(r.backColor);
+            ws::showWindow(r.window, kShowNormal);
+            return resultNumber(previous);
+        }
+        default: return sharedMember(r, m);
+        }
+    }
 };
 
 void choiceDefaults(ChoiceRecord& r) {
@@ -622,14 +553,14 @@ void textBoxColours(TextBoxRecord& r) {
 
 }  // namespace
 
-int labelDispatcher() { return dispatch(kLabelMembers); }
-int buttonDispatcher() { return dispatch(kButtonMembers); }
-int textBoxDispatcher() { return dispatch(kTextBoxMembers); }
-int pictureDispatcher() { return dispatch(kPictureMembers); }
-int listDispatcher() { return dispatch(kListMembers); }
-int comboDispatcher() { return dispatch(kComboMembers); }
-int checkBoxDispatcher() { return dispatch(Choice<false>::members); }
-int optionDispatcher() { return dispatch(Choice<true>::members); }
+int labelDispatcher() { return dispatchTo(labelMember); }
+int buttonDispatcher() { return dispatchTo(buttonMember); }
+int textBoxDispatcher() { return dispatchTo(textBoxMember); }
+int pictureDispatcher() { return dispatchTo(pictureMember); }
+int listDispatcher() { return dispatchTo(listMember); }
+int comboDispatcher() { return dispatchTo(comboMember); }
+int checkBoxDispatcher() { return dispatchTo(Choice<false>::member); }
+int optionDispatcher() { return dispatchTo(Choice<true>::member); }
 
 void makeLabelRecord(int instance, int typeIndex) {
     LabelRecord* r = makeRecord<LabelRecord>(mt::kLabel, instance, typeIndex, "Невозможно создать элемент Надпись!");

@@ -14,6 +14,7 @@
 #include "core/variables.h"
 #include "core/vocabulary.h"
 #include "modules/framework.h"
+#include "modules/window_members.h"
 
 namespace tivar {
 
@@ -26,20 +27,6 @@ constexpr const char* kDialogNoParent = "Модуль Диалог: Не ука�
 constexpr const char* kCalendarNoParent = "Модуль Календарь: не указано родительское окно!";
 constexpr int kCalendarNotCreated = 27;
 
-template <class R>
-struct Member {
-    int word;
-    int (*run)(R& r);
-};
-
-template <class R, std::size_t N>
-int dispatch(const Member<R> (&members)[N]) {
-    R* r = dynamic_cast<R*>(checkedRecord());
-    if (!r) return -1;
-    for (const Member<R>& m : members)
-        if (memberIs(m.word)) return m.run(*r);
-    return -1;
-}
 
 // Stores a text into a buffer of `buffer` bytes; a longer text is reported
 // and the buffer keeps what it held.
@@ -60,7 +47,7 @@ std::uintptr_t ownerOf(const DialogRecord& r) {
 
 int textOf(const std::string& t) {
     textResult = t;
-    return 3;
+    return rc::kText;
 }
 
 // "ПолныйПуть", "ИмяФайла": with exactly one argument the old text is
@@ -68,7 +55,7 @@ int textOf(const std::string& t) {
 int pathMember(std::string& field, std::size_t buffer) {
     if (argumentCount != 1) return textOf(field);
     std::string old = field;
-    if (!storeText(field, textFromLast(1), buffer)) return -1;
+    if (!storeText(field, textFromLast(1), buffer)) return rc::kNone;
     return textOf(old);
 }
 
@@ -94,76 +81,87 @@ int styleMember(DialogRecord& r, int which) {
     return resultNumber(old);
 }
 
-const Member<DialogRecord> kDialogMembers[] = {
-    {600, [](DialogRecord& r) {
-         if (!parentForCreate(r, kDialogNoParent)) return kDone;
-         r.defaultPath.clear();
-         return kDone;
-     }},
-    {662, [](DialogRecord& r) { return fileMember(r, true); }},
-    {661, [](DialogRecord& r) { return fileMember(r, false); }},
-    {690, [](DialogRecord& r) { return resultNumber(dlg::fontDialog(r, ownerOf(r)) ? 1 : 0); }},
-    {691, [](DialogRecord&) { return resultNumber(dlg::printDialog() ? 1 : 0); }},
-    {692, [](DialogRecord& r) { return resultNumber(dlg::colourDialog(r, ownerOf(r)) ? 1 : 0); }},
-    {693, [](DialogRecord& r) {
-         if (!r.parent || !windowRecord(r.parent)) {
-             reportText(cp(kDialogNoParent));
-             return -1;
-         }
-         std::string path = dlg::folderDialog(r, ownerOf(r));
-         r.fullPath = path.size() < kFullPathBuffer ? path : std::string();
-         return textOf(r.fullPath);
-     }},
-    {621, [](DialogRecord& r) {
-         if (argumentCount == 0) return textOf(r.title);  // read without a change
-         if (!storeText(r.title, textFromLast(1), kTitleBuffer)) return -1;
-         return textOf(r.title);
-     }},
-    {694, [](DialogRecord& r) {
-         if (argumentCount > 0) storeText(r.defaultPath, textFromLast(1), kDefaultPathBuffer);
-         return 3;
-     }},
-    {695, [](DialogRecord& r) { return pathMember(r.fullPath, kFullPathBuffer); }},
-    {696, [](DialogRecord& r) { return pathMember(r.fileName, kFileNameBuffer); }},
-    {697, [](DialogRecord& r) {
-         if (argumentCount == 0) return 3;
-         std::string f = textFromLast(1);
-         for (char& c : f)
-             if (c == '|') c = '\0';
-         if (f.size() + 1 >= kFilterBuffer) {
-             reportText(cp("Слишком длинная строка. "));
-             return 3;
-         }
-         r.filter = f;
-         return 3;
-     }},
-    {698, [](DialogRecord& r) { return resultNumber(r.colour); }},
-    {607, [](DialogRecord& r) {
-         std::string old = r.font.faceName;
-         if (argumentCount == 1) setFaceName(r.font, textFromLast(1));
-         return textOf(old);
-     }},
-    {608, [](DialogRecord& r) {
-         double old = -mulDiv(r.font.height, 72, 96);
-         if (argumentCount == 1) r.font.height = -mulDiv(integerFromLast(1), 96, 72);
-         return resultNumber(old);
-     }},
-    {609, [](DialogRecord& r) {
-         double old = r.font.weight == 700 ? 1 : 0;
-         if (argumentCount == 1) r.font.weight = integerFromLast(1) == 1 ? 700 : 400;
-         return resultNumber(old);
-     }},
-    {611, [](DialogRecord& r) { return styleMember(r, 0); }},
-    {612, [](DialogRecord& r) { return styleMember(r, 1); }},
-    {610, [](DialogRecord& r) { return styleMember(r, 2); }},
-};
+const MemberWords<Wm> kDialogWords(memberRows(kFont, {
+    {Wm::Create, wd::kCreate}, {Wm::Save, wd::kSave}, {Wm::Open, wd::kOpen},
+    {Wm::ChooseFont, wd::kChooseFont}, {Wm::ChoosePrinter, wd::kChoosePrinter},
+    {Wm::ChooseColor, wd::kChooseColor}, {Wm::ChooseFolder, wd::kChooseFolder},
+    {Wm::Caption, wd::kCaption}, {Wm::DefaultPath, wd::kDefaultPath}, {Wm::FullPath, wd::kFullPath},
+    {Wm::FileName, wd::kFileName}, {Wm::Filter, wd::kFilter}, {Wm::Color, wd::kColor},
+}), Wm::None);
+
+int dialogMember(DialogRecord& r) {
+    switch (Wm m = kDialogWords.find(currentMember)) {
+    case Wm::Create: {
+        if (!parentForCreate(r, kDialogNoParent)) return kDone;
+        r.defaultPath.clear();
+        return kDone;
+    }
+    case Wm::Save: return fileMember(r, true);
+    case Wm::Open: return fileMember(r, false);
+    case Wm::ChooseFont: return resultNumber(dlg::fontDialog(r, ownerOf(r)) ? 1 : 0);
+    case Wm::ChoosePrinter: return resultNumber(dlg::printDialog() ? 1 : 0);
+    case Wm::ChooseColor: return resultNumber(dlg::colourDialog(r, ownerOf(r)) ? 1 : 0);
+    case Wm::ChooseFolder: {
+        if (!r.parent || !windowRecord(r.parent)) {
+            reportText(cp(kDialogNoParent));
+            return rc::kNone;
+        }
+        std::string path = dlg::folderDialog(r, ownerOf(r));
+        r.fullPath = path.size() < kFullPathBuffer ? path : std::string();
+        return textOf(r.fullPath);
+    }
+    case Wm::Caption: {
+        if (argumentCount == 0) return textOf(r.title);  // read without a change
+        if (!storeText(r.title, textFromLast(1), kTitleBuffer)) return rc::kNone;
+        return textOf(r.title);
+    }
+    case Wm::DefaultPath: {
+        if (argumentCount > 0) storeText(r.defaultPath, textFromLast(1), kDefaultPathBuffer);
+        return rc::kText;
+    }
+    case Wm::FullPath: return pathMember(r.fullPath, kFullPathBuffer);
+    case Wm::FileName: return pathMember(r.fileName, kFileNameBuffer);
+    case Wm::Filter: {
+        if (argumentCount == 0) return rc::kText;
+        std::string f = textFromLast(1);
+        for (char& c : f)
+            if (c == '|') c = '\0';
+        if (f.size() + 1 >= kFilterBuffer) {
+            reportText(cp("Слишком длинная строка. "));
+            return rc::kText;
+        }
+        r.filter = f;
+        return rc::kText;
+    }
+    case Wm::Color: return resultNumber(r.colour);
+    case Wm::FontName: {
+        std::string old = r.font.faceName;
+        if (argumentCount == 1) setFaceName(r.font, textFromLast(1));
+        return textOf(old);
+    }
+    case Wm::FontSize: {
+        double old = -mulDiv(r.font.height, 72, 96);
+        if (argumentCount == 1) r.font.height = -mulDiv(integerFromLast(1), 96, 72);
+        return resultNumber(old);
+    }
+    case Wm::FontBold: {
+        double old = r.font.weight == 700 ? 1 : 0;
+        if (argumentCount == 1) r.font.weight = integerFromLast(1) == 1 ? 700 : 400;
+        return resultNumber(old);
+    }
+    case Wm::FontUnderline: return styleMember(r, 0);
+    case Wm::FontStrikethru: return styleMember(r, 1);
+    case Wm::FontItalic: return styleMember(r, 2);
+    default: return sharedMember(r, m);
+    }
+}
 
 // "Верх", "Лево": the parent window's screen position plus the argument.
 int calendarSide(CalendarRecord& r, bool top) {
     WindowRecord* parent = r.parent ? windowRecord(r.parent) : nullptr;
     if (!parent) {
         reportText(cp(kCalendarNoParent));
-        return -1;
+        return rc::kNone;
     }
     int left = 0, upper = 0;
     dlg::screenOrigin(parent->window, left, upper);
@@ -172,35 +170,43 @@ int calendarSide(CalendarRecord& r, bool top) {
     return resultNumber(side);
 }
 
-const Member<CalendarRecord> kCalendarMembers[] = {
-    {600, [](CalendarRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r, kCalendarNoParent);
-         if (!parent) return kDone;
-         if (!dlg::createCalendar(r)) return reportError(kCalendarNotCreated);
-         return kDone;
-     }},
-    {601, [](CalendarRecord& r) { return parentMember(r); }},
-    {603, [](CalendarRecord& r) { return calendarSide(r, true); }},
-    {602, [](CalendarRecord& r) { return calendarSide(r, false); }},
-    {614, [](CalendarRecord&) { return kDone; }},
-    {613, [](CalendarRecord&) { return kUnchanged; }},
-    {620, [](CalendarRecord& r) {
-         dlg::showCalendar(r);
-         return kDone;
-     }},
-    {699, [](CalendarRecord& r) {
-         dlg::hideCalendar(r);
-         return kDone;
-     }},
-    {615, [](CalendarRecord&) { return kDone; }},
-    {682, [](CalendarRecord& r) {
-         if (argumentCount == 0) return textOf(std::string());
-         std::string text = textFromLast(1);
-         dlg::selectDate(r, calendarDateOf(text));
-         return textOf(text);
-     }},
-};
+const MemberWords<Wm> kCalendarWords(memberRows(kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Top, wd::kTop},
+    {Wm::Left, wd::kLeft}, {Wm::Show, wd::kShow}, {Wm::Hide, wd::kHide}, {Wm::Focus, wd::kFocus},
+    {Wm::Value, wd::kValue},
+}), Wm::None);
+
+int calendarMember(CalendarRecord& r) {
+    switch (Wm m = kCalendarWords.find(currentMember)) {
+    case Wm::Create: {
+        if (r.window) return kDone;
+        WindowRecord* parent = parentForCreate(r, kCalendarNoParent);
+        if (!parent) return kDone;
+        if (!dlg::createCalendar(r)) return reportError(kCalendarNotCreated);
+        return kDone;
+    }
+    case Wm::Top: return calendarSide(r, true);
+    case Wm::Left: return calendarSide(r, false);
+    case Wm::Enable: return kDone;
+    case Wm::Visible: return kUnchanged;
+    case Wm::Show: {
+        dlg::showCalendar(r);
+        return kDone;
+    }
+    case Wm::Hide: {
+        dlg::hideCalendar(r);
+        return kDone;
+    }
+    case Wm::Focus: return kDone;
+    case Wm::Value: {
+        if (argumentCount == 0) return textOf(std::string());
+        std::string text = textFromLast(1);
+        dlg::selectDate(r, calendarDateOf(text));
+        return textOf(text);
+    }
+    default: return sharedMember(r, m);
+    }
+}
 
 }  // namespace
 
@@ -245,8 +251,8 @@ void calendarDatePicked(int instance, const PickedDate& d) {
     if (r) dlg::hideCalendar(*r);
 }
 
-int dialogDispatcher() { return dispatch(kDialogMembers); }
-int calendarDispatcher() { return dispatch(kCalendarMembers); }
+int dialogDispatcher() { return dispatchTo(dialogMember); }
+int calendarDispatcher() { return dispatchTo(calendarMember); }
 
 void makeDialogRecord(int instance, int typeIndex) {
     DialogRecord* r = makeRecord<DialogRecord>(mt::kDialog, instance, typeIndex, "Невозможно создать элемент Диалог!");

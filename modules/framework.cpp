@@ -33,27 +33,10 @@ std::vector<std::unique_ptr<ControlRecord>> records;
 
 bool validType(int type) { return mt::isModuleType(type); }
 
-// The default reset of a window-like record: window destroyed, font deleted,
-// position, size and font back to the declaration defaults.
-void defaultReset(int type, int typeIndex) {
-    ControlRecord* r = controlRecord(type, typeIndex);
-    if (!r) return;
-    if (r->window) ws::destroyWindow(r->window);
-    if (r->fontHandle) ws::deleteObject(r->fontHandle);
-    r->window = 0;
-    r->fontHandle = 0;
-    ControlRecord defaults;
-    applyDeclarationDefaults(type, defaults);
-    r->left = defaults.left;
-    r->top = defaults.top;
-    r->width = defaults.width;
-    r->height = defaults.height;
-    r->font = defaults.font;
-}
 
 void resetRecord(int type, int typeIndex) {
     if (routines[type].reset) routines[type].reset(typeIndex);
-    else defaultReset(type, typeIndex);
+    else resetToDeclaration(type, typeIndex);
 }
 
 int parentOf(int type, int typeIndex) {
@@ -167,6 +150,22 @@ void applyDeclarationDefaults(int type, ControlRecord& r) {
     r.font = d.font ? defaultFont() : FontDescription{};
 }
 
+void resetToDeclaration(int type, int typeIndex) {
+    ControlRecord* r = controlRecord(type, typeIndex);
+    if (!r) return;
+    if (r->window) ws::destroyWindow(r->window);
+    if (r->fontHandle) ws::deleteObject(r->fontHandle);
+    r->window = 0;
+    r->fontHandle = 0;
+    ControlRecord defaults;
+    applyDeclarationDefaults(type, defaults);
+    r->left = defaults.left;
+    r->top = defaults.top;
+    r->width = defaults.width;
+    r->height = defaults.height;
+    r->font = defaults.font;
+}
+
 void setRecordReset(int type, RecordReset reset) {
     if (validType(type)) routines[type].reset = reset;
 }
@@ -188,13 +187,6 @@ void releaseAllRecords() {
 }
 
 // --- dispatch --------------------------------------------------------------
-
-bool memberIs(int n) {
-    const std::string& w = word(n);
-    return !w.empty() && equalsNoCase(currentMember, w);
-}
-
-bool memberIsFixed(const std::string& cp1251) { return equalsNoCase(currentMember, cp1251); }
 
 std::string instanceVariableName(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return {};

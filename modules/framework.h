@@ -63,6 +63,10 @@ R* makeRecord(int type, int instance, int typeIndex, const char* failureUtf8) {
 using RecordReset = void (*)(int typeIndex);
 using ParentQuery = int (*)(int typeIndex);
 void setRecordReset(int type, RecordReset reset);
+// The reset the framework gives a record without a routine of its own: its
+// window destroyed, its font deleted, position, size and font back to the
+// declaration defaults.
+void resetToDeclaration(int type, int typeIndex);
 void setParentQuery(int type, ParentQuery query);
 
 // Forgets every record of the previous program (its windows destroyed).
@@ -70,11 +74,6 @@ void releaseAllRecords();
 
 // --- dispatch --------------------------------------------------------------
 
-// Whether the member name of the call in progress is VocabularyString n
-// (without regard to case; never when the word does not exist in this
-// language), or the fixed word `cp1251`.
-bool memberIs(int n);
-bool memberIsFixed(const std::string& cp1251);
 // The record of the member call's instance; when it has none, reports
 // "Переменная не определена как модуль: " with the variable's name and
 // returns nullptr.

@@ -6,13 +6,13 @@
 // every row with a conversion each.
 //
 //   enum class M { Create, Show, ..., None };
-//   const MemberWords<M> kWords({{M::Create, 600}, {M::Lock, 0, "БЛОКИРОВАТЬ"}}, M::None);
+//   const MemberWords<M> kWords({{M::Create, wd::kCreate}, {M::Lock, 0, "БЛОКИРОВАТЬ"}}, M::None);
 //   switch (kWords.find(currentMember)) { case M::Create: ... }
 #pragma once
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/checker.h"
@@ -30,7 +30,7 @@ public:
         const char* fixed = nullptr;  // the fixed word (UTF-8), the same in both languages
     };
 
-    MemberWords(std::initializer_list<Row> rows, Member none) : rows_(rows), none_(none) {
+    MemberWords(std::vector<Row> rows, Member none) : rows_(std::move(rows)), none_(none) {
         addFixedMemberWords(rows_);  // the checker knows them as members
     }
 

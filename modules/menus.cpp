@@ -10,6 +10,7 @@
 #include "core/module_table.h"
 #include "core/values.h"
 #include "modules/framework.h"
+#include "modules/window_members.h"
 
 namespace tivar {
 
@@ -21,30 +22,13 @@ void setInstanceWindow(int instance, std::uintptr_t w) {
         moduleTable[static_cast<std::uint32_t>(instance)].window = w;
 }
 
-template <class R>
-struct Member {
-    int word;           // VocabularyString; 0 for a fixed word
-    const char* fixed;  // the fixed word (UTF-8), both languages
-    int (*run)(R& r);
-};
-
-template <class R, std::size_t N>
-int dispatch(const Member<R> (&members)[N]) {
-    R* r = dynamic_cast<R*>(checkedRecord());
-    if (!r) return -1;
-    for (const Member<R>& m : members) {
-        bool match = m.word ? memberIs(m.word) : memberIsFixed(cp(m.fixed));
-        if (match) return m.run(*r);
-    }
-    return -1;
-}
 
 // --- main menu -------------------------------------------------------------
 
 bool validItem(int item) { return item >= 1 && item <= kMenuItemLimit; }
 
 int mainAdd(MainMenuRecord& r) {
-    if (argumentCount < 3) return -1;
+    if (argumentCount < 3) return rc::kNone;
     int menu = integerFromLast(3), line = integerFromLast(2);
     const std::string& text = textFromLast(1);
     if (menu < 1 || menu > kDropDownLimit)
@@ -77,7 +61,7 @@ int mainText(MainMenuRecord& r) {
         } else {
             textResult.clear();
         }
-        return 3;
+        return rc::kText;
     }
     if (argumentCount != 2) return kDone;
     int item = integerFromLast(2);
@@ -88,28 +72,34 @@ int mainText(MainMenuRecord& r) {
     return resultNumber(done ? 1 : 0);
 }
 
-const Member<MainMenuRecord> kMainMenuMembers[] = {
-    {600, nullptr, [](MainMenuRecord& r) {
-         if (r.created) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (!parent) return kDone;
-         if (!mn::createBar(r, parent->window)) return reportError(30);
-         r.created = true;
-         setInstanceWindow(r.instance, parent->window);
-         return kDone;
-     }},
-    {601, nullptr, [](MainMenuRecord& r) { return parentMember(r); }},
-    {705, nullptr, [](MainMenuRecord& r) { return mainAdd(r); }},
-    {640, nullptr, [](MainMenuRecord& r) { return mainText(r); }},
-    {614, nullptr, [](MainMenuRecord& r) {
-         if (argumentCount != 2) return kDone;
-         int item = integerFromLast(2);
-         if (item - 1 > r.itemCount) reportText(cp("Номер элемента меню больше чем общее количество элементов"));
-         mn::enableItem(r, item, integerFromLast(1) != 0);
-         return kDone;
-     }},
-};
-const bool kMainMenuMembersListed = addFixedMemberWords(kMainMenuMembers);  // for the checker
+const MemberWords<Wm> kMainMenuWords(memberRows(0, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Add, wd::kAdd},
+    {Wm::Text, wd::kText}, {Wm::Enable, wd::kEnable},
+}), Wm::None);
+
+int mainMenuMember(MainMenuRecord& r) {
+    switch (Wm m = kMainMenuWords.find(currentMember)) {
+    case Wm::Create: {
+        if (r.created) return kDone;
+        WindowRecord* parent = parentForCreate(r);
+        if (!parent) return kDone;
+        if (!mn::createBar(r, parent->window)) return reportError(30);
+        r.created = true;
+        setInstanceWindow(r.instance, parent->window);
+        return kDone;
+    }
+    case Wm::Add: return mainAdd(r);
+    case Wm::Text: return mainText(r);
+    case Wm::Enable: {
+        if (argumentCount != 2) return kDone;
+        int item = integerFromLast(2);
+        if (item - 1 > r.itemCount) reportText(cp("Номер элемента меню больше чем общее количество элементов"));
+        mn::enableItem(r, item, integerFromLast(1) != 0);
+        return kDone;
+    }
+    default: return sharedMember(r, m);
+    }
+}
 
 // --- pop-up menu -----------------------------------------------------------
 
@@ -120,58 +110,65 @@ void newPopup(PopupMenuRecord& r) {
     setInstanceWindow(r.instance, r.menu);
 }
 
-const Member<PopupMenuRecord> kPopupMembers[] = {
-    {600, nullptr, [](PopupMenuRecord& r) {
-         if (!parentForCreate(r)) return kDone;
-         newPopup(r);
-         return kDone;
-     }},
-    {603, nullptr, [](PopupMenuRecord& r) {
-         if (argumentCount > 0) r.y = integerFromLast(1);
-         return resultNumber(r.y);
-     }},
-    {602, nullptr, [](PopupMenuRecord& r) {
-         if (argumentCount > 0) r.x = integerFromLast(1);
-         return resultNumber(r.x);
-     }},
-    {640, nullptr, [](PopupMenuRecord& r) {
-         if (argumentCount < 2) return kDone;
-         int n = integerFromLast(2);
-         const std::string& text = textFromLast(1);
-         if (!r.parent || r.destroyed) return reportError(30);
-         mn::PopupItem kind = text == "|" ? mn::PopupItem::ColumnBreak
-                              : text == "-" ? mn::PopupItem::Separator
-                                            : mn::PopupItem::Text;
-         if (!mn::insertPopupItem(r.menu, n, kind, text)) return reportError(30);
-         ++r.itemCount;
-         return kDone;
-     }},
-    {614, nullptr, [](PopupMenuRecord&) { return kDone; }},
-    {636, nullptr, [](PopupMenuRecord& r) {
-         if (!r.parent) return kDone;
-         if (!r.destroyed) mn::destroyPopup(r.menu);
-         newPopup(r);
-         return kDone;
-     }},
-    {620, nullptr, [](PopupMenuRecord& r) {
-         WindowRecord* parent = r.parent ? windowRecord(r.parent) : nullptr;
-         if (!parent || r.destroyed) return reportError(30);
-         bool shown = mn::showPopup(r.menu, parent->window, r.x, r.y, r.instance);
-         mn::destroyPopup(r.menu);
-         r.destroyed = true;
-         if (!shown) return reportError(30);
-         return kDone;
-     }},
-};
-const bool kPopupMembersListed = addFixedMemberWords(kPopupMembers);  // for the checker
+const MemberWords<Wm> kPopupWords(memberRows(0, {
+    {Wm::Create, wd::kCreate}, {Wm::Top, wd::kTop}, {Wm::Left, wd::kLeft}, {Wm::Text, wd::kText},
+    {Wm::Enable, wd::kEnable}, {Wm::Clear, wd::kClear}, {Wm::Show, wd::kShow},
+}), Wm::None);
+
+int popupMember(PopupMenuRecord& r) {
+    switch (Wm m = kPopupWords.find(currentMember)) {
+    case Wm::Create: {
+        if (!parentForCreate(r)) return kDone;
+        newPopup(r);
+        return kDone;
+    }
+    case Wm::Top: {
+        if (argumentCount > 0) r.y = integerFromLast(1);
+        return resultNumber(r.y);
+    }
+    case Wm::Left: {
+        if (argumentCount > 0) r.x = integerFromLast(1);
+        return resultNumber(r.x);
+    }
+    case Wm::Text: {
+        if (argumentCount < 2) return kDone;
+        int n = integerFromLast(2);
+        const std::string& text = textFromLast(1);
+        if (!r.parent || r.destroyed) return reportError(30);
+        mn::PopupItem kind = text == "|" ? mn::PopupItem::ColumnBreak
+                             : text == "-" ? mn::PopupItem::Separator
+                                           : mn::PopupItem::Text;
+        if (!mn::insertPopupItem(r.menu, n, kind, text)) return reportError(30);
+        ++r.itemCount;
+        return kDone;
+    }
+    case Wm::Enable: return kDone;
+    case Wm::Clear: {
+        if (!r.parent) return kDone;
+        if (!r.destroyed) mn::destroyPopup(r.menu);
+        newPopup(r);
+        return kDone;
+    }
+    case Wm::Show: {
+        WindowRecord* parent = r.parent ? windowRecord(r.parent) : nullptr;
+        if (!parent || r.destroyed) return reportError(30);
+        bool shown = mn::showPopup(r.menu, parent->window, r.x, r.y, r.instance);
+        mn::destroyPopup(r.menu);
+        r.destroyed = true;
+        if (!shown) return reportError(30);
+        return kDone;
+    }
+    default: return sharedMember(r, m);
+    }
+}
 
 // Neither menu has a window of its own to destroy when its window closes.
 void keepRecord(int) {}
 
 }  // namespace
 
-int mainMenuDispatcher() { return dispatch(kMainMenuMembers); }
-int popupMenuDispatcher() { return dispatch(kPopupMembers); }
+int mainMenuDispatcher() { return dispatchTo(mainMenuMember); }
+int popupMenuDispatcher() { return dispatchTo(popupMember); }
 
 void makeMainMenuRecord(int instance, int typeIndex) {
     makeRecord<MainMenuRecord>(mt::kMainMenu, instance, typeIndex, "Невозможно создать элемент ГлавноеМеню!");

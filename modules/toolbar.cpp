@@ -8,6 +8,7 @@
 #include "core/module_table.h"
 #include "core/values.h"
 #include "modules/framework.h"
+#include "modules/window_members.h"
 #include "modules/window_system.h"
 
 namespace tivar {
@@ -21,12 +22,6 @@ ImageKind imageKindOf(const std::string& path) {
 }
 
 namespace {
-
-
-struct Member {
-    int word;
-    int (*run)(ToolbarRecord& r);
-};
 
 // Button n of a member, within the slots of the record; reported otherwise.
 bool slotOf(int n) {
@@ -50,7 +45,7 @@ int addButton(ToolbarRecord& r) {
 int image(ToolbarRecord& r, bool highlight) {
     if (argumentCount < 2) return kDone;
     int n = integerFromLast(2);
-    if (!slotOf(n)) return -1;
+    if (!slotOf(n)) return rc::kNone;
     const std::string& path = textFromLast(1);
     ImageKind kind = imageKindOf(path);
     if (kind == ImageKind::None) return kDone;
@@ -66,66 +61,68 @@ int image(ToolbarRecord& r, bool highlight) {
     return kDone;
 }
 
-const Member kMembers[] = {
-    {600, [](ToolbarRecord& r) {
-         if (r.created) return kDone;
-         std::int32_t p = integerFromLast(1) & 0xFFFF;
-         if (p < 1 || static_cast<std::uint32_t>(p) > moduleTable.count || !windowOfInstance(p)) return 0;
-         WindowRecord* parent = parentForCreate(r);
-         if (!parent) return 0;
-         if (tb::create(r, *parent)) r.created = true;
-         return kDone;
-     }},
-    {601, [](ToolbarRecord& r) { return parentMember(r); }},
-    {603, [](ToolbarRecord& r) { return resultNumber(tb::screenRect(r).top); }},
-    {605, [](ToolbarRecord& r) {
-         Rect32 rc = tb::screenRect(r);
-         return resultNumber(rc.bottom - rc.top);
-     }},
-    {604, [](ToolbarRecord& r) {
-         if (argumentCount > 0) return kDone;
-         Rect32 rc = tb::screenRect(r);
-         return resultNumber(rc.right - rc.left);
-     }},
-    {700, addButton},
-    {639, [](ToolbarRecord& r) { return image(r, false); }},
-    {701, [](ToolbarRecord& r) { return image(r, true); }},
-    {614, [](ToolbarRecord& r) {
-         if (argumentCount < 2) return kDone;
-         tb::enableButton(r, integerFromLast(2), (integerFromLast(1) & 0xFFFF) != 0);
-         return kDone;
-     }},
-    {702, [](ToolbarRecord& r) {
-         if (argumentCount < 2) return kDone;
-         int n = integerFromLast(2);
-         if (!slotOf(n)) return -1;
-         r.tooltips[n] = textFromLast(1).substr(0, kTooltipLimit);
-         return kDone;
-     }},
-    {703, [](ToolbarRecord&) { return kDone; }},
-    {636, [](ToolbarRecord& r) {
-         int left = tb::buttonCount(r);
-         for (int i = 0, n = left + 1; i < n; ++i) left = tb::deleteFirstButton(r);
-         r.buttonCount = left < 0 ? 0 : left;
-         return kDone;
-     }},
-    {704, [](ToolbarRecord& r) {
-         if (argumentCount < 2) return kDone;
-         tb::checkButton(r, integerFromLast(2), (integerFromLast(1) & 0xFFFF) != 0);
-         return kDone;
-     }},
-    {613, [](ToolbarRecord& r) { return visibilityMember(r, r.visible, false); }},
-};
+const MemberWords<Wm> kToolbarWords(memberRows(kState, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Top, wd::kTop},
+    {Wm::Height, wd::kHeight}, {Wm::Width, wd::kWidth}, {Wm::AddButton, wd::kAddButton},
+    {Wm::Icon, wd::kIcon}, {Wm::IconHiliting, wd::kIconHiliting}, {Wm::Tooltip, wd::kTooltip},
+    {Wm::View, wd::kView}, {Wm::Clear, wd::kClear}, {Wm::Pressed, wd::kPressed},
+}), Wm::None);
+
+int toolbarMember(ToolbarRecord& r) {
+    switch (Wm m = kToolbarWords.find(currentMember)) {
+    case Wm::Create: {
+        if (r.created) return kDone;
+        std::int32_t p = integerFromLast(1) & 0xFFFF;
+        if (p < 1 || static_cast<std::uint32_t>(p) > moduleTable.count || !windowOfInstance(p)) return 0;
+        WindowRecord* parent = parentForCreate(r);
+        if (!parent) return 0;
+        if (tb::create(r, *parent)) r.created = true;
+        return kDone;
+    }
+    case Wm::Top: return resultNumber(tb::screenRect(r).top);
+    case Wm::Height: {
+        Rect32 rc = tb::screenRect(r);
+        return resultNumber(rc.bottom - rc.top);
+    }
+    case Wm::Width: {
+        if (argumentCount > 0) return kDone;
+        Rect32 rc = tb::screenRect(r);
+        return resultNumber(rc.right - rc.left);
+    }
+    case Wm::AddButton: return addButton(r);
+    case Wm::Icon: return image(r, false);
+    case Wm::IconHiliting: return image(r, true);
+    case Wm::Enable: {
+        if (argumentCount < 2) return kDone;
+        tb::enableButton(r, integerFromLast(2), (integerFromLast(1) & 0xFFFF) != 0);
+        return kDone;
+    }
+    case Wm::Tooltip: {
+        if (argumentCount < 2) return kDone;
+        int n = integerFromLast(2);
+        if (!slotOf(n)) return rc::kNone;
+        r.tooltips[n] = textFromLast(1).substr(0, kTooltipLimit);
+        return kDone;
+    }
+    case Wm::View: return kDone;
+    case Wm::Clear: {
+        int left = tb::buttonCount(r);
+        for (int i = 0, n = left + 1; i < n; ++i) left = tb::deleteFirstButton(r);
+        r.buttonCount = left < 0 ? 0 : left;
+        return kDone;
+    }
+    case Wm::Pressed: {
+        if (argumentCount < 2) return kDone;
+        tb::checkButton(r, integerFromLast(2), (integerFromLast(1) & 0xFFFF) != 0);
+        return kDone;
+    }
+    default: return sharedMember(r, m);
+    }
+}
 
 }  // namespace
 
-int toolbarDispatcher() {
-    ToolbarRecord* r = dynamic_cast<ToolbarRecord*>(checkedRecord());
-    if (!r) return -1;
-    for (const Member& m : kMembers)
-        if (memberIs(m.word)) return m.run(*r);
-    return -1;
-}
+int toolbarDispatcher() { return dispatchTo(toolbarMember); }
 
 void makeToolbarRecord(int instance, int typeIndex) {
     makeRecord<ToolbarRecord>(mt::kToolbar, instance, typeIndex, "Невозможно создать элемент ПанельИнструментов!");

@@ -8,17 +8,13 @@
 #include "core/module_table.h"
 #include "core/values.h"
 #include "modules/framework.h"
+#include "modules/window_members.h"
 #include "modules/window_system.h"
 
 namespace tivar {
 
 namespace {
 
-
-struct Member {
-    int word;
-    int (*run)(TreeRecord& r);
-};
 
 void defaultPlace(TreeRecord& r) {
     r.left = 10;
@@ -44,7 +40,7 @@ int nextItem(TreeRecord& r) {
 int add(TreeRecord& r) {
     if (argumentCount < 1) return kDone;
     int n = nextItem(r);
-    if (!n) return -1;
+    if (!n) return rc::kNone;
     std::uintptr_t h = tr::insert(r, 0, r.lastTopItem, textFromLast(1), 0, 0);
     if (!h) return kDone;
     r.items[n] = h;
@@ -56,9 +52,9 @@ int add(TreeRecord& r) {
 int addBranch(TreeRecord& r) {
     if (argumentCount < 2) return kDone;
     std::uintptr_t parent = itemOf(r, integerFromLast(2));
-    if (!parent) return -1;
+    if (!parent) return rc::kNone;
     int n = nextItem(r);
-    if (!n) return -1;
+    if (!n) return rc::kNone;
     std::uintptr_t h = tr::insert(r, parent, ~std::uintptr_t(0), textFromLast(1), 2, 1);
     if (!h) return kDone;
     r.items[n] = h;
@@ -73,7 +69,7 @@ int imageOf(TreeRecord& r, const std::string& path) {
         if (equalsNoCase(r.imageFiles[i], path)) return i - 1;
     if (r.imageFileCount >= kTreeImageFileLimit) {
         reportText(cp("Слишком много файлов значков дерева (не больше 15)."));
-        return -1;
+        return rc::kNone;
     }
     r.imageFiles[++r.imageFileCount] = path;
     tr::addImageFile(r, path);
@@ -83,69 +79,67 @@ int imageOf(TreeRecord& r, const std::string& path) {
 int icon(TreeRecord& r, bool selectedOnly) {
     if (argumentCount < 2) return kDone;
     std::uintptr_t item = itemOf(r, integerFromLast(2));
-    if (!item) return -1;
+    if (!item) return rc::kNone;
     int image = imageOf(r, textFromLast(1));
-    if (image < 0) return -1;
+    if (image < 0) return rc::kNone;
     tr::setImages(r, item, selectedOnly ? -1 : image, image);
     return kDone;
 }
 
-const Member kMembers[] = {
-    {600, [](TreeRecord& r) {
-         if (r.window) return kDone;
-         WindowRecord* parent = parentForCreate(r);
-         if (!parent) return kDone;
-         if (tr::create(r, *parent)) r.visible = 1;
-         return kDone;
-     }},
-    {603, [](TreeRecord& r) { return positionMember(r, Side::Top); }},
-    {602, [](TreeRecord& r) { return positionMember(r, Side::Left); }},
-    {605, [](TreeRecord& r) { return positionMember(r, Side::Height); }},
-    {604, [](TreeRecord& r) { return positionMember(r, Side::Width); }},
-    {601, [](TreeRecord& r) { return parentMember(r); }},
-    {705, add},
-    {706, addBranch},
-    {639, [](TreeRecord& r) { return icon(r, false); }},
-    {707, [](TreeRecord& r) { return icon(r, true); }},
-    {708, [](TreeRecord& r) {
-         std::uintptr_t h = tr::selectedItem(r);
-         numericResult = 0;
-         if (h)
-             for (int n = 1; n <= r.itemCount; ++n)
-                 if (r.items[n] == h) {
-                     numericResult = n;
-                     break;
-                 }
-         return 1;
-     }},
-    {640, [](TreeRecord&) { return kDone; }},
-    {709, [](TreeRecord& r) {
-         if (argumentCount < 1) return kDone;
-         std::uintptr_t item = itemOf(r, integerFromLast(1));
-         if (!item) return -1;
-         tr::toggle(r, item);
-         return kDone;
-     }},
-    {613, [](TreeRecord& r) { return visibilityMember(r, r.visible, false); }},
-    {636, [](TreeRecord& r) {
-         tr::deleteAll(r);
-         r.itemCount = 0;
-         r.lastTopItem = 0;
-         return kDone;
-     }},
-    {606, [](TreeRecord& r) { return locationMember(r, true); }},
-    {615, [](TreeRecord& r) { return focusMember(r); }},
-};
+const MemberWords<Wm> kTreeWords(memberRows(kPlacement, {
+    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Add, wd::kAdd},
+    {Wm::AddBranch, wd::kAddBranch}, {Wm::Icon, wd::kIcon}, {Wm::IconSelected, wd::kIconSelected},
+    {Wm::CurrentElement, wd::kCurrentElement}, {Wm::Text, wd::kText},
+    {Wm::ShowBranches, wd::kShowBranches}, {Wm::Visible, wd::kVisible}, {Wm::Clear, wd::kClear},
+    {Wm::Focus, wd::kFocus},
+}), Wm::None);
+
+int treeMember(TreeRecord& r) {
+    switch (Wm m = kTreeWords.find(currentMember)) {
+    case Wm::Create: {
+        if (r.window) return kDone;
+        WindowRecord* parent = parentForCreate(r);
+        if (!parent) return kDone;
+        if (tr::create(r, *parent)) r.visible = 1;
+        return kDone;
+    }
+    case Wm::Add: return add(r);
+    case Wm::AddBranch: return addBranch(r);
+    case Wm::Icon: return icon(r, false);
+    case Wm::IconSelected: return icon(r, true);
+    case Wm::CurrentElement: {
+        std::uintptr_t h = tr::selectedItem(r);
+        numericResult = 0;
+        if (h)
+            for (int n = 1; n <= r.itemCount; ++n)
+                if (r.items[n] == h) {
+                    numericResult = n;
+                    break;
+                }
+        return rc::kInstanceNumber;
+    }
+    case Wm::Text: return kDone;
+    case Wm::ShowBranches: {
+        if (argumentCount < 1) return kDone;
+        std::uintptr_t item = itemOf(r, integerFromLast(1));
+        if (!item) return rc::kNone;
+        tr::toggle(r, item);
+        return kDone;
+    }
+    case Wm::Clear: {
+        tr::deleteAll(r);
+        r.itemCount = 0;
+        r.lastTopItem = 0;
+        return kDone;
+    }
+    case Wm::Location: return locationMember(r, true);
+    default: return sharedMember(r, m);
+    }
+}
 
 }  // namespace
 
-int treeDispatcher() {
-    TreeRecord* r = dynamic_cast<TreeRecord*>(checkedRecord());
-    if (!r) return -1;
-    for (const Member& m : kMembers)
-        if (memberIs(m.word)) return m.run(*r);
-    return -1;
-}
+int treeDispatcher() { return dispatchTo(treeMember); }
 
 void makeTreeRecord(int instance, int typeIndex) {
     TreeRecord* r = makeRecord<TreeRecord>(mt::kTree, instance, typeIndex, "Невозможно создать элемент Дерево!");

@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "core/vocabulary.h"
 #include "modules/framework.h"
+#include "modules/window_members.h"
 #include "modules/window_system.h"
 
 namespace tivar {
@@ -85,208 +86,210 @@ int child(WindowRecord& r, int typeIndex) {
     return resultNumber(1);
 }
 
-using Routine = int (*)(WindowRecord& r, int typeIndex);
-struct Member {
-    int word;           // VocabularyString; 0 for a fixed word
-    const char* fixed;  // the fixed word (UTF-8), both languages
-    Routine run;
-};
+const MemberWords<Wm> kWindowWords(memberRows(kPlacement | kFont | kState, {
+    {Wm::Show, wd::kShow}, {Wm::Caption, wd::kCaption}, {Wm::Close, wd::kClose},
+    {Wm::MinButton, wd::kMinButton}, {Wm::MaxButton, wd::kMaxButton},
+    {Wm::CloseButton, wd::kCloseButton}, {Wm::Minimize, wd::kMinimize},
+    {Wm::Maximize, wd::kMaximize}, {Wm::Restore, wd::kRestore}, {Wm::BackColor, wd::kBackColor},
+    {Wm::ForeColor, wd::kForeColor}, {Wm::Circle, wd::kCircle}, {Wm::Line, wd::kLine},
+    {Wm::Rectangle, wd::kRectangle}, {Wm::Redraw, wd::kRedraw}, {Wm::Point, wd::kPoint},
+    {Wm::Clear, wd::kClear}, {Wm::LineWidth, wd::kLineWidth}, {Wm::Picture, wd::kPicture},
+    {Wm::Icon, wd::kIcon}, {Wm::Text, wd::kText}, {Wm::CurrentX, wd::kCurrentX},
+    {Wm::CurrentY, wd::kCurrentY}, {Wm::Focus, wd::kFocus},
+    {Wm::FilledRectangle, wd::kFilledRectangle}, {Wm::Transparency, wd::kTransparency},
+    {Wm::GoEnter, wd::kGoEnter}, {Wm::OnCenter, wd::kOnCenter}, {Wm::Refresh, wd::kRefresh},
+    {Wm::OnTop, wd::kOnTop}, {Wm::Modal, wd::kModal}, {Wm::Child, wd::kChild},
+    {Wm::MousePointer, wd::kMousePointer}, {Wm::Shape, wd::kForma}, {Wm::Size, 0, "РАЗМЕР"},
+    {Wm::Disc, 0, "КРУГ"},
+}), Wm::None);
 
-// The members in the order the dispatcher tries them.
-const Member kMembers[] = {
-    {620, nullptr, [](WindowRecord& r, int) {
-         bool first = firstShowPending;
-         firstShowPending = false;
-         r.shown = 1;
-         wo::show(r, first);
-         return resultNumber(1);
-     }},
-    {621, nullptr, [](WindowRecord& r, int) {
-         std::string old = wo::title(r.window);
-         if (argumentCount > 0) {
-             wo::setTitle(r.window, textFromLast(1));
-             ws::updateWindow(r.window);
-         }
-         textResult = old;
-         return 3;
-     }},
-    {602, nullptr, [](WindowRecord& r, int) { return side(r, Side::Left); }},
-    {603, nullptr, [](WindowRecord& r, int) { return side(r, Side::Top); }},
-    {604, nullptr, [](WindowRecord& r, int) { return side(r, Side::Width); }},
-    {605, nullptr, [](WindowRecord& r, int) { return side(r, Side::Height); }},
-    {622, nullptr, [](WindowRecord&, int t) { return closeWindowInstance(t); }},
-    {623, nullptr, [](WindowRecord& r, int) { return removeBox(r, 0, &r.hasMinimize); }},
-    {624, nullptr, [](WindowRecord& r, int) { return removeBox(r, 1, &r.hasMaximize); }},
-    {625, nullptr, [](WindowRecord& r, int) { return removeBox(r, 2, nullptr); }},
-    {626, nullptr, [](WindowRecord& r, int) {
-         wo::showCommand(r.window, kShowMinimized);
-         return resultNumber(1);
-     }},
-    {627, nullptr, [](WindowRecord& r, int) {
-         wo::showCommand(r.window, kShowMaximized);
-         return resultNumber(1);
-     }},
-    {628, nullptr, [](WindowRecord& r, int) {
-         wo::showCommand(r.window, kRestore);
-         return kDone;
-     }},
-    {629, nullptr, [](WindowRecord& r, int) {
-         if (argumentCount == 0) return resultNumber(r.backColor);
-         r.backColor = integerFromLast(1);
-         wo::fillSurface(r, r.backColor);
-         return resultNumber(1);
-     }},
-    {630, nullptr, [](WindowRecord& r, int) {
-         std::int32_t previous = static_cast<std::int32_t>(r.foreColor);
-         r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
-         wo::selectPen(r);
-         return resultNumber(previous);
-     }},
-    {614, nullptr, [](WindowRecord& r, int) {
-         if (argumentCount == 0) return resultNumber(r.enabled);
-         return enableMember(r, true);
-     }},
-    {613, nullptr, [](WindowRecord& r, int) { return visibilityMember(r, r.shown, true); }},
-    {631, nullptr, [](WindowRecord& r, int) {
-         int x = integerFromLast(3), y = integerFromLast(2), radius = integerFromLast(1);
-         wo::circle(r, x, y, radius);
-         noteDrawn(r, drawnAreaOf(x - radius, y - radius, x + radius, y + radius, r.lineWidth));
-         return kDone;
-     }},
-    {632, nullptr, [](WindowRecord& r, int) {
-         int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
-         wo::line(r, x1, y1, x2, y2);
-         noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
-         return kDone;
-     }},
-    {633, nullptr, [](WindowRecord& r, int) {
-         int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
-         wo::rectangle(r, x1, y1, x2, y2);
-         noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
-         return kDone;
-     }},
-    {634, nullptr, [](WindowRecord& r, int) {
-         r.redraw = static_cast<std::uint32_t>(integerFromLast(1));
-         return kDone;
-     }},
-    {635, nullptr, [](WindowRecord& r, int) {
-         // Accumulation is switched on first, so the point itself counts.
-         wo::enableBounds(r);
-         wo::point(r, integerFromLast(2), integerFromLast(1));
-         return kDone;
-     }},
-    {636, nullptr, [](WindowRecord& r, int) {
-         wo::clear(r);
-         return kUnchanged;
-     }},
-    {637, nullptr, [](WindowRecord& r, int) {
-         std::int32_t previous = r.lineWidth;
-         r.lineWidth = integerFromLast(1);
-         return resultNumber(previous);
-     }},
-    {638, nullptr, [](WindowRecord& r, int) {
-         std::string path = textFromLast(1).substr(0, kPicturePathLimit);
-         r.picturePath = path;
-         if (wo::loadPicture(r, path)) r.pictureShown = 1;
-         return kDone;
-     }},
-    {639, nullptr, [](WindowRecord& r, int) {
-         wo::loadIcon(r.window, textFromLast(1));
-         return kDone;
-     }},
-    {606, nullptr, [](WindowRecord& r, int) { return locationMember(r); }},
-    {607, nullptr, [](WindowRecord& r, int) {
-         fontNameMember(r, true);
-         return kDone;
-     }},
-    {608, nullptr, [](WindowRecord& r, int) {
-         double keep = numericResult;
-         fontSizeMember(r, true);
-         numericResult = keep;
-         return kDone;
-     }},
-    {640, nullptr, [](WindowRecord& r, int) {
-         wo::drawText(r, textFromLast(1));
-         return kDone;
-     }},
-    {609, nullptr, [](WindowRecord& r, int) { return fontStyleMember(r, FontStyle::Bold); }},
-    {611, nullptr, [](WindowRecord& r, int) { return fontStyleMember(r, FontStyle::Underline); }},
-    {612, nullptr, [](WindowRecord& r, int) { return fontStyleMember(r, FontStyle::Strikeout, 1); }},
-    {610, nullptr, [](WindowRecord& r, int) { return fontStyleMember(r, FontStyle::Italic); }},
-    {641, nullptr, [](WindowRecord& r, int) {
-         r.textX = integerFromLast(1);
-         return kDone;
-     }},
-    {642, nullptr, [](WindowRecord& r, int) {
-         r.textY = integerFromLast(1);
-         return kDone;
-     }},
-    {615, nullptr, [](WindowRecord& r, int) { return focusMember(r); }},
-    {643, nullptr, [](WindowRecord& r, int) {
-         wo::filledRectangle(r, integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1));
-         return kDone;
-     }},
-    {644, nullptr, [](WindowRecord& r, int) {
-         double alpha = (100 - fractionalFromLast(1)) / 100 * 255;
-         int a = alpha >= 255 ? 255 : alpha <= 0 ? 0 : static_cast<int>(alpha);
-         if (!wo::setTransparency(r.window, a)) return 0;
-         return resultNumber(1);
-     }},
-    {645, nullptr, [](WindowRecord&, int) { return kDone; }},
-    {646, nullptr, [](WindowRecord& r, int) {
-         wo::centre(r);
-         return resultNumber(1);
-     }},
-    {647, nullptr, [](WindowRecord& r, int) {
-         Rect32 bounds;
-         bool drawn = wo::readBounds(r, bounds);
-         if (drawn) r.drawnArea = bounds;
-         if (drawn && bounds.right > bounds.left && bounds.bottom > bounds.top) wo::invalidate(r, &bounds);
-         else wo::invalidate(r, nullptr);
-         return resultNumber(1);
-     }},
-    {648, nullptr, [](WindowRecord& r, int) {
-         wo::onTop(r);
-         return resultNumber(1);
-     }},
-    {649, nullptr, [](WindowRecord& r, int) {
-         if (modalStack.size() < kModalStackLimit) modalStack.push_back(r.window);
-         return resultNumber(1);
-     }},
-    {650, nullptr, [](WindowRecord& r, int t) { return child(r, t); }},
-    {616, nullptr, [](WindowRecord&, int) {
-         mousePointerMember();
-         return resultNumber(1);
-     }},
-    {651, nullptr, [](WindowRecord& r, int t) {
-         std::string given = textFromLast(1);
-         r.popupForm = static_cast<std::uint32_t>(integerFromLast(1)) & 0xFF;
-         createTopLevel(r, t);
-         textResult = given;
-         return 3;
-     }},
-    {0, "РАЗМЕР", [](WindowRecord& r, int) { return removeBox(r, 3, nullptr); }},
-    {0, "КРУГ", [](WindowRecord& r, int) {
-         int x1 = integerFromLast(5), y1 = integerFromLast(4), x2 = integerFromLast(3), y2 = integerFromLast(2);
-         wo::ellipse(r, x1, y1, x2, y2, static_cast<std::uint32_t>(integerFromLast(1)));
-         noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
-         return kDone;
-     }},
-};
-const bool kMembersListed = addFixedMemberWords(kMembers);  // for the checker
+int windowMember(WindowRecord& r, int t) {
+    switch (Wm m = kWindowWords.find(currentMember)) {
+    case Wm::Show: {
+        bool first = firstShowPending;
+        firstShowPending = false;
+        r.shown = 1;
+        wo::show(r, first);
+        return resultNumber(1);
+    }
+    case Wm::Caption: {
+        std::string old = wo::title(r.window);
+        if (argumentCount > 0) {
+            wo::setTitle(r.window, textFromLast(1));
+            ws::updateWindow(r.window);
+        }
+        textResult = old;
+        return rc::kText;
+    }
+    case Wm::Left: return side(r, Side::Left);
+    case Wm::Top: return side(r, Side::Top);
+    case Wm::Width: return side(r, Side::Width);
+    case Wm::Height: return side(r, Side::Height);
+    case Wm::Close: return closeWindowInstance(t);
+    case Wm::MinButton: return removeBox(r, 0, &r.hasMinimize);
+    case Wm::MaxButton: return removeBox(r, 1, &r.hasMaximize);
+    case Wm::CloseButton: return removeBox(r, 2, nullptr);
+    case Wm::Minimize: {
+        wo::showCommand(r.window, kShowMinimized);
+        return resultNumber(1);
+    }
+    case Wm::Maximize: {
+        wo::showCommand(r.window, kShowMaximized);
+        return resultNumber(1);
+    }
+    case Wm::Restore: {
+        wo::showCommand(r.window, kRestore);
+        return kDone;
+    }
+    case Wm::BackColor: {
+        if (argumentCount == 0) return resultNumber(r.backColor);
+        r.backColor = integerFromLast(1);
+        wo::fillSurface(r, r.backColor);
+        return resultNumber(1);
+    }
+    case Wm::ForeColor: {
+        std::int32_t previous = static_cast<std::int32_t>(r.foreColor);
+        r.foreColor = static_cast<std::uint32_t>(integerFromLast(1));
+        wo::selectPen(r);
+        return resultNumber(previous);
+    }
+    case Wm::Enable: {
+        if (argumentCount == 0) return resultNumber(r.enabled);
+        return enableMember(r, true);
+    }
+    case Wm::Visible: return visibilityMember(r, r.shown, true);
+    case Wm::Circle: {
+        int x = integerFromLast(3), y = integerFromLast(2), radius = integerFromLast(1);
+        wo::circle(r, x, y, radius);
+        noteDrawn(r, drawnAreaOf(x - radius, y - radius, x + radius, y + radius, r.lineWidth));
+        return kDone;
+    }
+    case Wm::Line: {
+        int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
+        wo::line(r, x1, y1, x2, y2);
+        noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
+        return kDone;
+    }
+    case Wm::Rectangle: {
+        int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
+        wo::rectangle(r, x1, y1, x2, y2);
+        noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
+        return kDone;
+    }
+    case Wm::Redraw: {
+        r.redraw = static_cast<std::uint32_t>(integerFromLast(1));
+        return kDone;
+    }
+    case Wm::Point: {
+        // Accumulation is switched on first, so the point itself counts.
+        wo::enableBounds(r);
+        wo::point(r, integerFromLast(2), integerFromLast(1));
+        return kDone;
+    }
+    case Wm::Clear: {
+        wo::clear(r);
+        return kUnchanged;
+    }
+    case Wm::LineWidth: {
+        std::int32_t previous = r.lineWidth;
+        r.lineWidth = integerFromLast(1);
+        return resultNumber(previous);
+    }
+    case Wm::Picture: {
+        std::string path = textFromLast(1).substr(0, kPicturePathLimit);
+        r.picturePath = path;
+        if (wo::loadPicture(r, path)) r.pictureShown = 1;
+        return kDone;
+    }
+    case Wm::Icon: {
+        wo::loadIcon(r.window, textFromLast(1));
+        return kDone;
+    }
+    case Wm::FontName: {
+        fontNameMember(r, true);
+        return kDone;
+    }
+    case Wm::FontSize: {
+        double keep = numericResult;
+        fontSizeMember(r, true);
+        numericResult = keep;
+        return kDone;
+    }
+    case Wm::Text: {
+        wo::drawText(r, textFromLast(1));
+        return kDone;
+    }
+    case Wm::FontStrikethru: return fontStyleMember(r, FontStyle::Strikeout, 1);
+    case Wm::CurrentX: {
+        r.textX = integerFromLast(1);
+        return kDone;
+    }
+    case Wm::CurrentY: {
+        r.textY = integerFromLast(1);
+        return kDone;
+    }
+    case Wm::FilledRectangle: {
+        wo::filledRectangle(r, integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1));
+        return kDone;
+    }
+    case Wm::Transparency: {
+        double alpha = (100 - fractionalFromLast(1)) / 100 * 255;
+        int a = alpha >= 255 ? 255 : alpha <= 0 ? 0 : static_cast<int>(alpha);
+        if (!wo::setTransparency(r.window, a)) return 0;
+        return resultNumber(1);
+    }
+    case Wm::GoEnter: return kDone;
+    case Wm::OnCenter: {
+        wo::centre(r);
+        return resultNumber(1);
+    }
+    case Wm::Refresh: {
+        Rect32 bounds;
+        bool drawn = wo::readBounds(r, bounds);
+        if (drawn) r.drawnArea = bounds;
+        if (drawn && bounds.right > bounds.left && bounds.bottom > bounds.top) wo::invalidate(r, &bounds);
+        else wo::invalidate(r, nullptr);
+        return resultNumber(1);
+    }
+    case Wm::OnTop: {
+        wo::onTop(r);
+        return resultNumber(1);
+    }
+    case Wm::Modal: {
+        if (modalStack.size() < kModalStackLimit) modalStack.push_back(r.window);
+        return resultNumber(1);
+    }
+    case Wm::Child: return child(r, t);
+    case Wm::MousePointer: {
+        mousePointerMember();
+        return resultNumber(1);
+    }
+    case Wm::Shape: {
+        std::string given = textFromLast(1);
+        r.popupForm = static_cast<std::uint32_t>(integerFromLast(1)) & 0xFF;
+        createTopLevel(r, t);
+        textResult = given;
+        return rc::kText;
+    }
+    case Wm::Size: return removeBox(r, 3, nullptr);
+    case Wm::Disc: {
+        int x1 = integerFromLast(5), y1 = integerFromLast(4), x2 = integerFromLast(3), y2 = integerFromLast(2);
+        wo::ellipse(r, x1, y1, x2, y2, static_cast<std::uint32_t>(integerFromLast(1)));
+        noteDrawn(r, drawnAreaOf(x1, y1, x2, y2, r.lineWidth));
+        return kDone;
+    }
+    default: return sharedMember(r, m);
+    }
+}
 
 }  // namespace
 
 int windowDispatcher() {
-    if (currentInstance < 1 || static_cast<std::uint32_t>(currentInstance) > moduleTable.count) return -1;
+    if (currentInstance < 1 || static_cast<std::uint32_t>(currentInstance) > moduleTable.count) return rc::kNone;
     int t = moduleTable[static_cast<std::uint32_t>(currentInstance)].typeIndex;
     WindowRecord* r = windowRecord(t);
-    if (!r) return -1;  // no record could be made: its declaration was reported
-    for (const Member& m : kMembers) {
-        bool match = m.word ? memberIs(m.word) : memberIsFixed(cp(m.fixed));
-        if (match) return m.run(*r, t);
-    }
-    return -1;
+    if (!r) return rc::kNone;  // no record could be made: its declaration was reported
+    return windowMember(*r, t);
 }
 
 void makeWindowRecord(int instance, int typeIndex) {

@@ -10,14 +10,15 @@
 #include "core/values.h"
 #include "core/variables.h"
 #include "core/vocabulary.h"
+#include "resources/word_ids.h"
 #include "sheet/sheet_view.h"
 
 namespace tivar {
 
 namespace {
 
-constexpr int kEditWord = 232;             // "Редактировать" / "Edit"
-constexpr int kFormulaUndefinedWord = 233;  // "Формула не определена!"
+constexpr int kEditWord = wd::kEdit;                           // "Редактировать" / "Edit"
+constexpr int kFormulaUndefinedWord = wd::kFormulaNotDefined;  // "Формула не определена!"
 
 // The scope of the Variable holding instance i (0: the main program).
 int scopeOfInstance(int instance) {

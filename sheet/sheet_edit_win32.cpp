@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
+#include "resources/word_ids.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
 
@@ -19,7 +20,7 @@ int editingSheet = 0;
 
 namespace {
 
-constexpr int kCloseCellWord = 761;
+constexpr int kCloseCellWord = wd::kEventCloseCell;
 
 // The one editor of the interpreter: the cell it edits and its font.
 int editRow = 0, editColumn = 0;

@@ -10,6 +10,7 @@
 #include "core/vocabulary.h"
 #include "modules/framework.h"
 #include "platform/files.h"
+#include "resources/word_ids.h"
 #include "sheet/sheet_shell.h"
 #include "sheet/sheet_view.h"
 #include "table/data_table.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kCannotOpenFile = 3;      // "Не удалось открыть файл."
 constexpr int kFileNotFound = 21;       // "Не найден файл таблицы."
 constexpr int kUnknownFormat = 28;      // "Неправильный формат таблицы"
-constexpr int kExportHeaderWord = 217;  // the 27 column names of the export file
+constexpr int kExportHeaderWord = wd::kNomerStrokaKolonkaZnachenie;  // the 27 column names of the export file
 constexpr int kTwipsPerPixel = 15;
 constexpr int kColourFieldsFrom = 27;   // fields 27-31: line colours and lines
 

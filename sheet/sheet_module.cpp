@@ -11,6 +11,7 @@
 #include "core/values.h"
 #include "modules/framework.h"
 #include "modules/member_words.h"
+#include "resources/word_ids.h"
 #include "sheet/sheet_copy.h"
 #include "sheet/sheet_files.h"
 #include "sheet/sheet_print.h"
@@ -32,33 +33,42 @@ enum class Member {
     TextMode, Text, SelStart, SelLength, SelText, Cut, Copy, Paste, Undo, None
 };
 
+// The copy member is the word of the built-in «Копировать» (wd::kCopyFile:
+// "CopyFile" in English programs).
 const MemberWords<Member> kMembers({
-    {Member::Create, 600},        {Member::Parent, 601},      {Member::Left, 602},
-    {Member::Top, 603},           {Member::Width, 604},       {Member::Height, 605},
-    {Member::Location, 606},      {Member::Show, 620},        {Member::Visible, 613},
-    {Member::Focus, 615},         {Member::Refresh, 647},     {Member::ShowScroll, 730},
-    {Member::ExStyle, 0, "ВИД"},  {Member::VisibleTop, 0, "ВерхВидимогоЛиста"},
-    {Member::VisibleLeft, 0, "ЛевоВидимогоЛиста"},            {Member::CellView, 731},
-    {Member::Fix, 732},           {Member::CurrentRow, 733},  {Member::CurrentColumn, 734},
-    {Member::CurrentCell, 735},   {Member::OpenCell, 736},    {Member::ColumnCount, 713},
-    {Member::RowCount, 712},      {Member::NewColumn, 715},   {Member::NewRow, 714},
-    {Member::RemoveRow, 716},     {Member::Clear, 636},       {Member::WidthCell, 737},
-    {Member::HeightCell, 738},    {Member::LeftCell, 739},    {Member::TopCell, 740},
-    {Member::CopyFormat, 741},    {Member::CopyRows, 742},    {Member::CopyCells, 743},
-    {Member::Get, 710},           {Member::Set, 711},         {Member::Formula, 744},
-    {Member::HorAlign, 745},      {Member::VertAlign, 746},   {Member::FontName, 607},
-    {Member::FontSize, 608},      {Member::FontBold, 609},    {Member::FontItalic, 610},
-    {Member::FontUnderline, 611}, {Member::ForeColor, 630},   {Member::BackColor, 629},
-    {Member::LineTop, 747},       {Member::LineBottom, 748},  {Member::LineLeft, 749},
-    {Member::LineRight, 750},     {Member::LineColor, 751},   {Member::Frame, 752},
-    {Member::WordWrap, 753},      {Member::Picture, 638},     {Member::Hiliting, 754},
-    {Member::Open, 661},          {Member::SaveText, 0, "СОХРАНИТЬ"},                   {Member::Export, 755},
-    {Member::Print, 756},         {Member::PrintPreview, 757}, {Member::PrintSetup, 758},
-    {Member::PrintFields, 759},   {Member::Monochrome, 0, "ЧБПечать"},                  {Member::Zoom, 0, "Масштаб"},
-    {Member::TextMode, 0, "РЕЖИМТЕКСТА"},                     {Member::Text, 640},
-    {Member::SelStart, 667},      {Member::SelLength, 668},   {Member::SelText, 669},
-    {Member::Cut, 665},           {Member::Copy, 90},         {Member::Paste, 666},
-    {Member::Undo, 673},
+    {Member::Create, wd::kCreate}, {Member::Parent, wd::kParent}, {Member::Left, wd::kLeft},
+    {Member::Top, wd::kTop}, {Member::Width, wd::kWidth}, {Member::Height, wd::kHeight},
+    {Member::Location, wd::kLocation}, {Member::Show, wd::kShow}, {Member::Visible, wd::kVisible},
+    {Member::Focus, wd::kFocus}, {Member::Refresh, wd::kRefresh},
+    {Member::ShowScroll, wd::kShowScroll}, {Member::ExStyle, 0, "ВИД"},
+    {Member::VisibleTop, 0, "ВерхВидимогоЛиста"}, {Member::VisibleLeft, 0, "ЛевоВидимогоЛиста"},
+    {Member::CellView, wd::kCellView}, {Member::Fix, wd::kFix},
+    {Member::CurrentRow, wd::kCurrentRow}, {Member::CurrentColumn, wd::kCurrentColumn},
+    {Member::CurrentCell, wd::kCurrentCell}, {Member::OpenCell, wd::kOpenCell},
+    {Member::ColumnCount, wd::kColumnCount}, {Member::RowCount, wd::kRowCount},
+    {Member::NewColumn, wd::kNewColumn}, {Member::NewRow, wd::kNewRow},
+    {Member::RemoveRow, wd::kRemoveRow}, {Member::Clear, wd::kClear},
+    {Member::WidthCell, wd::kWidthCell}, {Member::HeightCell, wd::kHeightCell},
+    {Member::LeftCell, wd::kLeftCell}, {Member::TopCell, wd::kTopCell},
+    {Member::CopyFormat, wd::kCopyFormat}, {Member::CopyRows, wd::kCopyRows},
+    {Member::CopyCells, wd::kCopyCells}, {Member::Get, wd::kGet}, {Member::Set, wd::kSet},
+    {Member::Formula, wd::kFormula}, {Member::HorAlign, wd::kHorAlign},
+    {Member::VertAlign, wd::kVertAlign}, {Member::FontName, wd::kFontName},
+    {Member::FontSize, wd::kFontSize}, {Member::FontBold, wd::kFontBold},
+    {Member::FontItalic, wd::kFontItalic}, {Member::FontUnderline, wd::kFontUnderline},
+    {Member::ForeColor, wd::kForeColor}, {Member::BackColor, wd::kBackColor},
+    {Member::LineTop, wd::kLineTop}, {Member::LineBottom, wd::kLineBottom},
+    {Member::LineLeft, wd::kLineLeft}, {Member::LineRight, wd::kLineRight},
+    {Member::LineColor, wd::kLineColor}, {Member::Frame, wd::kFrame},
+    {Member::WordWrap, wd::kWordWrap}, {Member::Picture, wd::kPicture},
+    {Member::Hiliting, wd::kHiliting}, {Member::Open, wd::kOpen},
+    {Member::SaveText, 0, "СОХРАНИТЬ"}, {Member::Export, wd::kExport}, {Member::Print, wd::kPrint},
+    {Member::PrintPreview, wd::kPrintPreview}, {Member::PrintSetup, wd::kPrintSetup},
+    {Member::PrintFields, wd::kPrintFields}, {Member::Monochrome, 0, "ЧБПечать"},
+    {Member::Zoom, 0, "Масштаб"}, {Member::TextMode, 0, "РЕЖИМТЕКСТА"}, {Member::Text, wd::kText},
+    {Member::SelStart, wd::kSelStart}, {Member::SelLength, wd::kSelLength},
+    {Member::SelText, wd::kSelText}, {Member::Cut, wd::kCut}, {Member::Copy, wd::kCopyFile},
+    {Member::Paste, wd::kPaste}, {Member::Undo, wd::kUndo},
 }, Member::None);
 
 // A row or column outside the sheet: no value (code 0, the number 0).

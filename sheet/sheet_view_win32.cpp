@@ -18,6 +18,7 @@
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 #include "sheet/sheet_draw.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
@@ -25,7 +26,7 @@
 namespace tivar {
 namespace {
 
-constexpr int kSelectCellWord = 760;
+constexpr int kSelectCellWord = wd::kEventOnSelectCell;
 constexpr int kMarkSlack = 5;  // pixels left below a cell scrolled up into view
 constexpr int kRightMargin = 50;
 constexpr UINT kDeferredCommit = WM_APP + 14;

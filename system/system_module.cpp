@@ -16,6 +16,7 @@
 #include "core/values.h"
 #include "modules/framework.h"
 #include "modules/member_words.h"
+#include "resources/word_ids.h"
 #include "system/system_services.h"
 
 namespace tivar {
@@ -30,16 +31,14 @@ enum class Member {
 // are fixed words of both languages, the three registry writers have no
 // English word.
 const MemberWords<Member> kMembers({
-    {Member::NewGuid, 0, "СоздатьГУИД"},
-    {Member::OpenCd, 770},         {Member::CloseCd, 771},
-    {Member::SystemColour, 772},   {Member::SystemFolder, 773},
-    {Member::ComputerName, 774},   {Member::CreateLink, 775},
-    {Member::CreateKey, 776},      {Member::SetValue, 777},
-    {Member::DeleteKey, 778},      {Member::DeleteValue, 779},
-    {Member::GetValue, 780},       {Member::CountSubkeys, 781},
-    {Member::CountValues, 782},
-    {Member::Connect, 0, "УСТАНОВИТЬСОЕДИНЕНИЕ"},
-    {Member::OpenPage, 0, "ОТКРЫТЬСТРАНИЦУ"},
+    {Member::NewGuid, 0, "СоздатьГУИД"}, {Member::OpenCd, wd::kOpenCD},
+    {Member::CloseCd, wd::kCloseCD}, {Member::SystemColour, wd::kSystemColor},
+    {Member::SystemFolder, wd::kSystemFolder}, {Member::ComputerName, wd::kComputerName},
+    {Member::CreateLink, wd::kCreateLink}, {Member::CreateKey, wd::kCreateValue},
+    {Member::SetValue, wd::kUstanovitZnachenie}, {Member::DeleteKey, wd::kUdalitRazdel},
+    {Member::DeleteValue, wd::kUdalitZnachenie}, {Member::GetValue, wd::kGetValue},
+    {Member::CountSubkeys, wd::kNumberSubKeys}, {Member::CountValues, wd::kNumberValues},
+    {Member::Connect, 0, "УСТАНОВИТЬСОЕДИНЕНИЕ"}, {Member::OpenPage, 0, "ОТКРЫТЬСТРАНИЦУ"},
 }, Member::None);
 
 // The number of arguments each member takes.

@@ -13,6 +13,7 @@
 #include "core/variables.h"
 #include "core/vocabulary.h"
 #include "platform/platform.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 namespace {
@@ -88,7 +89,9 @@ std::int32_t dateFieldKey(std::string_view raw) {
 
 // "Действие ВыбратьГдеЧисло" and the like, in the program's language.
 std::string queryAction(QueryKind kind) {
-    int member = kind == QueryKind::Number ? 718 : kind == QueryKind::String ? 719 : 720;
+    int member = kind == QueryKind::Number   ? wd::kSelectWhereNumber
+                 : kind == QueryKind::String ? wd::kSelectWhereString
+                                             : wd::kSelectWhereDate;
     return (languageMode == kEnglish ? std::string("Action ") : cp("Действие ")) + word(member);
 }
 

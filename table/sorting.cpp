@@ -12,11 +12,12 @@
 #include "core/numbers.h"
 #include "core/values.h"
 #include "core/vocabulary.h"
+#include "resources/word_ids.h"
 
 namespace tivar {
 namespace {
 
-constexpr int kWordString = 82, kWordNumber = 83, kWordDate = 84;
+constexpr int kWordString = wd::kString, kWordNumber = wd::kNumber, kWordDate = wd::kDate;
 
 // The rank of every byte in the alphabetical order (letters of both cases
 // share one).

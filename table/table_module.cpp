@@ -12,6 +12,7 @@
 #include "core/values.h"
 #include "core/variables.h"
 #include "core/vocabulary.h"
+#include "resources/word_ids.h"
 #include "table/aggregates.h"
 #include "table/queries.h"
 #include "table/sorting.h"
@@ -29,21 +30,19 @@ enum class Member {
 // The member words, resolved once per vocabulary; every member comes before
 // the column names.
 const MemberWords<Member> kMembers({
-    {Member::Create, 600},        {Member::Get, 710},
-    {Member::Set, 711},           {Member::Clear, 636},
-    {Member::Parent, 601},        {Member::Open, 661},
-    {Member::Save, 662},          {Member::RowCount, 712},
-    {Member::ColumnCount, 713},   {Member::NewRow, 714},
-    {Member::NewColumn, 715},     {Member::RemoveRow, 716},
-    {Member::Load, 717},          {Member::Close, 622},
-    {Member::User, 0, "ПОЛЬЗОВАТЕЛЬ"},     {Member::Lock, 0, "БЛОКИРОВАТЬ"},
-    {Member::Unlock, 0, "РАЗБЛОКИРОВАТЬ"}, {Member::SelectNumber, 718},
-    {Member::SelectString, 719},  {Member::SelectDate, 720},
-    {Member::FindValue, 721},     {Member::ColumnSum, 722},
-    {Member::Max, 723},           {Member::Min, 724},
-    {Member::ColumnToArray, 725}, {Member::Sort, 726},
-    {Member::SortByColumns, 727}, {Member::Collapse, 626},
-    {Member::GetById, 728},
+    {Member::Create, wd::kCreate}, {Member::Get, wd::kGet}, {Member::Set, wd::kSet},
+    {Member::Clear, wd::kClear}, {Member::Parent, wd::kParent}, {Member::Open, wd::kOpen},
+    {Member::Save, wd::kSave}, {Member::RowCount, wd::kRowCount},
+    {Member::ColumnCount, wd::kColumnCount}, {Member::NewRow, wd::kNewRow},
+    {Member::NewColumn, wd::kNewColumn}, {Member::RemoveRow, wd::kRemoveRow},
+    {Member::Load, wd::kLoad}, {Member::Close, wd::kClose}, {Member::User, 0, "ПОЛЬЗОВАТЕЛЬ"},
+    {Member::Lock, 0, "БЛОКИРОВАТЬ"}, {Member::Unlock, 0, "РАЗБЛОКИРОВАТЬ"},
+    {Member::SelectNumber, wd::kSelectWhereNumber}, {Member::SelectString, wd::kSelectWhereString},
+    {Member::SelectDate, wd::kSelectWhereDate}, {Member::FindValue, wd::kFindValue},
+    {Member::ColumnSum, wd::kColumnSumm}, {Member::Max, wd::kMax}, {Member::Min, wd::kMin},
+    {Member::ColumnToArray, wd::kColumnToArray}, {Member::Sort, wd::kSort},
+    {Member::SortByColumns, wd::kSortByColumn}, {Member::Collapse, wd::kMinimize},
+    {Member::GetById, wd::kGetByID},
 }, Member::None);
 
 Member memberOf(const std::string& name) { return kMembers.find(name); }

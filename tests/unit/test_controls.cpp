@@ -11,6 +11,7 @@
 #include "core/variables.h"
 #include "modules/controls.h"
 #include "modules/framework.h"
+#include "tests/unit/member_cases.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -19,8 +20,6 @@ using namespace tivar::test;
 namespace {
 
 void run(const std::string& body) { runProgramText("Действие Начало().\n" + body + "\nКонецДействия.\n"); }
-
-int kindOf(const char* name) { return variableTable[findVariable(cp(name), 0)].kind; }
 
 template <class R>
 R* recordOf(const char* name) {
@@ -34,29 +33,34 @@ std::string fileText(const std::string& path) {
     return s.str();
 }
 
+// The sides of a control as one text: "left,top,width,height".
+std::string sidesOf(const std::string& name) {
+    return name + ":Лево() & \",\" & " + name + ":Верх() & \",\" & " + name + ":Ширина() & \",\" & " + name + ":Высота()";
+}
+
 TEST(Label, DefaultsMembersAndTheParentRule) {
-    run("Окно1 Это Модуль(\"Окно\"). Н Это Модуль(\"НАДПИСЬ\").\n"
-        "а = Н:Лево() & \",\" & Н:Верх() & \",\" & Н:Ширина() & \",\" & Н:Высота(). б = Н:Видимость(). в = Н:ЦветФона().\n"
-        "Н:Создать(Н). г = Н:Родитель().\n"
-        "Н:Создать(Окно1). д = Н:Видимость(). е = Н:Родитель().\n"
-        "ж = Н:ЦветФона(255). з = Н:ЦветФона(). Н:ЦветБукв(65280).\n"
-        "Н:Положение(1; 2; 3; 4). ии = Н:Лево() & \",\" & Н:Верх() & \",\" & Н:Ширина() & \",\" & Н:Высота().\n"
-        "й = Н:Жирный(1). к = Н:Жирный(). Н:Шрифт(\"Arial\"). л = Н:Видимость(0). м = Н:Видимость().");
-    ASSERT_EQ(boxes().size(), 1u);  // a label is no parent window
+    const std::string sides = sidesOf("Н");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). Н Это Модуль(\"НАДПИСЬ\").",
+                   {{sides.c_str(), "10,10,483,300", kText},
+                    {"Н:Видимость()", "0"},
+                    {"Н:ЦветФона()", "15790320"},  // the button face, F0F0F0
+                    {"Н:Создать(Н)"},              // a label is no parent window
+                    {"Н:Родитель()", "", kText},
+                    {"Н:Создать(Окно1)"},
+                    {"Н:Видимость()", "1"},  // "Создать" makes it visible
+                    {"Н:Родитель()", "Окно1", kText},
+                    {"Н:ЦветФона(255)", "15790320"},  // the previous colour
+                    {"Н:ЦветФона()", "255"},
+                    {"Н:ЦветБукв(65280)"},
+                    {"Н:Положение(1; 2; 3; 4)"},
+                    {sides.c_str(), "1,2,3,4", kText},
+                    {"Н:Жирный(1)", "0"},  // a write gives the previous value
+                    {"Н:Жирный()", "1"},
+                    {"Н:Шрифт(\"Arial\")"},
+                    {"Н:Видимость(0)", "0"},  // a write gives the new value
+                    {"Н:Видимость()", "0"}});
+    ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].text.find("Не указано родительское окно!"), std::string::npos);
-    EXPECT_EQ(variableText("а"), "10,10,483,300");
-    EXPECT_EQ(variableNumber("б"), 0);
-    EXPECT_EQ(variableNumber("в"), 0xF0F0F0);  // the button face
-    EXPECT_EQ(variableText("г"), "");
-    EXPECT_EQ(variableNumber("д"), 1);  // "Создать" makes it visible
-    EXPECT_EQ(variableText("е"), "Окно1");
-    EXPECT_EQ(variableNumber("ж"), 0xF0F0F0);  // the previous colour
-    EXPECT_EQ(variableNumber("з"), 255);
-    EXPECT_EQ(variableText("ии"), "1,2,3,4");
-    EXPECT_EQ(variableNumber("й"), 0);  // a write gives the previous value
-    EXPECT_EQ(variableNumber("к"), 1);
-    EXPECT_EQ(variableNumber("л"), 0);  // a write gives the new value
-    EXPECT_EQ(variableNumber("м"), 0);
     LabelRecord* r = recordOf<LabelRecord>("Н");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->foreColor, 65280u);
@@ -65,60 +69,51 @@ TEST(Label, DefaultsMembersAndTheParentRule) {
 }
 
 TEST(Button, SettingsAndPreviousValues) {
-    runProgramText("Действие Начало(). Окно1 Это Модуль(\"Окно\"). К Это Модуль(\"Кнопка\").\n"
-                   "а = К:Ширина() & \",\" & К:Высота(). б = К:ПОУМОЛЧАНИЮ(1). в = К:ПоУмолчанию().\n"
-                   "г = К:Картинка(\"кн.bmp\"). К:Создать(Окно1). д = К:Доступность(1). е = К:Доступность(0).\n"
-                   "ж = К:Видимость(1). з = К:Видимость(). ии = К:Шрифт(). КонецДействия.\n");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). К Это Модуль(\"Кнопка\").",
+                   {{"К:Ширина() & \",\" & К:Высота()", "100,50", kText},
+                    {"К:ПОУМОЛЧАНИЮ(1)", "0"},
+                    {"К:ПоУмолчанию()", "1"},
+                    {"К:Картинка(\"кн.bmp\")", "кн.bmp", kText},  // kept for "Создать"
+                    {"К:Создать(Окно1)"},
+                    {"К:Доступность(1)", "0"},  // the previous value
+                    {"К:Доступность(0)", "1"},
+                    {"К:Видимость(1)", "0"},
+                    {"К:Видимость()", "1"},
+                    {"К:Шрифт()", "Verdana", kText}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableText("а"), "100,50");
-    EXPECT_EQ(variableNumber("б"), 0);
-    EXPECT_EQ(variableNumber("в"), 1);
-    EXPECT_EQ(variableText("г"), "кн.bmp");  // kept for "Создать"
-    EXPECT_EQ(kindOf("г"), kText);
-    EXPECT_EQ(variableNumber("д"), 0);  // the previous value
-    EXPECT_EQ(variableNumber("е"), 1);
-    EXPECT_EQ(variableNumber("ж"), 0);
-    EXPECT_EQ(variableNumber("з"), 1);
-    EXPECT_EQ(variableText("ии"), "Verdana");
     ButtonRecord* r = recordOf<ButtonRecord>("К");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->picturePath, cp("кн.bmp"));
 }
 
 TEST(Button, EnglishNames) {
-    runProgramText("Action Begin(). W Is Module(\"WINDOW\"). B Is Module(\"BUTTON\"). B:Create(W).\n"
-                   "x1 = B:Left(33). x2 = B:Left(). x3 = B:Parent(). x4 = B:ПОУМОЛЧАНИЮ(). EndAction.\n");
+    runMemberCases("W Is Module(\"WINDOW\"). B Is Module(\"BUTTON\"). B:Create(W).",
+                   {{"B:Left(33)", "10"}, {"B:Left()", "33"}, {"B:Parent()", "W", kText}, {"B:ПОУМОЛЧАНИЮ()", "0"}},
+                   true);
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableNumber("x1"), 10);
-    EXPECT_EQ(variableNumber("x2"), 33);
-    EXPECT_EQ(variableText("x3"), "W");
-    EXPECT_EQ(variableNumber("x4"), 0);
 }
 
 TEST(TextBox, CreationSettingsColoursAndFixedWords) {
-    run("Окно1 Это Модуль(\"Окно\"). Т Это Модуль(\"Текст\").\n"
-        "а = Т:Ширина() & \",\" & Т:Высота(). б = Т:Пароль(1). в = Т:Пароль(0). г = Т:Многострочный(1).\n"
-        "д = Т:Переносить(1). е = Т:МАСКА(7). ж = Т:Маска(9). з = Т:ЦветФона(). ии = Т:ЦветБукв().\n"
-        "Т:ЦветБукв(255). йй = Т:ЦветБукв(). к = Т:ТекущаяСтрока(1). л = Т:Курсив(1). Т:Создать(Окно1).\n"
-        "м = Т:НачалоВыделения(). н = Т:ДлинаВыделения(). о = Т:Отменить(). п = Т:Копировать().");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). Т Это Модуль(\"Текст\").",
+                   {{"Т:Ширина() & \",\" & Т:Высота()", "100,26", kText},
+                    {"Т:Пароль(1)", "0"},
+                    {"Т:Пароль(0)", "1"},
+                    {"Т:Многострочный(1)", "0"},
+                    {"Т:Переносить(1)", "0"},
+                    {"Т:МАСКА(7)", "0"},
+                    {"Т:Маска(9)", "7"},
+                    {"Т:ЦветФона()", "16777215"},  // the window colour, FFFFFF
+                    {"Т:ЦветБукв()", "0", kInstance},
+                    {"Т:ЦветБукв(255)"},
+                    {"Т:ЦветБукв()", "255", kInstance},  // a number of kind 1
+                    {"Т:ТекущаяСтрока(1)", "-1"},
+                    {"Т:Курсив(1)", "0", kInstance},
+                    {"Т:Создать(Окно1)"},
+                    {"Т:НачалоВыделения()", "1"},  // positions count from 1
+                    {"Т:ДлинаВыделения()", "0"},
+                    {"Т:Отменить()", "1"},
+                    {"Т:Копировать()", "1"}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableText("а"), "100,26");
-    EXPECT_EQ(variableNumber("б"), 0);
-    EXPECT_EQ(variableNumber("в"), 1);
-    EXPECT_EQ(variableNumber("г"), 0);
-    EXPECT_EQ(variableNumber("д"), 0);
-    EXPECT_EQ(variableNumber("е"), 0);
-    EXPECT_EQ(variableNumber("ж"), 7);
-    EXPECT_EQ(variableNumber("з"), 0xFFFFFF);  // the window colour
-    EXPECT_EQ(variableNumber("ии"), 0);
-    EXPECT_EQ(variableNumber("йй"), 255);
-    EXPECT_EQ(kindOf("йй"), kInstance);  // a number of kind 1
-    EXPECT_EQ(kindOf("л"), kInstance);
-    EXPECT_EQ(variableNumber("к"), -1);
-    EXPECT_EQ(variableNumber("м"), 1);  // positions count from 1
-    EXPECT_EQ(variableNumber("н"), 0);
-    EXPECT_EQ(variableNumber("о"), 1);
-    EXPECT_EQ(variableNumber("п"), 1);
     TextBoxRecord* r = recordOf<TextBoxRecord>("Т");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->password, 0);
@@ -146,13 +141,14 @@ TEST(TextBox, FilesAndSelectionSettings) {
 }
 
 TEST(Picture, RecordAndPath) {
-    run("Окно1 Это Модуль(\"Окно\"). К Это Модуль(\"КАРТИНКА\").\n"
-        "а = К:Лево() & \",\" & К:Верх() & \",\" & К:Ширина() & \",\" & К:Высота(). К:Создать(Окно1).\n"
-        "К:Рисунок(\"фото.jpg\"). б = К:Родитель(). в = К:Видимость(1).");
+    const std::string sides = sidesOf("К");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). К Это Модуль(\"КАРТИНКА\").",
+                   {{sides.c_str(), "10,10,200,200", kText},
+                    {"К:Создать(Окно1)"},
+                    {"К:Рисунок(\"фото.jpg\")"},
+                    {"К:Родитель()", "Окно1", kText},
+                    {"К:Видимость(1)", "1"}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableText("а"), "10,10,200,200");
-    EXPECT_EQ(variableText("б"), "Окно1");
-    EXPECT_EQ(variableNumber("в"), 1);
     PictureRecord* r = recordOf<PictureRecord>("К");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->picturePath, cp("фото.jpg"));
@@ -160,42 +156,41 @@ TEST(Picture, RecordAndPath) {
 }
 
 TEST(ListAndCombo, DefaultsAndNoItemsWithoutWindow) {
-    run("Окно1 Это Модуль(\"Окно\"). С Это Модуль(\"СПИСОК\"). Выб Это Модуль(\"ВЫБОР\").\n"
-        "а = С:Лево() & \",\" & С:Верх() & \",\" & С:Ширина() & \",\" & С:Высота().\n"
-        "б = Выб:Лево() & \",\" & Выб:Верх() & \",\" & Выб:Ширина() & \",\" & Выб:Высота().\n"
-        "С:Создать(Окно1). Выб:Создать(Окно1). С:ДобавитьЭлемент(\"x\"). в = С:Значение(). г = С:ВсегоЭлементов().\n"
-        "д = Выб:НомерЭлемента(). е = С:Видимость(). ж = С:Видимость(1). з = Выб:Родитель(). к = Выб:Значок(5).");
+    const std::string listSides = sidesOf("С"), comboSides = sidesOf("Выб");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). С Это Модуль(\"СПИСОК\"). Выб Это Модуль(\"ВЫБОР\").",
+                   {{listSides.c_str(), "10,10,100,200", kText},
+                    {comboSides.c_str(), "10,100,100,200", kText},
+                    {"С:Создать(Окно1)"},
+                    {"Выб:Создать(Окно1)"},
+                    {"С:ДобавитьЭлемент(\"x\")"},
+                    {"С:Значение()", "0", kInstance},
+                    {"С:ВсегоЭлементов()", "0", kInstance},
+                    {"Выб:НомерЭлемента()", "0", kInstance},
+                    {"С:Видимость()", "0", kInstance},  // the list box's visibility read
+                    {"С:Видимость(1)"},
+                    {"Выб:Родитель()", "Окно1", kText},
+                    {"Выб:Значок(5)"}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableText("а"), "10,10,100,200");
-    EXPECT_EQ(variableText("б"), "10,100,100,200");
-    EXPECT_EQ(variableNumber("в"), 0);
-    EXPECT_EQ(kindOf("в"), kInstance);
-    EXPECT_EQ(variableNumber("г"), 0);
-    EXPECT_EQ(variableNumber("д"), 0);
-    EXPECT_EQ(kindOf("е"), kInstance);  // the list box's visibility read
-    EXPECT_EQ(variableText("з"), "Окно1");
 }
 
 TEST(CheckAndOption, SharedMembersAndTheirResultKinds) {
-    run("Окно1 Это Модуль(\"Окно\"). Ф Это Модуль(\"ФЛАЖОК\"). П Это Модуль(\"ПЕРЕКЛЮЧАТЕЛЬ\").\n"
-        "а = Ф:Ширина() & \",\" & Ф:Высота(). б = Ф:ЦветФона(). в = Ф:ЦветФона(255). г = Ф:ЦветФона().\n"
-        "Ф:Создать(Окно1). П:Создать(Окно1). д = Ф:Текст(\"Да\"). е = П:Заголовок(\"Нет\").\n"
-        "ж = Ф:Жирный(1). з = Ф:Значение(1). к = Ф:РазмерШрифта(10). л = П:РазмерШрифта(10).\n"
-        "Ф:ЦветБукв(77). м = Ф:ЦветБукв(). н = П:Родитель().");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). Ф Это Модуль(\"ФЛАЖОК\"). П Это Модуль(\"ПЕРЕКЛЮЧАТЕЛЬ\").",
+                   {{"Ф:Ширина() & \",\" & Ф:Высота()", "100,20", kText},
+                    {"Ф:ЦветФона()", "15790320"},
+                    {"Ф:ЦветФона(255)", "15790320"},  // the previous colour
+                    {"Ф:ЦветФона()", "255"},
+                    {"Ф:Создать(Окно1)"},
+                    {"П:Создать(Окно1)"},
+                    {"Ф:Текст(\"Да\")", "Да", kText},  // the caption given back
+                    {"П:Заголовок(\"Нет\")", "Нет", kText},
+                    {"Ф:Жирный(1)", "0", kInstance},
+                    {"Ф:Значение(1)", "0", kInstance},
+                    {"Ф:РазмерШрифта(10)", "-13"},
+                    {"П:РазмерШрифта(10)", "-13", kInstance},  // the option button's font size
+                    {"Ф:ЦветБукв(77)"},
+                    {"Ф:ЦветБукв()", "77", kInstance},
+                    {"П:Родитель()", "Окно1", kText}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableText("а"), "100,20");
-    EXPECT_EQ(variableNumber("б"), 0xF0F0F0);
-    EXPECT_EQ(variableNumber("в"), 0xF0F0F0);  // the previous colour
-    EXPECT_EQ(variableNumber("г"), 255);
-    EXPECT_EQ(variableText("д"), "Да");  // the caption given back
-    EXPECT_EQ(variableText("е"), "Нет");
-    EXPECT_EQ(kindOf("ж"), kInstance);
-    EXPECT_EQ(kindOf("з"), kInstance);
-    EXPECT_EQ(kindOf("к"), kNumber);
-    EXPECT_EQ(kindOf("л"), kInstance);  // the option button's font size
-    EXPECT_EQ(variableNumber("м"), 77);
-    EXPECT_EQ(kindOf("м"), kInstance);
-    EXPECT_EQ(variableText("н"), "Окно1");
 }
 
 TEST(Controls, ClosingTheParentResetsTheRecords) {

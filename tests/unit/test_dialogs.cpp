@@ -9,6 +9,7 @@
 #include "core/variables.h"
 #include "modules/dialogs.h"
 #include "modules/framework.h"
+#include "tests/unit/member_cases.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -33,41 +34,37 @@ std::string cwd() {
 }
 
 TEST(CommonDialog, MembersReadBackAndDialogsAreCancelled) {
-    runProgramText(
-        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Диалог1 Это Модуль(\"ОбщийДиалог\").\n"
-        "а = Диалог1:Открыть(). аа = Диалог1:ПутьПоУмолчанию(\"\"). Диалог1:Создать(Диалог1).\n"
-        "Диалог1:Создать(Окно1). б = Диалог1:ПолныйПуть(\"c:\\x.txt\"). в = Диалог1:ПолныйПуть(). г = Диалог1:ИмяФайла(\"x.txt\").\n"
-        "д = Диалог1:Открыть(). е = Диалог1:ПолныйПуть() & \"|\" & Диалог1:ИмяФайла(). ж = Диалог1:Сохранить().\n"
-        "з = Диалог1:РазмерШрифта(12). ии = Диалог1:РазмерШрифта(). й = Диалог1:Жирный(2). к = Диалог1:Жирный(). л = Диалог1:Жирный(1). м = Диалог1:Жирный().\n"
-        "н = Диалог1:Шрифт(\"Arial\"). о = Диалог1:Шрифт(). п = Диалог1:Курсив(1). р = Диалог1:Курсив(). с = Диалог1:Подчеркнутый(5). т = Диалог1:Зачеркнутый(1).\n"
-        "у = Диалог1:Заголовок(\"Выбор файла\"). Диалог1:Фильтр(\"Тексты|*.txt|Все|*.*\"). ф = Диалог1:Цвет().\n"
-        "х = Диалог1:ВыбратьЦвет() & Диалог1:ВыбратьШрифт() & Диалог1:ВыбратьПринтер(). ц = Диалог1:ВыбратьПапку(\"\"). ч = Диалог1:ПолныйПуть().\n"
-        "КонецДействия.\n");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). Диалог1 Это Модуль(\"ОбщийДиалог\").",
+                   {{"Диалог1:Открыть()", "0"},  // a dialog before "Создать" is cancelled, no fault
+                    {"Диалог1:ПутьПоУмолчанию(\"\")"},
+                    {"Диалог1:Создать(Диалог1)"},  // no window: reported
+                    {"Диалог1:Создать(Окно1)"},
+                    {"Диалог1:ПолныйПуть(\"c:\\x.txt\")", "", kText},
+                    {"Диалог1:ПолныйПуть()", "c:\\x.txt", kText},
+                    {"Диалог1:ИмяФайла(\"x.txt\")", "", kText},
+                    {"Диалог1:Открыть()", "0"},
+                    {"Диалог1:ПолныйПуть() & \"|\" & Диалог1:ИмяФайла()", "|", kText},  // cancelled: both emptied
+                    {"Диалог1:Сохранить()", "0"},
+                    {"Диалог1:РазмерШрифта(12)", "0"},
+                    {"Диалог1:РазмерШрифта()", "12"},
+                    {"Диалог1:Жирный(2)", "0"},
+                    {"Диалог1:Жирный()", "0"},  // only 1 means bold
+                    {"Диалог1:Жирный(1)", "0"},
+                    {"Диалог1:Жирный()", "1"},
+                    {"Диалог1:Шрифт(\"Arial\")", "", kText},
+                    {"Диалог1:Шрифт()", "Arial", kText},
+                    {"Диалог1:Курсив(1)", "0"},
+                    {"Диалог1:Курсив()", "1"},
+                    {"Диалог1:Подчеркнутый(5)", "0"},
+                    {"Диалог1:Зачеркнутый(1)"},
+                    {"Диалог1:Заголовок(\"Выбор файла\")", "Выбор файла", kText},
+                    {"Диалог1:Фильтр(\"Тексты|*.txt|Все|*.*\")"},
+                    {"Диалог1:Цвет()", "0"},
+                    {"Диалог1:ВыбратьЦвет() & Диалог1:ВыбратьШрифт() & Диалог1:ВыбратьПринтер()", "000", kText},
+                    {"Диалог1:ВыбратьПапку(\"\")", "", kText},
+                    {"Диалог1:ПолныйПуть()", "", kText}});
     ASSERT_EQ(boxes().size(), 1u) << allBoxes();  // only "Создать" without a window
     EXPECT_NE(boxes()[0].text.find("Модуль Диалог: Не указано родительское окно!"), std::string::npos);
-    EXPECT_EQ(variableNumber("а"), 0);  // a dialog before "Создать" is cancelled, no fault
-    EXPECT_EQ(variableText("б"), "");
-    EXPECT_EQ(variableText("в"), "c:\\x.txt");
-    EXPECT_EQ(variableText("г"), "");
-    EXPECT_EQ(variableNumber("д"), 0);
-    EXPECT_EQ(variableText("е"), "|");  // cancelled: both emptied
-    EXPECT_EQ(variableNumber("ж"), 0);
-    EXPECT_EQ(variableNumber("з"), 0);
-    EXPECT_EQ(variableNumber("ии"), 12);
-    EXPECT_EQ(variableNumber("й"), 0);
-    EXPECT_EQ(variableNumber("к"), 0);  // only 1 means bold
-    EXPECT_EQ(variableNumber("л"), 0);
-    EXPECT_EQ(variableNumber("м"), 1);
-    EXPECT_EQ(variableText("н"), "");
-    EXPECT_EQ(variableText("о"), "Arial");
-    EXPECT_EQ(variableNumber("п"), 0);
-    EXPECT_EQ(variableNumber("р"), 1);
-    EXPECT_EQ(variableNumber("с"), 0);
-    EXPECT_EQ(variableText("у"), "Выбор файла");
-    EXPECT_EQ(variableNumber("ф"), 0);
-    EXPECT_EQ(variableText("х"), "000");
-    EXPECT_EQ(variableText("ц"), "");
-    EXPECT_EQ(variableText("ч"), "");
     DialogRecord* r = recordOf<DialogRecord>("Диалог1");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->window, 0u);
@@ -81,14 +78,15 @@ TEST(CommonDialog, MembersReadBackAndDialogsAreCancelled) {
 }
 
 TEST(CommonDialog, FontSizesReadBackAtNinetySixPixelsPerInch) {
-    runProgramText("Действие Начало(). Диалог1 Это Модуль(\"ОбщийДиалог\"). а = Диалог1:РазмерШрифта().\n"
-                   "Диалог1:РазмерШрифта(10). б = Диалог1:РазмерШрифта(). Диалог1:РазмерШрифта(9). в = Диалог1:РазмерШрифта().\n"
-                   "Диалог1:РазмерШрифта(11). г = Диалог1:РазмерШрифта(). КонецДействия.\n");
+    runMemberCases("Диалог1 Это Модуль(\"ОбщийДиалог\").",
+                   {{"Диалог1:РазмерШрифта()", "0"},  // the font is all zero by default
+                    {"Диалог1:РазмерШрифта(10)"},
+                    {"Диалог1:РазмерШрифта()", "10"},  // height -13 reads 9.75, rounded
+                    {"Диалог1:РазмерШрифта(9)"},
+                    {"Диалог1:РазмерШрифта()", "9"},
+                    {"Диалог1:РазмерШрифта(11)"},
+                    {"Диалог1:РазмерШрифта()", "11"}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableNumber("а"), 0);  // the font is all zero by default
-    EXPECT_EQ(variableNumber("б"), 10);  // height -13 reads 9.75, rounded
-    EXPECT_EQ(variableNumber("в"), 9);
-    EXPECT_EQ(variableNumber("г"), 11);
     DialogRecord* r = recordOf<DialogRecord>("Диалог1");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->font.height, -15);

@@ -7,6 +7,7 @@
 #include "core/variables.h"
 #include "modules/framework.h"
 #include "modules/menus.h"
+#include "tests/unit/member_cases.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -28,21 +29,18 @@ bool boxSays(const char* utf8) {
 }
 
 TEST(MainMenu, ItemsCommandNumbersAndTexts) {
-    run("Окно1 Это Модуль(\"Окно\"). М Это Модуль(\"ГлавноеМеню\"). М:Создать(Окно1).\n"
-        "а = М:Добавить(1; 1; \"Файл\"). б = М:Добавить(1; 2; \"Открыть\"). в = М:Добавить(1; 3; \"-\").\n"
-        "г = М:Добавить(1; 4; \"Выход\"). д = М:Добавить(2; 1; \"Правка\").\n"
-        "е = М:Текст(2). ж = М:Текст(4; \"Закрыть\"). з = М:Текст(4). ии = М:Родитель(). к = М:Текст(99).");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). М Это Модуль(\"ГлавноеМеню\"). М:Создать(Окно1).",
+                   {{"М:Добавить(1; 1; \"Файл\")", "1"},  // the command numbers count up
+                    {"М:Добавить(1; 2; \"Открыть\")", "2"},
+                    {"М:Добавить(1; 3; \"-\")", "3", kInstance},  // a separator: a number of kind 1
+                    {"М:Добавить(1; 4; \"Выход\")", "4"},
+                    {"М:Добавить(2; 1; \"Правка\")", "5"},
+                    {"М:Текст(2)", "Открыть", kText},
+                    {"М:Текст(4; \"Закрыть\")", "1"},
+                    {"М:Текст(4)", "Закрыть", kText},
+                    {"М:Родитель()", "Окно1", kText},
+                    {"М:Текст(99)", "", kText}});
     for (const auto& b : boxes()) ADD_FAILURE() << b.title << ": " << b.text;
-    EXPECT_EQ(variableNumber("а"), 1);
-    EXPECT_EQ(variableNumber("б"), 2);
-    EXPECT_EQ(variableNumber("в"), 3);
-    EXPECT_EQ(variableNumber("г"), 4);
-    EXPECT_EQ(variableNumber("д"), 5);
-    EXPECT_EQ(variableText("е"), "Открыть");
-    EXPECT_EQ(variableNumber("ж"), 1);
-    EXPECT_EQ(variableText("з"), "Закрыть");
-    EXPECT_EQ(variableText("ии"), "Окно1");
-    EXPECT_EQ(variableText("к"), "");
     MainMenuRecord* r = recordOf<MainMenuRecord>("М");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->itemCount, 5);

@@ -9,6 +9,7 @@
 #include "core/variables.h"
 #include "modules/framework.h"
 #include "modules/toolbar.h"
+#include "tests/unit/member_cases.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -30,11 +31,17 @@ bool boxSays(const char* utf8) {
 
 TEST(Toolbar, ButtonsTooltipsAndImages) {
     std::ofstream("tb_one.bmp") << "x";
-    run("Окно1 Это Модуль(\"Окно\"). П Это Модуль(\"ПанельИнструментов\"). П:Создать(П). П:Создать(Окно1).\n"
-        "П:ДобавитьКнопку(\"Открыть\"). П:ДобавитьКнопку(\"|\"). П:ДобавитьКнопку(\"\").\n"
-        "П:Подсказка(2; \"Очень длинная подсказка к кнопке номер два, которая не помещается в восемьдесят знаков\").\n"
-        "П:Значок(1; \"tb_one.bmp\"). П:Значок(2; \"tb_one.png\"). П:ЗначокПодсветки(1; \"tb_one.bmp\").\n"
-        "а = П:Родитель().");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). П Это Модуль(\"ПанельИнструментов\").",
+                   {{"П:Создать(П)"},
+                    {"П:Создать(Окно1)"},
+                    {"П:ДобавитьКнопку(\"Открыть\")"},
+                    {"П:ДобавитьКнопку(\"|\")"},
+                    {"П:ДобавитьКнопку(\"\")"},
+                    {"П:Подсказка(2; \"Очень длинная подсказка к кнопке номер два, которая не помещается в восемьдесят знаков\")"},
+                    {"П:Значок(1; \"tb_one.bmp\")"},
+                    {"П:Значок(2; \"tb_one.png\")"},
+                    {"П:ЗначокПодсветки(1; \"tb_one.bmp\")"},
+                    {"П:Родитель()", "Окно1", kText}});
     EXPECT_TRUE(boxes().empty());  // "Создать" with no window: silently nothing
     ToolbarRecord* r = toolbar("П");
     ASSERT_TRUE(r);
@@ -44,7 +51,6 @@ TEST(Toolbar, ButtonsTooltipsAndImages) {
     EXPECT_EQ(r->imageCount, 2);  // the .png gives no image
     EXPECT_EQ(r->images[1], 0);
     EXPECT_EQ(r->highlights[1], 1);
-    EXPECT_EQ(variableText("а"), "Окно1");
     std::remove("tb_one.bmp");
 }
 

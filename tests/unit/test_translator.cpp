@@ -4,6 +4,7 @@
 
 #include "core/symbols.h"
 #include "core/variables.h"
+#include "resources/word_ids.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -110,9 +111,9 @@ namespace {
 
 TEST(Vocabulary, BuffersCutLongWordsAndEnglishLacksRussianOnlyWords) {
     freshInterpreter(kEnglish);
-    EXPECT_EQ(word(239), "CHSP");         // the amount-in-words code, whole
-    EXPECT_EQ(word(553), "");             // "ЗавершитьПроцесс" has no English form
-    EXPECT_EQ(word(320), "");             // nor the words of amounts
+    EXPECT_EQ(word(wd::kChsp), "CHSP");         // the amount-in-words code, whole
+    EXPECT_EQ(word(wd::kZavershitProtsess), "");             // "ЗавершитьПроцесс" has no English form
+    EXPECT_EQ(word(wd::kOdinnadtsatRubley), "");             // nor the words of amounts
     EXPECT_EQ(findBuiltin(cp("ЗавершитьПроцесс")), -1);
     EXPECT_EQ(findBuiltin(cp("Шифровка")), -1);
     EXPECT_EQ(findBuiltin(cp("СПАТЬ")), 93);  // the same in both languages
@@ -120,7 +121,7 @@ TEST(Vocabulary, BuffersCutLongWordsAndEnglishLacksRussianOnlyWords) {
     EXPECT_EQ(actionKeywordLength, 6);
     EXPECT_EQ(endActionKeywordLength, 9);
     freshInterpreter(kRussian);
-    EXPECT_EQ(u8(word(239)), "ЧСП");
+    EXPECT_EQ(u8(word(wd::kChsp)), "ЧСП");
     EXPECT_EQ(findBuiltin(cp("ЗавершитьПроцесс")), 98);
     EXPECT_EQ(actionKeywordLength, 8);
     EXPECT_EQ(endActionKeywordLength, 13);

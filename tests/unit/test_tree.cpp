@@ -6,6 +6,7 @@
 #include "core/variables.h"
 #include "modules/framework.h"
 #include "modules/tree.h"
+#include "tests/unit/member_cases.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -26,12 +27,17 @@ bool boxSays(const char* utf8) {
 }
 
 TEST(Tree, ItemsImagesAndPlace) {
-    run("Окно1 Это Модуль(\"Окно\"). Д Это Модуль(\"Дерево\"). а = Д:Лево() & \",\" & Д:Верх() & \",\" & Д:Ширина() & \",\" & Д:Высота().\n"
-        "Д:Создать(Окно1). Д:Добавить(\"один\"). Д:Добавить(\"два\"). Д:ДобавитьВетку(1; \"три\").\n"
-        "Д:Значок(3; \"A.bmp\"). Д:ЗначокПриВыборе(2; \"b.bmp\"). Д:Значок(1; \"a.BMP\"). б = Д:ТекущийЭлемент().");
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). Д Это Модуль(\"Дерево\").",
+                   {{"Д:Лево() & \",\" & Д:Верх() & \",\" & Д:Ширина() & \",\" & Д:Высота()", "10,10,200,400", kText},
+                    {"Д:Создать(Окно1)"},
+                    {"Д:Добавить(\"один\")"},
+                    {"Д:Добавить(\"два\")"},
+                    {"Д:ДобавитьВетку(1; \"три\")"},
+                    {"Д:Значок(3; \"A.bmp\")"},
+                    {"Д:ЗначокПриВыборе(2; \"b.bmp\")"},
+                    {"Д:Значок(1; \"a.BMP\")"},
+                    {"Д:ТекущийЭлемент()", "0", kInstance}});
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(variableText("а"), "10,10,200,400");
-    EXPECT_EQ(variableNumber("б"), 0);
     TreeRecord* r = tree("Д");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->itemCount, 3);

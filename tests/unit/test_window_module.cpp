@@ -8,7 +8,10 @@
 #include "core/module_table.h"
 #include "core/variables.h"
 #include "modules/framework.h"
+#include "modules/member_words.h"
 #include "platform/platform.h"
+#include "resources/word_ids.h"
+#include "tests/unit/member_cases.h"
 #include "tests/unit/support.h"
 
 using namespace tivar;
@@ -23,61 +26,52 @@ void run(const std::string& body) {
 int kindOf(const char* name) { return variableTable[findVariable(cp(name), 0)].kind; }
 
 TEST(WindowMembers, ReadAndWriteTheRecord) {
-    run("Окно1 Это Модуль(\"Окно\").\n"
-        "а = Окно1:Лево(50). б = Окно1:Лево(). в = Окно1:Ширина().\n"
-        "Окно1:Положение(1; 2; 3; 4). г = Окно1:Лево() & \",\" & Окно1:Верх() & \",\" & Окно1:Ширина() & \",\" & Окно1:Высота().\n"
-        "д = Окно1:ЦветФона(). Окно1:ЦветФона(255). е = Окно1:ЦветФона().\n"
-        "ж = Окно1:ТолщинаЛинии(3). з = Окно1:ТолщинаЛинии(7).\n"
-        "ий = Окно1:Видимость(). Окно1:Показать(). к = Окно1:Видимость(). л = Окно1:Видимость(0). м = Окно1:Видимость().\n"
-        "н = Окно1:Форма(1). о = Окно1:ЦветБукв(255). п = Окно1:ЦветБукв(0).\n"
-        "р = Окно1:Доступность(1). с = Окно1:Доступность().");
+    runMemberCases("Окно1 Это Модуль(\"Окно\").",
+                   {{"Окно1:Лево(50)", "100"},  // the previous left position
+                    {"Окно1:Лево()", "50"},
+                    {"Окно1:Ширина()", "1024"},
+                    {"Окно1:Положение(1; 2; 3; 4)"},
+                    {"Окно1:Лево() & \",\" & Окно1:Верх() & \",\" & Окно1:Ширина() & \",\" & Окно1:Высота()", "1,2,3,4", kText},
+                    {"Окно1:ЦветФона()", "-1"},
+                    {"Окно1:ЦветФона(255)"},
+                    {"Окно1:ЦветФона()", "255"},
+                    {"Окно1:ТолщинаЛинии(3)", "1"},
+                    {"Окно1:ТолщинаЛинии(7)", "3"},
+                    {"Окно1:Видимость()", "0"},
+                    {"Окно1:Показать()"},
+                    {"Окно1:Видимость()", "1"},
+                    {"Окно1:Видимость(0)", "1"},  // the previous value
+                    {"Окно1:Видимость()", "0"},
+                    {"Окно1:Форма(1)", "1", kText},  // "Форма" gives back its argument's text
+                    {"Окно1:ЦветБукв(255)", "0"},
+                    {"Окно1:ЦветБукв(0)", "255"},
+                    {"Окно1:Доступность(1)", "0"},
+                    {"Окно1:Доступность()", "1"}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableNumber("а"), 100);  // the previous left position
-    EXPECT_EQ(variableNumber("б"), 50);
-    EXPECT_EQ(variableNumber("в"), 1024);
-    EXPECT_EQ(variableText("г"), "1,2,3,4");
-    EXPECT_EQ(variableNumber("д"), -1);
-    EXPECT_EQ(variableNumber("е"), 255);
-    EXPECT_EQ(variableNumber("ж"), 1);
-    EXPECT_EQ(variableNumber("з"), 3);
-    EXPECT_EQ(variableNumber("ий"), 0);
-    EXPECT_EQ(variableNumber("к"), 1);
-    EXPECT_EQ(variableNumber("л"), 1);  // the previous value
-    EXPECT_EQ(variableNumber("м"), 0);
-    EXPECT_EQ(variableText("н"), "1");  // "Форма" gives back its argument's text
-    EXPECT_EQ(kindOf("н"), kText);
-    EXPECT_EQ(variableNumber("о"), 0);
-    EXPECT_EQ(variableNumber("п"), 255);
-    EXPECT_EQ(variableNumber("р"), 0);
-    EXPECT_EQ(variableNumber("с"), 1);
 }
 
 TEST(WindowMembers, FontStylesAreWrittenOnlyWithOneArgument) {
-    run("Окно1 Это Модуль(\"Окно\").\n"
-        "а = Окно1:Жирный(1). б = Окно1:Жирный(). в = Окно1:Жирный(0; 5). г = Окно1:Жирный().\n"
-        "д = Окно1:Зачеркнутый(3). е = Окно1:Зачеркнутый().\n"
-        "ж = Окно1:Курсив(1). з = Окно1:Подчеркнутый(). ий = Окно1:Курсив().");
-    EXPECT_EQ(variableNumber("а"), 0);  // the previous boldness
-    EXPECT_EQ(variableNumber("б"), 1);
-    EXPECT_EQ(variableNumber("в"), 1);  // two arguments: read
-    EXPECT_EQ(variableNumber("г"), 1);
-    EXPECT_EQ(variableNumber("е"), 1);
-    EXPECT_EQ(kindOf("е"), kInstance);  // "Зачеркнутый" is a number of kind 1
-    EXPECT_EQ(kindOf("б"), kNumber);
-    EXPECT_EQ(variableNumber("з"), 0);
-    EXPECT_EQ(variableNumber("ий"), 1);
+    runMemberCases("Окно1 Это Модуль(\"Окно\").",
+                   {{"Окно1:Жирный(1)", "0"},  // the previous boldness
+                    {"Окно1:Жирный()", "1"},
+                    {"Окно1:Жирный(0; 5)", "1"},  // two arguments: read
+                    {"Окно1:Жирный()", "1"},
+                    {"Окно1:Зачеркнутый(3)"},
+                    {"Окно1:Зачеркнутый()", "1", kInstance},  // "Зачеркнутый" is a number of kind 1
+                    {"Окно1:Курсив(1)"},
+                    {"Окно1:Подчеркнутый()", "0"},
+                    {"Окно1:Курсив()", "1"}});
+    EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
 }
 
 TEST(WindowMembers, EnglishNamesAndTheFixedWords) {
-    runProgramText("Action Begin().\n"
-                   "W Is Module(\"WINDOW\"). a = W:Left(40). b = W:left(). W:КРУГ(1; 2; 3; 4; 5). c = W:Caption(\"x\").\n"
-                   "d = W:Форма(1).\n"
-                   "EndAction.\n");
+    runMemberCases("W Is Module(\"WINDOW\").",
+                   {{"W:Left(40)", "100"}, {"W:left()", "40"}, {"W:КРУГ(1; 2; 3; 4; 5)"}, {"W:Caption(\"x\")"}}, true);
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
-    EXPECT_EQ(variableNumber("a"), 100);
-    EXPECT_EQ(variableNumber("b"), 40);
     // "Форма" exists in Russian programs only: an unknown member, nothing done.
-    EXPECT_NE(kindOf("d"), kText);
+    runProgramText("Action Begin(). W Is Module(\"WINDOW\"). d = W:Форма(1). EndAction.\n");
+    EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
+    EXPECT_EQ(kindOf("d"), kUnknownMember);
 }
 
 TEST(WindowMembers, AnUnknownMemberDoesNothingAndReportsNothing) {
@@ -107,18 +101,22 @@ TEST(FontFamily, SizeInPointsIsStoredAsANegativeHeight) {
     EXPECT_EQ(mulDiv(1, 1, 0), -1);
 }
 
-// A control standing in for the modules of the other Parts: a record made at
+// A control standing in for the modules made elsewhere: a record made at
 // declaration and a dispatcher of the shared members.
+enum class TestMember { Create, Parent, Left, None };
+const MemberWords<TestMember> kTestWords({{TestMember::Create, wd::kCreate}, {TestMember::Parent, wd::kParent},
+                                          {TestMember::Left, wd::kLeft}}, TestMember::None);
 int testControl() {
     ControlRecord* r = checkedRecord();
     if (!r) return 1;
-    if (memberIs(600)) {
+    switch (kTestWords.find(currentMember)) {
+    case TestMember::Create:
         if (!r->window && parentForCreate(*r)) attachWindow(*r, 0x7000 + static_cast<std::uintptr_t>(r->instance));
         return kDone;
+    case TestMember::Parent: return parentMember(*r);
+    case TestMember::Left: return positionMember(*r, Side::Left);
+    default: return 1;
     }
-    if (memberIs(601)) return parentMember(*r);
-    if (memberIs(602)) return positionMember(*r, Side::Left);
-    return 1;
 }
 void installTestControl(OperationHandler*, ModuleDispatcher* d) {
     d[mt::kLabel] = testControl;
@@ -153,7 +151,7 @@ TEST_F(Controls, AnInstanceWithoutRecordIsReported) {
     storeRecord(mt::kLabel, moduleTable[static_cast<std::uint32_t>(n)].typeIndex, nullptr);
     clearBoxes();
     currentInstance = n;
-    currentMember = word(602);
+    currentMember = word(wd::kLeft);
     argumentCount = 0;
     testControl();
     ASSERT_EQ(boxes().size(), 1u);
@@ -179,7 +177,7 @@ TEST_F(Controls, ClosingAWindowReleasesItsControlsAndTheLastOneEndsTheProgram) {
     // Closing the last shown window ends the program; the member gives 1.
     int w2 = static_cast<int>(variableNumber("Окно2"));
     currentInstance = w2;
-    currentMember = word(622);
+    currentMember = word(wd::kClose);
     argumentCount = 0;
     numericResult = 0;
     EXPECT_EQ(windowOfInstance(w2)->shown, 1);

@@ -35,6 +35,7 @@
 #include "modules/framework.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 
 using namespace tivar;
 
@@ -62,7 +63,12 @@ protected:
         programText = utf8Program;
         runProgram();
     }
-    static int variable(const char* utf8) { return findVariable(cp(utf8), 0); }
+    // A name the program never made fails the test: it would read 0 whatever the program did.
+    static int variable(const char* utf8) {
+        int v = findVariable(cp(utf8), 0);
+        if (!v) ADD_FAILURE() << "the program has no variable " << utf8;
+        return v;
+    }
     static double number(const char* utf8) {
         int v = variable(utf8);
         return v ? variableTable[v].value : 0;
@@ -88,9 +94,13 @@ protected:
     static int member(const char* instance, int name, std::vector<std::string> args = {}) {
         currentInstance = static_cast<int>(number(instance));
         currentMember = word(name);
+        if (currentMember.empty()) ADD_FAILURE() << "word " << name << " does not exist in the program's language";
         argumentCount = static_cast<int>(args.size());
         for (std::size_t k = 0; k < args.size(); ++k) argumentTexts[args.size() - k] = args[k];
-        return dispatcherTable[moduleTable[static_cast<std::uint32_t>(currentInstance)].type]();
+        int code = dispatcherTable[moduleTable[static_cast<std::uint32_t>(currentInstance)].type]();
+        // -1: the module does not know the member (or the routine failed).
+        if (code == -1) ADD_FAILURE() << "member word " << name << " of " << instance << " gave -1";
+        return code;
     }
     static COLORREF pixel(HWND h, int x, int y) {
         HDC dc = GetDC(h);
@@ -181,7 +191,7 @@ TEST_F(Controls, PictureButtonsBeforeAndAfterCreation) {
     ASSERT_TRUE(b1 && b2);
     EXPECT_TRUE(styleOf(b1) & BS_BITMAP);
     EXPECT_TRUE(SendMessageW(b1, BM_GETIMAGE, IMAGE_BITMAP, 0));
-    member("К2", 638, {"knopka.bmp"});
+    member("К2", wd::kPicture, {"knopka.bmp"});
     HWND made = windowOf("К2");
     EXPECT_NE(made, b2);  // made again as a picture button
     EXPECT_FALSE(IsWindow(b2));
@@ -207,15 +217,15 @@ TEST_F(Controls, TextBoxStylesSelectionAndTyping) {
     EXPECT_EQ(text("а"), "");  // the previous text
     EXPECT_EQ(windowText(t3), w("слово"));
     SendMessageW(t3, EM_SETSEL, 2, 2);
-    EXPECT_EQ(member("Т3", 667), 2);
+    EXPECT_EQ(member("Т3", wd::kSelStart), 2);
     EXPECT_EQ(numericResult, 3);
-    member("Т3", 667, {"1"});
-    member("Т3", 668, {"5"});
-    EXPECT_EQ(member("Т3", 669), 3);
+    member("Т3", wd::kSelStart, {"1"});
+    member("Т3", wd::kSelLength, {"5"});
+    EXPECT_EQ(member("Т3", wd::kSelText), 3);
     EXPECT_EQ(cp1251ToUtf8(textResult), "слово");
-    member("Т3", 669, {cp("СЛОВА")});  // replaces the selection
+    member("Т3", wd::kSelText, {cp("СЛОВА")});  // replaces the selection
     EXPECT_EQ(windowText(t3), w("СЛОВА"));
-    member("Т3", 673);  // undone
+    member("Т3", wd::kUndo);  // undone
     EXPECT_EQ(windowText(t3), w("слово"));
 }
 
@@ -333,14 +343,14 @@ TEST_F(Controls, CheckBoxClicksAndOptionButtonsClearEachOther) {
     PostMessageW(check, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     pump(100);
     EXPECT_EQ(text("Р"), "щелк1 щелк0 ");
-    EXPECT_EQ(member("Ф", 682), 1);
+    EXPECT_EQ(member("Ф", wd::kValue), 1);
     EXPECT_EQ(numericResult, 0);
     EXPECT_EQ(SendMessageW(o1, BM_GETCHECK, 0, 0), BST_CHECKED);
     PostMessageW(o2, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PostMessageW(o2, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     pump(100);
     EXPECT_EQ(SendMessageW(o2, BM_GETCHECK, 0, 0), BST_CHECKED);
-    member("П1", 682);
+    member("П1", wd::kValue);
     EXPECT_EQ(numericResult, 0);  // cleared by the click on the other one
 }
 
@@ -411,7 +421,7 @@ TEST_F(Controls, APictureIsDrawnAtItsNaturalSizeAndAFailureReportedOnce) {
     EXPECT_EQ(pixel(p, 120, 50), RGB(0, 255, 0));  // outside the image: the window's own background
     EXPECT_EQ(pixel(p, 50, 150), RGB(0, 255, 0));
     // An unreadable file: one box, however often it repaints.
-    member("К", 674, {"none.jpg"});
+    member("К", wd::kPicture_674, {"none.jpg"});
     pump(400);
     InvalidateRect(p, nullptr, TRUE);
     pump(400);

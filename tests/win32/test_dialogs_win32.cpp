@@ -33,6 +33,7 @@
 #include "core/vocabulary.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 
 using namespace tivar;
 
@@ -94,7 +95,12 @@ protected:
         programText = utf8Program;
         runProgram();
     }
-    static int variable(const char* utf8) { return findVariable(cp(utf8), 0); }
+    // A name the program never made fails the test: it would read 0 whatever the program did.
+    static int variable(const char* utf8) {
+        int v = findVariable(cp(utf8), 0);
+        if (!v) ADD_FAILURE() << "the program has no variable " << utf8;
+        return v;
+    }
     static double number(const char* utf8) {
         int v = variable(utf8);
         return v ? variableTable[v].value : 0;
@@ -117,10 +123,16 @@ const char* const kDialogProgram = "Действие Начало(). Окно1 �
 
 // Runs one member of Диалог1 while `answer` answers its dialog.
 int dialogMember(int name) {
-    currentInstance = static_cast<int>(findVariable(cp("Диалог1"), 0) ? variableTable[findVariable(cp("Диалог1"), 0)].value : 0);
+    int dialog = findVariable(cp("Диалог1"), 0);
+    if (!dialog) ADD_FAILURE() << "the program has no variable Диалог1";
+    currentInstance = static_cast<int>(dialog ? variableTable[dialog].value : 0);
     currentMember = word(name);
+    if (currentMember.empty()) ADD_FAILURE() << "word " << name << " does not exist in the program's language";
     argumentCount = 0;
-    return dispatcherTable[mt::kDialog]();
+    int code = dispatcherTable[mt::kDialog]();
+    // -1: the module does not know the member (or the routine failed).
+    if (code == -1) ADD_FAILURE() << "member word " << name << " of Диалог1 gave -1";
+    return code;
 }
 
 TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {
@@ -133,7 +145,7 @@ TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {
     std::string folder = currentFolder();
     {
         Answer a(IDOK, [](HWND d) { SetDlgItemTextW(d, kFileNameEdit, L"chosen.txt"); });
-        EXPECT_EQ(dialogMember(661), 2);
+        EXPECT_EQ(dialogMember(wd::kOpen), 2);
         EXPECT_EQ(numericResult, 1);
         EXPECT_TRUE(a.answered());
     }
@@ -142,7 +154,7 @@ TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {
     EXPECT_EQ(cp1251ToUtf8(r->defaultPath), folder);  // opened in the current directory, kept
     {
         Answer a(IDCANCEL);
-        dialogMember(661);
+        dialogMember(wd::kOpen);
         EXPECT_EQ(numericResult, 0);
     }
     EXPECT_EQ(r->fileName, "");
@@ -151,7 +163,7 @@ TEST_F(Dialogs, OpenAndSaveKeepTheChosenFile) {
         // A new file: the save dialog does not ask for an existing one.
         DeleteFileW(L"new_one.txt");
         Answer a(IDOK, [](HWND d) { SetDlgItemTextW(d, kFileNameEdit, L"new_one.txt"); });
-        dialogMember(662);
+        dialogMember(wd::kSave);
         EXPECT_EQ(numericResult, 1);
     }
     EXPECT_EQ(cp1251ToUtf8(r->fileName), "new_one.txt");
@@ -169,7 +181,7 @@ TEST_F(Dialogs, OpenBeforeCreateHasNoOwner) {
     ASSERT_TRUE(f);
     std::fclose(f);
     Answer a(IDOK, [](HWND d) { SetDlgItemTextW(d, kFileNameEdit, L"chosen.txt"); });
-    dialogMember(661);
+    dialogMember(wd::kOpen);
     EXPECT_EQ(numericResult, 1);
     DeleteFileW(L"chosen.txt");
 }
@@ -183,16 +195,16 @@ TEST_F(Dialogs, FontAndColourKeepTheInitialValues) {
     r->font.weight = 400;
     {
         Answer a(IDOK);
-        dialogMember(690);
+        dialogMember(wd::kChooseFont);
         EXPECT_EQ(numericResult, 1);
     }
-    currentMember = word(608);
+    currentMember = word(wd::kFontSize);
     argumentCount = 0;
     dispatcherTable[mt::kDialog]();
     EXPECT_EQ(numericResult, 10);
     {
         Answer a(IDOK);
-        dialogMember(692);
+        dialogMember(wd::kChooseColor);
         EXPECT_EQ(numericResult, 1);
     }
     EXPECT_EQ(r->colour, 0u);  // starts from black
@@ -211,7 +223,7 @@ TEST_F(Dialogs, FolderBrowserGivesThePath) {
         SendMessageW(d, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path));
         Sleep(300);
     });
-    EXPECT_EQ(dialogMember(693), 3);
+    EXPECT_EQ(dialogMember(wd::kChooseFolder), 3);
     EXPECT_EQ(cp1251ToUtf8(textResult), folder);
     EXPECT_EQ(cp1251ToUtf8(record<DialogRecord>("Диалог1")->fullPath), folder);
 }

@@ -37,6 +37,7 @@
 #include "modules/framework.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 
 using namespace tivar;
 
@@ -103,12 +104,18 @@ protected:
         programText = utf8Program;
         runProgram();
     }
-    static double number(const char* utf8) {
+    // A name the program never made fails the test: it would read 0 whatever the program did.
+    static int variable(const char* utf8) {
         int v = findVariable(cp(utf8), 0);
+        if (!v) ADD_FAILURE() << "the program has no variable " << utf8;
+        return v;
+    }
+    static double number(const char* utf8) {
+        int v = variable(utf8);
         return v ? variableTable[v].value : 0;
     }
     static std::string text(const char* utf8) {
-        int v = findVariable(cp(utf8), 0);
+        int v = variable(utf8);
         if (!v) return {};
         const Variable& var = variableTable[v];
         if (var.kind != kText) return formatNumber(var.value);
@@ -118,12 +125,19 @@ protected:
         ControlRecord* r = recordOfInstance(static_cast<int>(number(utf8)));
         return r ? reinterpret_cast<HWND>(r->window) : nullptr;
     }
-    static int member(const char* instance, int name, std::vector<std::string> args = {}) {
+    // Calls a member of an instance as a member call does; returns its code.
+    // A code of -1 (the module does not know the member, or the routine
+    // failed) fails the test unless `failing` says it is expected.
+    static int member(const char* instance, int name, std::vector<std::string> args = {}, bool failing = false) {
         currentInstance = static_cast<int>(number(instance));
         currentMember = word(name);
+        if (currentMember.empty()) ADD_FAILURE() << "word " << name << " does not exist in the program's language";
         argumentCount = static_cast<int>(args.size());
         for (std::size_t k = 0; k < args.size(); ++k) argumentTexts[args.size() - k] = cp(args[k].c_str());
-        return dispatcherTable[moduleTable[static_cast<std::uint32_t>(currentInstance)].type]();
+        int code = dispatcherTable[moduleTable[static_cast<std::uint32_t>(currentInstance)].type]();
+        if (code == -1 && !failing) ADD_FAILURE() << "member word " << name << " of " << instance << " gave -1";
+        if (code != -1 && failing) ADD_FAILURE() << "member word " << name << " of " << instance << " did not fail";
+        return code;
     }
     BoxAnswerer boxes;
 };
@@ -179,20 +193,21 @@ TEST_F(Menus, APopUpMenuShownAnsweredAndCancelled) {
     pump(100);
     {
         PopupAnswerer answer(2);  // the separator is skipped: "Три"
-        member("П", 620);
+        member("П", wd::kShow);
         pump(200);
         EXPECT_EQ(answer.items.load(), 3);
     }
     EXPECT_EQ(text("Р"), "3 ");
     EXPECT_TRUE(boxes.seen().empty());
-    // A second show needs "Очистить"; a cancelled menu calls nothing.
-    member("П", 620);
+    // A second show needs "Очистить" (reported, the call fails); a
+    // cancelled menu calls nothing.
+    member("П", wd::kShow, {}, true);
     pump(300);
-    member("П", 636);
-    member("П", 640, {"1", "Один"});
+    member("П", wd::kClear);
+    member("П", wd::kText, {"1", "Один"});
     {
         PopupAnswerer answer(0);
-        member("П", 620);
+        member("П", wd::kShow);
         pump(200);
         EXPECT_EQ(answer.items.load(), 1);
     }
@@ -296,11 +311,11 @@ TEST_F(Menus, TreeItemsByNumberTheCurrentItemAndBranches) {
         return (SendMessageW(h, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     };
     bool before = expanded();
-    member("Д", 709, {"1"});
+    member("Д", wd::kShowBranches, {"1"});
     EXPECT_NE(expanded(), before);
-    member("Д", 709, {"1"});
+    member("Д", wd::kShowBranches, {"1"});
     EXPECT_EQ(expanded(), before);
-    member("Д", 636);
+    member("Д", wd::kClear);
     EXPECT_EQ(SendMessageW(h, TVM_GETCOUNT, 0, 0), 0);
     EXPECT_TRUE(boxes.seen().empty());
 }

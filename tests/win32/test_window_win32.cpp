@@ -29,6 +29,7 @@
 #include "modules/framework.h"
 #include "platform/platform.h"
 #include "platform/win32/window_hooks.h"
+#include "resources/word_ids.h"
 
 using namespace tivar;
 
@@ -56,7 +57,12 @@ protected:
         programText = utf8Program;
         runProgram();
     }
-    static int variable(const char* utf8) { return findVariable(cp(utf8), 0); }
+    // A name the program never made fails the test: it would read 0 whatever the program did.
+    static int variable(const char* utf8) {
+        int v = findVariable(cp(utf8), 0);
+        if (!v) ADD_FAILURE() << "the program has no variable " << utf8;
+        return v;
+    }
     static double number(const char* utf8) {
         int v = variable(utf8);
         return v ? variableTable[v].value : 0;
@@ -81,9 +87,13 @@ protected:
     static int member(const char* instance, int name, std::vector<std::string> args = {}) {
         currentInstance = static_cast<int>(number(instance));
         currentMember = word(name);
+        if (currentMember.empty()) ADD_FAILURE() << "word " << name << " does not exist in the program's language";
         argumentCount = static_cast<int>(args.size());
         for (std::size_t k = 0; k < args.size(); ++k) argumentTexts[args.size() - k] = args[k];
-        return dispatcherTable[mt::kWindow]();
+        int code = dispatcherTable[mt::kWindow]();
+        // -1: the module does not know the member (or the routine failed).
+        if (code == rc::kNone) ADD_FAILURE() << "member word " << name << " of " << instance << " gave -1";
+        return code;
     }
     static COLORREF pixel(HWND h, int x, int y) {
         HDC dc = GetDC(h);
@@ -109,15 +119,15 @@ TEST_F(Window, ADeclaredWindowIsHiddenUntilShownWithItsTitleAndPlace) {
     EXPECT_EQ(rc.top, 40);
     EXPECT_EQ(rc.right - rc.left, 300);
     EXPECT_EQ(rc.bottom - rc.top, 200);
-    EXPECT_EQ(member("Окно1", 620), 2);  // "Показать"
+    EXPECT_EQ(member("Окно1", wd::kShow), 2);  // "Показать"
     pump(100);
     EXPECT_TRUE(IsWindowVisible(h));
     // The user resizes it: reading the width stores the new one, and the
     // window is centred with it.
     SetWindowPos(h, nullptr, 0, 0, 400, 250, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(member("Окно1", 604), 2);
+    EXPECT_EQ(member("Окно1", wd::kWidth), 2);
     EXPECT_EQ(numericResult, 400);
-    member("Окно1", 646);  // "ПоЦентру"
+    member("Окно1", wd::kOnCenter);  // "ПоЦентру"
     HDC dc = GetDC(h);
     int screenWidth = GetDeviceCaps(dc, HORZRES);
     ReleaseDC(h, dc);
@@ -195,7 +205,7 @@ TEST_F(Window, ClosingOneOfTwoShownWindowsGoesOnAndTakesItsChildWindows) {
     pump(50);
     // Closing Окно1 leaves Окно2 shown: the program goes on; the child went
     // with its parent and its instance is released.
-    EXPECT_EQ(member("Окно1", 622), 1);
+    EXPECT_EQ(member("Окно1", wd::kClose), 1);
     pump(50);
     EXPECT_FALSE(quitSeen);
     EXPECT_FALSE(IsWindow(h1));
@@ -203,7 +213,7 @@ TEST_F(Window, ClosingOneOfTwoShownWindowsGoesOnAndTakesItsChildWindows) {
     EXPECT_TRUE(IsWindowVisible(h2));
     EXPECT_EQ(moduleTable[static_cast<std::uint32_t>(number("Окно3"))].inUse, 0);
     numericResult = 0;
-    EXPECT_EQ(member("Окно2", 622), 2);  // the last one: the program ends
+    EXPECT_EQ(member("Окно2", wd::kClose), 2);  // the last one: the program ends
     EXPECT_EQ(numericResult, 1);
     pump(50);
     EXPECT_TRUE(quitSeen);
@@ -223,12 +233,12 @@ TEST_F(Window, DrawingShowsWhenTheWindowIsRepainted) {
     EXPECT_EQ(pixel(h, 130, 40), RGB(0, 0, 255));
     EXPECT_EQ(pixel(h, 200, 150), RGB(255, 255, 255));
     // A line shows nothing until the window is repainted.
-    member("Окно1", 637, {"3"});
-    member("Окно1", 630, {"65280"});  // green, with the new width
-    member("Окно1", 632, {"10", "150", "300", "150"});
+    member("Окно1", wd::kLineWidth, {"3"});
+    member("Окно1", wd::kForeColor, {"65280"});  // green, with the new width
+    member("Окно1", wd::kLine, {"10", "150", "300", "150"});
     pump(50);
     EXPECT_EQ(pixel(h, 200, 150), RGB(255, 255, 255));
-    EXPECT_EQ(member("Окно1", 647), 2);  // "Обновить"
+    EXPECT_EQ(member("Окно1", wd::kRefresh), 2);  // "Обновить"
     pump(100);
     EXPECT_EQ(pixel(h, 200, 150), RGB(0, 255, 0));
     EXPECT_EQ(pixel(h, 200, 151), RGB(0, 255, 0));
@@ -239,10 +249,10 @@ TEST_F(Window, TextIsWrittenOnTheWindowAndGoneAfterARepaint) {
           "Окно1:Точка(0; 0). Окно1:ЦветФона(КЗС(255; 255; 255)). Окно1:Показать(). КонецДействия.");
     HWND h = windowOf("Окно1");
     pump(150);
-    member("Окно1", 641, {"20"});
-    member("Окно1", 642, {"20"});
-    member("Окно1", 609, {"1"});
-    member("Окно1", 640, {cp("ЖЖЖЖЖЖ")});
+    member("Окно1", wd::kCurrentX, {"20"});
+    member("Окно1", wd::kCurrentY, {"20"});
+    member("Окно1", wd::kFontBold, {"1"});
+    member("Окно1", wd::kText, {cp("ЖЖЖЖЖЖ")});
     auto inked = [&] {
         int n = 0;
         for (int y = 20; y < 34; ++y)
@@ -298,17 +308,17 @@ TEST_F(Window, ButtonsTransparencyAndPopUpForm) {
     start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно2 Это Модуль(\"Окно\"). Окно2:Форма(1). КонецДействия.");
     HWND h = windowOf("Окно1");
     EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_MINIMIZEBOX);
-    EXPECT_EQ(member("Окно1", 623, {"1"}), 2);  // "Сворачивать"(1) does nothing
+    EXPECT_EQ(member("Окно1", wd::kMinButton, {"1"}), 2);  // "Сворачивать"(1) does nothing
     EXPECT_TRUE(GetWindowLongW(h, GWL_STYLE) & WS_MINIMIZEBOX);
     numericResult = 77;
-    EXPECT_EQ(member("Окно1", 623, {"0"}), 2);
+    EXPECT_EQ(member("Окно1", wd::kMinButton, {"0"}), 2);
     EXPECT_EQ(numericResult, 1);
     EXPECT_FALSE(GetWindowLongW(h, GWL_STYLE) & WS_MINIMIZEBOX);
     numericResult = 77;
-    member("Окно1", 623, {"0"});  // removed already
+    member("Окно1", wd::kMinButton, {"0"});  // removed already
     EXPECT_EQ(numericResult, 77);
 
-    EXPECT_EQ(member("Окно1", 644, {"50"}), 2);  // "Прозрачность"
+    EXPECT_EQ(member("Окно1", wd::kTransparency, {"50"}), 2);  // "Прозрачность"
     BYTE alpha = 0;
     DWORD flags = 0;
     ASSERT_TRUE(GetLayeredWindowAttributes(h, nullptr, &alpha, &flags));
