@@ -17,6 +17,7 @@
 #include "core/symbols.h"
 #include "library/interaction.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_text.h"
 #include "resources/resource_ids.h"
 
 namespace tivar {
@@ -24,10 +25,7 @@ namespace {
 
 enum Op { kWait = 53, kInput = 87, kMessage = 88, kShell = 90, kEndProcess = 98 };
 
-std::wstring w(const std::string& utf8) {
-    std::u16string s = cp1251ToUtf16(cp(utf8));
-    return std::wstring(s.begin(), s.end());
-}
+std::wstring w(const std::string& utf8) { return wideText(cp(utf8)); }
 
 std::string utf8(const std::string& cp1251) { return cp1251ToUtf8(cp1251); }
 
