@@ -14,7 +14,7 @@
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "platform/win32/win32_handles.h"
-#include "resources/resource_ids.h"
+#include "platform/win32/window_hooks.h"
 
 namespace tivar::dlg {
 
@@ -84,18 +84,7 @@ void install() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = calendarProcedure;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM));
-    wc.hIconSm = LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kCalendarClass;
-    RegisterClassExW(&wc);  // a second registration fails harmlessly
+    platform::registerWindowClass({kCalendarClass, calendarProcedure, CS_OWNDC});
 }
 
 std::string currentDirectory() {

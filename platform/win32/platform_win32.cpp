@@ -137,29 +137,27 @@ void stopGraphics() {
     gdiplusToken = 0;
 }
 
-void registerWindowClasses() {
+void registerWindowClass(const WindowClass& c) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    // "Window": one display context per window, and no double clicks.
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = windowClassTrampoline;
+    wc.style = c.style;
+    wc.lpfnWndProc = c.procedure;
     wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM));
-    wc.hIconSm = LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW));
+    wc.hIcon = c.programIcons ? LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM)) : nullptr;
+    wc.hIconSm = c.programIcons ? LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW)) : nullptr;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = L"Window";
+    wc.hbrBackground = c.faceBackground ? reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1) : nullptr;
+    wc.lpszClassName = c.name;
     RegisterClassExW(&wc);
+}
+
+void registerWindowClasses() {
+    // "Window": one display context per window, and no double clicks.
+    registerWindowClass({L"Window", windowClassTrampoline, CS_OWNDC});
     // "SHEET": its own display context for its life, double clicks, no
     // background brush (every repaint fills the whole grid area).
-    wc.lpszClassName = L"SHEET";
-    wc.style = CS_OWNDC | CS_DBLCLKS;
-    wc.lpfnWndProc = sheetClassTrampoline;
-    wc.hIcon = nullptr;
-    wc.hIconSm = nullptr;
-    wc.hbrBackground = nullptr;
-    RegisterClassExW(&wc);
+    registerWindowClass({L"SHEET", sheetClassTrampoline, CS_OWNDC | CS_DBLCLKS, false, false});
 }
 
 HBITMAP sheetBackBuffer() {
