@@ -9,6 +9,7 @@
 #include "app/install_library.h"
 #include "codepage/cp1251.h"
 #include "core/startup.h"
+#include "platform/win32/win32_text.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ std::string argumentsOfCommandLine() {
         while (*p && *p != L' ' && *p != L'\t') ++p;
     }
     while (*p == L' ' || *p == L'\t') ++p;
-    std::u16string rest(reinterpret_cast<const char16_t*>(p));
-    return tivar::utf16ToCp1251(rest);
+    return tivar::narrowText(p);
 }
 
 }  // namespace

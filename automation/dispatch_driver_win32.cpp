@@ -13,26 +13,20 @@ namespace {
 // script engines' own objects); not in the import library.
 const IID kDispatchEx = {0xa6ef9860, 0xc720, 0x11d0, {0x93, 0x37, 0x00, 0xa0, 0xc9, 0x0d, 0xca, 0xa9}};
 
-template <class T>
-void release(T*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
-
 // The VARTYPE a declared type is handled as: an enumeration is a long, an
 // alias its type, an interface pointer an object; a pointer to t is t by
 // reference, a safe array of t is VT_ARRAY | t; no value is VT_EMPTY.
 VARTYPE resolvedType(ITypeInfo* info, const TYPEDESC& t, int depth = 0);
 
 VARTYPE userDefinedType(ITypeInfo* info, HREFTYPE ref, int depth) {
-    ITypeInfo* target = nullptr;
-    if (depth > 8 || FAILED(info->GetRefTypeInfo(ref, &target))) return VT_USERDEFINED;
+    win32::ComPtr<ITypeInfo> target;
+    if (depth > 8 || FAILED(info->GetRefTypeInfo(ref, target.out()))) return VT_USERDEFINED;
     TYPEATTR* a = nullptr;
     VARTYPE vt = VT_USERDEFINED;
     if (SUCCEEDED(target->GetTypeAttr(&a))) {
         switch (a->typekind) {
             case TKIND_ENUM: vt = VT_I4; break;
-            case TKIND_ALIAS: vt = resolvedType(target, a->tdescAlias, depth + 1); break;
+            case TKIND_ALIAS: vt = resolvedType(target.get(), a->tdescAlias, depth + 1); break;
             case TKIND_DISPATCH: case TKIND_COCLASS: vt = VT_DISPATCH; break;
             case TKIND_INTERFACE:
                 vt = (a->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE)) ? VT_DISPATCH : VT_UNKNOWN;
@@ -42,7 +36,6 @@ VARTYPE userDefinedType(ITypeInfo* info, HREFTYPE ref, int depth) {
         }
         target->ReleaseTypeAttr(a);
     }
-    target->Release();
     return vt;
 }
 
@@ -63,12 +56,10 @@ VARTYPE resolvedType(ITypeInfo* info, const TYPEDESC& t, int depth) {
 }
 
 std::string nameOf(ITypeInfo* info, MEMBERID id) {
-    BSTR name = nullptr;
+    win32::ScopedBstr name;
     UINT got = 0;
-    if (FAILED(info->GetNames(id, &name, 1, &got)) || got == 0) return {};
-    std::string n = textOfBstr(name);
-    SysFreeString(name);
-    return n;
+    if (FAILED(info->GetNames(id, name.out(), 1, &got)) || got == 0) return {};
+    return textOfBstr(name.get());
 }
 
 // The dispatch interface of a type: a coclass's default interface, a dual
@@ -86,23 +77,21 @@ ITypeInfo* dispatchInterfaceOf(ITypeInfo* info) {
         return info;
     }
     HREFTYPE ref = 0;
-    ITypeInfo* next = nullptr;
+    win32::ComPtr<ITypeInfo> next;
     if (kind == TKIND_COCLASS) {
         for (UINT i = 0; i < implemented; ++i) {
             INT implFlags = 0;
             if (FAILED(info->GetImplTypeFlags(i, &implFlags))) continue;
             if ((implFlags & IMPLTYPEFLAG_FDEFAULT) && !(implFlags & IMPLTYPEFLAG_FSOURCE) &&
-                SUCCEEDED(info->GetRefTypeOfImplType(i, &ref)) && SUCCEEDED(info->GetRefTypeInfo(ref, &next))) {
-                ITypeInfo* found = dispatchInterfaceOf(next);
-                next->Release();
-                return found;
-            }
+                SUCCEEDED(info->GetRefTypeOfImplType(i, &ref)) && SUCCEEDED(info->GetRefTypeInfo(ref, next.out())))
+                return dispatchInterfaceOf(next.get());
         }
         return nullptr;
     }
     if (kind == TKIND_INTERFACE && (flags & TYPEFLAG_FDUAL) &&
-        SUCCEEDED(info->GetRefTypeOfImplType(static_cast<UINT>(-1), &ref)) && SUCCEEDED(info->GetRefTypeInfo(ref, &next)))
-        return next;
+        SUCCEEDED(info->GetRefTypeOfImplType(static_cast<UINT>(-1), &ref)) &&
+        SUCCEEDED(info->GetRefTypeInfo(ref, next.out())))
+        return next.release();
     return nullptr;
 }
 
@@ -110,7 +99,7 @@ ITypeInfo* dispatchInterfaceOf(ITypeInfo* info) {
 
 void DispatchDriver::clear() {
     releaseLastObject();
-    release(object_);
+    object_.reset();
     members_.clear();
     typed_ = false;
     variableCount = functionCount = 0;
@@ -119,27 +108,23 @@ void DispatchDriver::clear() {
 void DispatchDriver::attach(IDispatch* object, ITypeInfo* info) {
     if (object) object->AddRef();
     clear();
-    object_ = object;
+    object_.reset(object);
     if (!object_) return;
-    ITypeInfo* own = nullptr;
+    win32::ComPtr<ITypeInfo> own;
     if (!info) {
         UINT count = 0;
         if (SUCCEEDED(object_->GetTypeInfoCount(&count)) && count > 0 &&
-            SUCCEEDED(object_->GetTypeInfo(0, GetUserDefaultLCID(), &own)))
-            info = own;
+            SUCCEEDED(object_->GetTypeInfo(0, GetUserDefaultLCID(), own.out())))
+            info = own.get();
     }
     if (info) typed_ = loadMembers(info);
-    release(own);
 }
 
 bool DispatchDriver::loadMembers(ITypeInfo* given) {
-    ITypeInfo* info = dispatchInterfaceOf(given);
+    win32::ComPtr<ITypeInfo> info(dispatchInterfaceOf(given));
     if (!info) return false;
     TYPEATTR* a = nullptr;
-    if (FAILED(info->GetTypeAttr(&a))) {
-        info->Release();
-        return false;
-    }
+    if (FAILED(info->GetTypeAttr(&a))) return false;
     functionCount = a->cFuncs;
     variableCount = a->cVars;
     info->ReleaseTypeAttr(a);
@@ -147,16 +132,15 @@ bool DispatchDriver::loadMembers(ITypeInfo* given) {
     for (UINT i = 0; i < functionCount; ++i) {
         FUNCDESC* f = nullptr;
         if (FAILED(info->GetFuncDesc(i, &f))) continue;
-        addFunction(info, *f);
+        addFunction(info.get(), *f);
         info->ReleaseFuncDesc(f);
     }
     for (UINT j = 0; j < variableCount; ++j) {
         VARDESC* v = nullptr;
         if (FAILED(info->GetVarDesc(j, &v))) continue;
-        addVariable(info, *v);
+        addVariable(info.get(), *v);
         info->ReleaseVarDesc(v);
     }
-    info->Release();
     return true;
 }
 
@@ -224,19 +208,14 @@ const MemberEntry* DispatchDriver::find(const std::string& name, CallKind kind, 
 
 HRESULT DispatchDriver::idOfName(const std::string& name, DISPID& id) const {
     if (!object_) return E_POINTER;
-    BSTR wide = bstrOf(name);
-    LPOLESTR names[1] = {wide};
+    win32::ScopedBstr wide(bstrOf(name));
+    LPOLESTR names[1] = {wide.get()};
     HRESULT hr = object_->GetIDsOfNames(IID_NULL, names, 1, GetUserDefaultLCID(), &id);
-    if (FAILED(hr)) {
-        IDispatchEx* ex = nullptr;
-        if (SUCCEEDED(object_->QueryInterface(kDispatchEx, reinterpret_cast<void**>(&ex)))) {
-            // Its answer is the one that counts: such objects may not
-            // implement GetIDsOfNames at all.
-            hr = ex->GetDispID(wide, fdexNameCaseInsensitive, &id);
-            ex->Release();
-        }
-    }
-    SysFreeString(wide);
+    win32::ComPtr<IDispatchEx> ex;
+    // Its answer is the one that counts: such objects may not implement
+    // GetIDsOfNames at all.
+    if (FAILED(hr) && SUCCEEDED(object_->QueryInterface(kDispatchEx, ex.outVoid())))
+        hr = ex->GetDispID(wide.get(), fdexNameCaseInsensitive, &id);
     return hr;
 }
 
@@ -251,17 +230,10 @@ HRESULT DispatchDriver::invoke(DISPID id, WORD flags, VARIANT* arguments, UINT c
                            &wrongArgument);
 }
 
-IDispatch* DispatchDriver::takeLastObject() {
-    IDispatch* d = lastObject_;
-    lastObject_ = nullptr;
-    return d;
-}
+IDispatch* DispatchDriver::takeLastObject() { return lastObject_.release(); }
 
-void DispatchDriver::keepLastObject(IDispatch* object) {
-    releaseLastObject();
-    lastObject_ = object;
-}
+void DispatchDriver::keepLastObject(IDispatch* object) { lastObject_.reset(object); }
 
-void DispatchDriver::releaseLastObject() { release(lastObject_); }
+void DispatchDriver::releaseLastObject() { lastObject_.reset(); }
 
 }  // namespace tivar

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "automation/object_module.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar {
 
@@ -45,7 +46,7 @@ public:
     // without any the object is called by name.
     void attach(IDispatch* object, ITypeInfo* info = nullptr);
 
-    IDispatch* object() const { return object_; }
+    IDispatch* object() const { return object_.get(); }
     bool typed() const { return typed_; }
     // The member table's entry for a call of `kind` with n parameters, or
     // nullptr when the object has no such member or not with n parameters.
@@ -68,8 +69,8 @@ private:
     void addFunction(ITypeInfo* info, const FUNCDESC& f);
     void addVariable(ITypeInfo* info, const VARDESC& v);
 
-    IDispatch* object_ = nullptr;
-    IDispatch* lastObject_ = nullptr;
+    win32::ComPtr<IDispatch> object_;
+    win32::ComPtr<IDispatch> lastObject_;
     std::vector<MemberEntry> members_;
     bool typed_ = false;
 };

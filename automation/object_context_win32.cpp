@@ -15,21 +15,20 @@
 #include "core/vocabulary.h"
 #include "modules/framework.h"
 #include "resources/word_ids.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar {
 
 struct ObjectContext {
-    ITypeLib* typeLibrary = nullptr;   // loaded by "БИБЛИОТЕКА"
+    win32::ComPtr<ITypeLib> typeLibrary;  // loaded by "БИБЛИОТЕКА"
     DispatchDriver driver;
-    GUID interfaceId = GUID_NULL;      // selected by "ИНТЕРФЕЙС"
-    ITypeInfo* interfaceInfo = nullptr;
-    CLSID classId = CLSID_NULL;        // from "ОБЪЕКТ"
+    GUID interfaceId = GUID_NULL;          // selected by "ИНТЕРФЕЙС"
+    win32::ComPtr<ITypeInfo> interfaceInfo;
+    CLSID classId = CLSID_NULL;            // from "ОБЪЕКТ"
 
     void releaseLibrary() {
-        if (interfaceInfo) interfaceInfo->Release();
-        if (typeLibrary) typeLibrary->Release();
-        interfaceInfo = nullptr;
-        typeLibrary = nullptr;
+        interfaceInfo.reset();
+        typeLibrary.reset();
         interfaceId = GUID_NULL;
     }
     ~ObjectContext() {
@@ -69,17 +68,16 @@ std::string hex(HRESULT hr) {
 int createObject(ObjectRecord& r, const IID& interfaceId, ITypeInfo* info) {
     ObjectContext& c = *r.context;
     c.driver.clear();
-    IUnknown* unknown = nullptr;
-    IDispatch* dispatch = nullptr;
-    HRESULT hr = CoCreateInstance(c.classId, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown));
-    if (SUCCEEDED(hr)) {
-        hr = unknown->QueryInterface(interfaceId, reinterpret_cast<void**>(&dispatch));
-        unknown->Release();
+    win32::ComPtr<IDispatch> dispatch;
+    HRESULT hr;
+    {
+        win32::ComPtr<IUnknown> unknown;
+        hr = CoCreateInstance(c.classId, nullptr, CLSCTX_ALL, IID_IUnknown, unknown.outVoid());
+        if (SUCCEEDED(hr)) hr = unknown->QueryInterface(interfaceId, dispatch.outVoid());
     }
     r.status = hr;
     if (FAILED(hr) || !dispatch) return reportText(cp("Не удалось создать объект!"));
-    c.driver.attach(dispatch, info);
-    dispatch->Release();
+    c.driver.attach(dispatch.get(), info);
     return kDone;
 }
 
@@ -87,16 +85,16 @@ int createObject(ObjectRecord& r, const IID& interfaceId, ITypeInfo* info) {
 // description when the object gives one, and the code.
 int reportFailedCall(const std::string& name, HRESULT hr, EXCEPINFO& e) {
     if (hr == DISP_E_EXCEPTION && e.pfnDeferredFillIn) e.pfnDeferredFillIn(&e);
-    std::string detail = name;
-    std::string description = textOfBstr(e.bstrDescription);
-    if (!description.empty()) detail += ": " + description;
-    detail += " (" + hex(hr);
-    if (hr == DISP_E_EXCEPTION && e.scode) detail += ", " + hex(e.scode);
-    detail += ")";
-    SysFreeString(e.bstrSource);
-    SysFreeString(e.bstrDescription);
-    SysFreeString(e.bstrHelpFile);
+    // The exception's texts are ours to free; the structure is left empty.
+    win32::ScopedBstr source(e.bstrSource), description(e.bstrDescription), helpFile(e.bstrHelpFile);
+    SCODE scode = e.scode;
     e = EXCEPINFO{};
+    std::string detail = name;
+    std::string text = textOfBstr(description.get());
+    if (!text.empty()) detail += ": " + text;
+    detail += " (" + hex(hr);
+    if (hr == DISP_E_EXCEPTION && scode) detail += ", " + hex(scode);
+    detail += ")";
     return reportTextWithDetail(objectText(kCallFailed), detail);
 }
 
@@ -215,10 +213,10 @@ void releaseContext(ObjectContext* c) { delete c; }
 int bind(ObjectRecord& r, const std::string& name) {
     startCom();
     ObjectContext& c = *r.context;
-    BSTR wide = bstrOf(name);
+    win32::ScopedBstr wide(bstrOf(name));
     CLSID id = CLSID_NULL;
-    HRESULT hr = name.size() > 0 && name[0] == '{' ? CLSIDFromString(wide, &id) : CLSIDFromProgID(wide, &id);
-    SysFreeString(wide);
+    HRESULT hr =
+        name.size() > 0 && name[0] == '{' ? CLSIDFromString(wide.get(), &id) : CLSIDFromProgID(wide.get(), &id);
     r.status = hr;
     if (FAILED(hr)) return reportTextWithDetail(cp("Невозможно получить объект "), name);
     c.classId = id;
@@ -228,17 +226,17 @@ int bind(ObjectRecord& r, const std::string& name) {
 int loadLibrary(ObjectRecord& r, const std::string& path) {
     ObjectContext& c = *r.context;
     c.releaseLibrary();
-    HRESULT hr = LoadRegTypeLib(c.classId, 1, 0, GetUserDefaultLCID(), &c.typeLibrary);
+    // What a failed load leaves in its pointer is not taken.
+    ITypeLib* library = nullptr;
+    HRESULT hr = LoadRegTypeLib(c.classId, 1, 0, GetUserDefaultLCID(), &library);
     if (FAILED(hr)) {
-        BSTR wide = bstrOf(path);
-        hr = LoadTypeLib(wide, &c.typeLibrary);
-        SysFreeString(wide);
+        library = nullptr;
+        win32::ScopedBstr wide(bstrOf(path));
+        hr = LoadTypeLib(wide.get(), &library);
     }
     r.status = hr;
-    if (FAILED(hr)) {
-        c.typeLibrary = nullptr;
-        return reportTextWithDetail(cp("Невозможно получить информацию из библиотеки типов "), path);
-    }
+    if (FAILED(hr)) return reportTextWithDetail(cp("Невозможно получить информацию из библиотеки типов "), path);
+    c.typeLibrary.reset(library);
     return kDone;
 }
 
@@ -248,11 +246,10 @@ int selectInterface(ObjectRecord& r, const std::string& name) {
     UINT count = c.typeLibrary->GetTypeInfoCount();
     for (UINT i = 0; i < count; ++i) {
         TYPEKIND kind;
-        BSTR doc = nullptr;
+        win32::ScopedBstr doc;
         if (FAILED(c.typeLibrary->GetTypeInfoType(i, &kind)) || kind != TKIND_DISPATCH) continue;
-        if (FAILED(c.typeLibrary->GetDocumentation(static_cast<INT>(i), &doc, nullptr, nullptr, nullptr))) continue;
-        bool same = equalsNoCase(textOfBstr(doc), name);
-        SysFreeString(doc);
+        if (FAILED(c.typeLibrary->GetDocumentation(static_cast<INT>(i), doc.out(), nullptr, nullptr, nullptr))) continue;
+        bool same = equalsNoCase(textOfBstr(doc.get()), name);
         ITypeInfo* info = nullptr;
         if (!same || FAILED(c.typeLibrary->GetTypeInfo(i, &info))) continue;
         TYPEATTR* a = nullptr;
@@ -260,8 +257,7 @@ int selectInterface(ObjectRecord& r, const std::string& name) {
             c.interfaceId = a->guid;
             info->ReleaseTypeAttr(a);
         }
-        if (c.interfaceInfo) c.interfaceInfo->Release();
-        c.interfaceInfo = info;
+        c.interfaceInfo.reset(info);
         return createObject(r, c.interfaceId, info);
     }
     return reportText(cp("Интерфейс не поддерживается!"));
@@ -296,10 +292,9 @@ int call(ObjectRecord& r, CallKind kind, const std::string& name, const std::vec
 }
 
 int adopt(ObjectRecord& r, ObjectRecord& source, const std::string& sourceName) {
-    IDispatch* object = source.context->driver.takeLastObject();
+    win32::ComPtr<IDispatch> object(source.context->driver.takeLastObject());
     if (!object) return reportTextWithDetail(objectText(kNoObjectReturned), sourceName);
-    r.context->driver.attach(object);
-    object->Release();
+    r.context->driver.attach(object.get());
     r.status = S_OK;
     return kDone;
 }

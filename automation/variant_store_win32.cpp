@@ -12,6 +12,7 @@
 #include "core/values.h"
 #include "core/variables.h"
 #include "library/dates.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar {
 namespace {
@@ -182,13 +183,13 @@ void giveBack(StoreEntry& e) {
 }  // namespace
 
 BSTR bstrOf(const std::string& cp1251) {
-    std::u16string u = cp1251ToUtf16(cp1251);
-    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(u.data()), static_cast<UINT>(u.size()));
+    std::wstring w = wideText(cp1251);
+    return SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
 }
 
 std::string textOfBstr(BSTR b) {
     if (!b) return {};
-    return utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(b), SysStringLen(b)));
+    return narrowText(b, SysStringLen(b));
 }
 
 std::string dateText(DATE d) {

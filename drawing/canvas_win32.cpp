@@ -10,6 +10,7 @@
 #include "drawing/canvas.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar::canvas {
 
@@ -21,6 +22,12 @@ using Gdiplus::GpPen;
 namespace {
 
 HDC dcOf(Surface s) { return reinterpret_cast<HDC>(s); }
+
+// The GDI+ objects of one call, deleted when it ends.
+using ScopedPen = win32::Scoped<win32::NullWhenNone<GpPen*, gp::GdipDeletePen>>;
+using ScopedBrush = win32::Scoped<win32::NullWhenNone<GpBrush*, gp::GdipDeleteBrush>>;
+using ScopedFont = win32::Scoped<win32::NullWhenNone<Gdiplus::GpFont*, gp::GdipDeleteFont>>;
+using ScopedStringFormat = win32::Scoped<win32::NullWhenNone<Gdiplus::GpStringFormat*, gp::GdipDeleteStringFormat>>;
 
 // A graphics object on the surface for one member call, anti-aliased or not.
 class Graphics {
@@ -46,10 +53,9 @@ template <class Draw>
 void withPen(Surface s, const Style& st, Draw draw) {
     Graphics g(s, st.smooth);
     if (!g) return;
-    GpPen* pen = nullptr;
-    if (gp::GdipCreatePen1(st.colour, st.lineWidth, Gdiplus::UnitWorld, &pen) != Gdiplus::Ok) return;
-    draw(g.get(), pen);
-    gp::GdipDeletePen(pen);
+    ScopedPen pen;
+    if (gp::GdipCreatePen1(st.colour, st.lineWidth, Gdiplus::UnitWorld, pen.out()) != Gdiplus::Ok) return;
+    draw(g.get(), pen.get());
 }
 
 // Fills with a solid brush of the style's colour.
@@ -59,8 +65,8 @@ void withBrush(Surface s, const Style& st, bool smooth, Fill fill) {
     if (!g) return;
     Gdiplus::GpSolidFill* brush = nullptr;
     if (gp::GdipCreateSolidFill(st.colour, &brush) != Gdiplus::Ok) return;
+    ScopedBrush owned(brush);
     fill(g.get(), brush);
-    gp::GdipDeleteBrush(brush);
 }
 
 std::vector<Gdiplus::Point> gdiPoints(const std::vector<Point>& points) {
@@ -163,24 +169,23 @@ Rect32 text(Surface s, const Font& f, bool smooth, const std::string& cp1251, fl
     gp::GdipSetTextRenderingHint(g.get(), smooth ? Gdiplus::TextRenderingHintAntiAlias
                                                  : Gdiplus::TextRenderingHintSingleBitPerPixelGridFit);
     LOGFONTW lf = logFontOf(dcOf(s), f);
-    Gdiplus::GpFont* font = nullptr;
-    Gdiplus::GpStringFormat* format = nullptr;
+    ScopedFont font;
+    ScopedStringFormat format;
     Gdiplus::GpSolidFill* black = nullptr;
     std::wstring w = wideText(cp1251);
-    if (gp::GdipCreateFontFromLogfontW(dcOf(s), &lf, &font) == Gdiplus::Ok &&
-        gp::GdipCreateStringFormat(0, LANG_NEUTRAL, &format) == Gdiplus::Ok &&
-        gp::GdipCreateSolidFill(0xFF000000u, &black) == Gdiplus::Ok) {
-        gp::GdipSetStringFormatAlign(format, Gdiplus::StringAlignmentNear);
-        Gdiplus::RectF layout(x, y, 0, 0), box;
-        gp::GdipDrawString(g.get(), w.c_str(), static_cast<INT>(w.size()), font, &layout, format, black);
-        if (gp::GdipMeasureString(g.get(), w.c_str(), static_cast<INT>(w.size()), font, &layout, format, &box, nullptr,
-                                  nullptr) == Gdiplus::Ok)
-            covered = Rect32{pixel(box.X - 1), pixel(box.Y - 1), pixel(box.X + box.Width + 2),
-                             pixel(box.Y + box.Height + 2)};
-    }
-    if (black) gp::GdipDeleteBrush(black);
-    if (format) gp::GdipDeleteStringFormat(format);
-    if (font) gp::GdipDeleteFont(font);
+    if (gp::GdipCreateFontFromLogfontW(dcOf(s), &lf, font.out()) != Gdiplus::Ok ||
+        gp::GdipCreateStringFormat(0, LANG_NEUTRAL, format.out()) != Gdiplus::Ok)
+        return covered;
+    Gdiplus::Status madeBlack = gp::GdipCreateSolidFill(Gdiplus::Color::Black, &black);
+    ScopedBrush ownedBlack(black);
+    if (madeBlack != Gdiplus::Ok) return covered;
+    gp::GdipSetStringFormatAlign(format.get(), Gdiplus::StringAlignmentNear);
+    Gdiplus::RectF layout(x, y, 0, 0), box;
+    gp::GdipDrawString(g.get(), w.c_str(), static_cast<INT>(w.size()), font.get(), &layout, format.get(), black);
+    if (gp::GdipMeasureString(g.get(), w.c_str(), static_cast<INT>(w.size()), font.get(), &layout, format.get(), &box,
+                              nullptr, nullptr) == Gdiplus::Ok)
+        covered = Rect32{pixel(box.X - 1), pixel(box.Y - 1), pixel(box.X + box.Width + 2),
+                         pixel(box.Y + box.Height + 2)};
     return covered;
 }
 
@@ -189,14 +194,14 @@ Extent measure(Surface s, const Font& f, const std::string& cp1251) {
     Extent e;
     if (!dc) return e;
     LOGFONTW lf = logFontOf(dc, f);
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    std::wstring w = wideText(cp1251);
-    SIZE size{};
-    if (GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size)) e = Extent{size.cx, size.cy};
-    SelectObject(dc, old);
-    DeleteObject(font);
-    if (!s) ReleaseDC(nullptr, dc);
+    {
+        win32::ScopedFont font(CreateFontIndirectW(&lf));
+        win32::Selection selected(dc, font.get());
+        std::wstring w = wideText(cp1251);
+        SIZE size{};
+        if (GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size)) e = Extent{size.cx, size.cy};
+    }
+    if (!s) ReleaseDC(nullptr, dc);  // the screen's context, taken above
     return e;
 }
 

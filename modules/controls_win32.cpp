@@ -14,6 +14,7 @@
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "modules/window_system.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar::co {
 
@@ -60,51 +61,62 @@ HBRUSH choiceColours(int instance, HWND, HDC dc, UINT) {
     return reinterpret_cast<HBRUSH>(r->backBrush);
 }
 
+// The whole file in a movable memory block, its size in `size`; an empty
+// block and the failure's text in `failure` when it cannot be had. The file
+// is closed when this returns, before any report.
+win32::ScopedGlobal readIntoBlock(const std::string& path, DWORD& size, const char*& failure) {
+    win32::ScopedFile file(
+        CreateFileW(wideText(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        failure = "Could not read file";
+        return {};
+    }
+    size = GetFileSize(file.get(), nullptr);
+    if (size == INVALID_FILE_SIZE) {
+        failure = "File seems to be empty";
+        return {};
+    }
+    win32::ScopedGlobal block(GlobalAlloc(GMEM_MOVEABLE, size ? size : 1));
+    if (!block) {
+        failure = "Could not allocate memory for image";
+        return {};
+    }
+    void* data = GlobalLock(block.get());
+    if (!data) {
+        failure = "Could not lock memory for image";
+        return {};
+    }
+    DWORD got = 0;
+    BOOL read = ReadFile(file.get(), data, size, &got, nullptr);
+    GlobalUnlock(block.get());
+    if (!read) {
+        failure = "Could not read file";
+        return {};
+    }
+    return block;
+}
+
 // The image loader: the whole file into a movable memory block, a stream
 // over it, a picture from the stream; failures reported, no picture.
 IPicture* loadImage(const std::string& path) {
-    HANDLE f = CreateFileW(wideText(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) {
-        reportText("Could not read file");
-        return nullptr;
-    }
-    DWORD size = GetFileSize(f, nullptr);
-    if (size == INVALID_FILE_SIZE) {
-        CloseHandle(f);
-        reportText("File seems to be empty");
-        return nullptr;
-    }
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    DWORD size = 0;
+    const char* failure = nullptr;
+    win32::ScopedGlobal block = readIntoBlock(path, size, failure);
     if (!block) {
-        CloseHandle(f);
-        reportText("Could not allocate memory for image");
+        reportText(failure);
         return nullptr;
     }
-    void* data = GlobalLock(block);
-    if (!data) {
-        CloseHandle(f);
-        GlobalFree(block);
-        reportText("Could not lock memory for image");
-        return nullptr;
-    }
-    DWORD got = 0;
-    BOOL read = ReadFile(f, data, size, &got, nullptr);
-    GlobalUnlock(block);
-    CloseHandle(f);
-    if (!read) {
-        GlobalFree(block);
-        reportText("Could not read file");
-        return nullptr;
-    }
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
-        GlobalFree(block);
+    win32::ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, stream.out())) || !stream) {
+        block.reset();
         reportText("CreateStreamOnHGlobal() failed");
         return nullptr;
     }
+    block.release();  // the stream frees it
     IPicture* picture = nullptr;
-    HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
-    stream->Release();
+    HRESULT loaded = OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture,
+                                    reinterpret_cast<void**>(&picture));
+    stream.reset();
     if (FAILED(loaded)) return nullptr;
     if (!picture) reportText("Could not load image (pgpPicture failure)");
     return picture;
@@ -279,35 +291,30 @@ void invalidate(std::uintptr_t w) {
 }
 
 bool loadFile(std::uintptr_t w, const std::string& path) {
-    HANDLE f = openShared0(path, GENERIC_READ, OPEN_EXISTING);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD size = GetFileSize(f, nullptr);
-    if (size == INVALID_FILE_SIZE) {
-        CloseHandle(f);
-        return false;
-    }
-    // Blocks of 4096 bytes one after another; a file that grew meanwhile is
-    // read only as far as the buffer goes.
     std::vector<char> buffer;
-    try {
-        buffer.assign(static_cast<std::size_t>(size) + 256, '\0');
-    } catch (const std::bad_alloc&) {
-        CloseHandle(f);
-        return false;
-    }
-    std::size_t filled = 0;
-    for (;;) {
-        std::size_t room = buffer.size() - 1 - filled;
-        DWORD want = room < 4096 ? static_cast<DWORD>(room) : 4096;
-        DWORD got = 0;
-        if (!ReadFile(f, buffer.data() + filled, want, &got, nullptr)) {
-            CloseHandle(f);
+    DWORD size = 0;
+    {  // the file is closed before the text box gets its text
+        win32::ScopedFile f(openShared0(path, GENERIC_READ, OPEN_EXISTING));
+        if (!f) return false;
+        size = GetFileSize(f.get(), nullptr);
+        if (size == INVALID_FILE_SIZE) return false;
+        // Blocks of 4096 bytes one after another; a file that grew meanwhile
+        // is read only as far as the buffer goes.
+        try {
+            buffer.assign(static_cast<std::size_t>(size) + 256, '\0');
+        } catch (const std::bad_alloc&) {
             return false;
         }
-        filled += got;
-        if (got < 4096 || want < 4096) break;
+        std::size_t filled = 0;
+        for (;;) {
+            std::size_t room = buffer.size() - 1 - filled;
+            DWORD want = room < 4096 ? static_cast<DWORD>(room) : 4096;
+            DWORD got = 0;
+            if (!ReadFile(f.get(), buffer.data() + filled, want, &got, nullptr)) return false;
+            filled += got;
+            if (got < 4096 || want < 4096) break;
+        }
     }
-    CloseHandle(f);
     if (2.0 * size > 65535 && w) {
         double limit = 4.0 * size;
         SendMessageW(hwndOf(w), EM_SETLIMITTEXT, limit > 0x7FFFFFFE ? 0x7FFFFFFE : static_cast<WPARAM>(limit), 0);
@@ -317,11 +324,10 @@ bool loadFile(std::uintptr_t w, const std::string& path) {
 }
 
 bool saveFile(const std::string& path, const std::string& text) {
-    HANDLE f = openShared0(path, GENERIC_WRITE, CREATE_ALWAYS);
-    if (f == INVALID_HANDLE_VALUE) return false;
+    win32::ScopedFile f(openShared0(path, GENERIC_WRITE, CREATE_ALWAYS));
+    if (!f) return false;
     DWORD written = 0;
-    BOOL ok = WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(f);
+    BOOL ok = WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     return ok && written == text.size();
 }
 

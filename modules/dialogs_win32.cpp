@@ -13,15 +13,14 @@
 #include "modules/dialogs.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
-#include "resources/resource_ids.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/window_hooks.h"
 
 namespace tivar::dlg {
 
 namespace {
 
 constexpr wchar_t kCalendarClass[] = L"CalendarForm";
-
-std::string narrow(const wchar_t* text) { return narrowText(text, std::wcslen(text)); }
 
 // The record's font description from a LOGFONT.
 void storeLogFont(FontDescription& f, const LOGFONTW& lf) {
@@ -38,7 +37,7 @@ void storeLogFont(FontDescription& f, const LOGFONTW& lf) {
     f.clipPrecision = lf.lfClipPrecision;
     f.quality = lf.lfQuality;
     f.pitchAndFamily = lf.lfPitchAndFamily;
-    setFaceName(f, narrow(lf.lfFaceName));
+    setFaceName(f, narrowText(lf.lfFaceName));
 }
 
 // The calendar instance whose pop-up is h, or 0.
@@ -85,18 +84,7 @@ void install() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    HINSTANCE inst = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = calendarProcedure;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM));
-    wc.hIconSm = LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kCalendarClass;
-    RegisterClassExW(&wc);  // a second registration fails harmlessly
+    platform::registerWindowClass({kCalendarClass, calendarProcedure, CS_OWNDC});
 }
 
 std::string currentDirectory() {
@@ -132,8 +120,8 @@ bool fileDialog(DialogRecord& r, std::uintptr_t owner, bool save) {
     o.Flags = fileDialogFlags(save);
     BOOL chosen = save ? GetSaveFileNameW(&o) : GetOpenFileNameW(&o);
     if (!chosen) return false;
-    r.fullPath = narrow(file);
-    r.fileName = narrow(fileTitle);
+    r.fullPath = narrowText(file);
+    r.fileName = narrowText(fileTitle);
     return true;
 }
 
@@ -149,18 +137,16 @@ bool fontDialog(DialogRecord& r, std::uintptr_t owner) {
     storeLogFont(r.font, lf);
     dialogFontColour = c.rgbColors;
     if (owner) {
-        HWND w = hwndOf(owner);
-        HDC dc = GetDC(w);
+        win32::WindowDc dc(hwndOf(owner));
         if (dc) {
-            SetTextColor(dc, c.rgbColors);
+            SetTextColor(dc.get(), c.rgbColors);
             HFONT font = CreateFontIndirectW(&lf);
             if (font) {
-                SelectObject(dc, font);
+                SelectObject(dc.get(), font);
                 // The font selected before is no longer in use.
                 if (chosenFont) DeleteObject(chosenFont);
                 chosenFont = font;
             }
-            ReleaseDC(w, dc);
         }
     }
     return true;
@@ -176,9 +162,9 @@ bool printDialog() {
     p.nMinPage = 1;
     p.nMaxPage = 65535;
     BOOL chosen = PrintDlgW(&p);
-    if (p.hDC) DeleteDC(p.hDC);
-    if (p.hDevMode) GlobalFree(p.hDevMode);
-    if (p.hDevNames) GlobalFree(p.hDevNames);
+    // Only the choice counts: what the dialog made is freed.
+    win32::ScopedMemoryDc dc(p.hDC);
+    win32::ScopedGlobal mode(p.hDevMode), names(p.hDevNames);
     return chosen != FALSE;
 }
 
@@ -205,7 +191,7 @@ std::string folderDialog(const DialogRecord& r, std::uintptr_t owner) {
     PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&b);
     if (list) {
         wchar_t buffer[MAX_PATH + 1] = L"";
-        if (SHGetPathFromIDListW(list, buffer)) path = narrow(buffer);
+        if (SHGetPathFromIDListW(list, buffer)) path = narrowText(buffer);
         CoTaskMemFree(list);
     }
     if (SUCCEEDED(com)) CoUninitialize();

@@ -8,10 +8,16 @@
 #include "modules/framework.h"
 #include "modules/toolbar.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar::tb {
 
 namespace {
+
+// A hot-item change whose flags are 20 or more is the pointer leaving the
+// bar (HICF_LEAVING is 32: the threshold also takes HICF_ENTERING with
+// HICF_ACCELERATOR, 20, as leaving).
+constexpr DWORD kLeavingFlags = 20;
 
 HWND bar(const ToolbarRecord& r) { return reinterpret_cast<HWND>(r.window); }
 
@@ -51,9 +57,9 @@ bool notifyToolbar(HWND, const NMHDR& n, LRESULT& result) {
             t->hinst = nullptr;
         } else {
             static wchar_t wide[kTooltipLimit + 1];
-            std::u16string u = cp1251ToUtf16(r->tooltips[c]);
+            std::wstring u = wideText(r->tooltips[c]);
             std::size_t k = 0;
-            for (; k < u.size() && k < kTooltipLimit; ++k) wide[k] = static_cast<wchar_t>(u[k]);
+            for (; k < u.size() && k < kTooltipLimit; ++k) wide[k] = u[k];
             wide[k] = 0;
             auto* t = reinterpret_cast<NMTTDISPINFOW*>(const_cast<NMHDR*>(&n));
             t->lpszText = wide;
@@ -66,7 +72,7 @@ bool notifyToolbar(HWND, const NMHDR& n, LRESULT& result) {
         ToolbarRecord* r = toolbarOf(n.hwndFrom);
         if (!r) return false;
         const auto& h = reinterpret_cast<const NMTBHOTITEM&>(n);
-        if (h.dwFlags < 20) {
+        if (h.dwFlags < kLeavingFlags) {
             int now = h.idNew, before = h.idOld;
             if (inSlots(now) && r->highlights[now]) send(*r, TB_CHANGEBITMAP, now, r->highlights[now]);
             if (inSlots(before) && before != now && r->highlights[before])
@@ -90,7 +96,7 @@ bool create(ToolbarRecord& r, const WindowRecord& parent) {
     if (!h) return false;
     attachWindow(r, reinterpret_cast<std::uintptr_t>(h));
     if (!r.tooltipWindow) {
-        HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, L"tvPodskazka", WS_POPUP | TTS_ALWAYSTIP | 0x40 /* TTS_CLOSE */,
+        HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, L"tvPodskazka", WS_POPUP | TTS_ALWAYSTIP | TTS_BALLOON,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
         r.tooltipWindow = reinterpret_cast<std::uintptr_t>(tip);
@@ -136,26 +142,21 @@ void addButton(ToolbarRecord& r, const std::string& text, bool separator, int co
 
 int addImage(ToolbarRecord& r, const std::string& path, ImageKind kind) {
     if (!r.window) return -1;
-    std::u16string u = cp1251ToUtf16(path);
-    std::wstring file(u.begin(), u.end());
+    std::wstring file = wideText(path);
     HBITMAP bitmap = nullptr;
     if (kind == ImageKind::Bitmap) {
         bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_LOADMAP3DCOLORS));
     } else {
-        HICON icon = static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+        win32::ScopedIcon icon(static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE)));
         if (icon) {
             // The bar takes bitmaps: the icon is drawn on the button face.
-            HDC screen = GetDC(nullptr);
-            HDC dc = CreateCompatibleDC(screen);
-            bitmap = CreateCompatibleBitmap(screen, 32, 32);
-            HGDIOBJ old = SelectObject(dc, bitmap);
+            win32::WindowDc screen(nullptr);
+            win32::ScopedMemoryDc dc(CreateCompatibleDC(screen.get()));
+            bitmap = CreateCompatibleBitmap(screen.get(), 32, 32);
+            win32::Selection selected(dc.get(), bitmap);
             RECT rc{0, 0, 32, 32};
-            FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-            DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
-            SelectObject(dc, old);
-            DeleteDC(dc);
-            ReleaseDC(nullptr, screen);
-            DestroyIcon(icon);
+            FillRect(dc.get(), &rc, GetSysColorBrush(COLOR_BTNFACE));
+            DrawIconEx(dc.get(), 0, 0, icon.get(), 32, 32, 0, nullptr, DI_NORMAL);
         }
     }
     if (!bitmap) return -1;

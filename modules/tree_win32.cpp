@@ -5,6 +5,7 @@
 #include "modules/framework.h"
 #include "modules/tree.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar::tr {
 
@@ -42,12 +43,13 @@ std::uintptr_t insert(TreeRecord& r, std::uintptr_t parent, std::uintptr_t after
 }
 
 void addImageFile(TreeRecord& r, const std::string& path) {
-    std::u16string u = cp1251ToUtf16(path);
-    std::wstring file(u.begin(), u.end());
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    std::wstring file = wideText(path);
+    // The image list keeps a copy of the bitmap.
+    win32::ScopedBitmap bitmap(
+        static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
     HIMAGELIST list = reinterpret_cast<HIMAGELIST>(r.imageList);
-    if (list) ImageList_Add(list, bitmap, nullptr);
-    if (bitmap) DeleteObject(bitmap);
+    if (list) ImageList_Add(list, bitmap.get(), nullptr);
+    bitmap.reset();
     if (r.window && list) SendMessageW(tree(r), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list));
 }
 

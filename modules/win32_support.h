@@ -1,5 +1,6 @@
-// Win32 helpers of the window-like modules (tivar.exe only): handles and
-// texts at the Win32 boundary, the system cursors of "УказательМыши",
+// Win32 helpers of the window-like modules (tivar.exe only): handles at the
+// Win32 boundary (the texts' conversion is platform/win32/win32_text.h),
+// the system cursors of "УказательМыши",
 // creation of a control inside its parent window, and the places where the
 // control modules plug into the "Window" procedure.
 #pragma once
@@ -10,14 +11,12 @@
 #include <string>
 
 #include "modules/control_record.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar {
 
 inline HWND hwndOf(std::uintptr_t w) { return reinterpret_cast<HWND>(w); }
 inline std::uintptr_t handleOf(const void* h) { return reinterpret_cast<std::uintptr_t>(h); }
-
-std::wstring wideText(const std::string& cp1251);
-std::string narrowText(const wchar_t* text, std::size_t length);
 
 // The system cursor of pointer shape n (1-14); IDC_ARROW for any other.
 LPCWSTR pointerCursor(int n);

@@ -6,6 +6,7 @@
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "modules/window_module.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar::wo {
 
@@ -20,9 +21,8 @@ COLORREF colourOrFace(std::int32_t colour) {
 }
 
 void fillRect(HDC dc, const RECT& rc, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rc, brush);
-    DeleteObject(brush);
+    win32::ScopedBrush brush(CreateSolidBrush(colour));
+    FillRect(dc, &rc, brush.get());
 }
 
 // Draws with a temporary solid pen (width 1) and brush of one colour.
@@ -30,15 +30,10 @@ template <class Draw>
 void withSolidPenAndBrush(const WindowRecord& r, COLORREF colour, Draw draw) {
     HDC dc = surfaceOf(r);
     if (!dc) return;
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HBRUSH brush = CreateSolidBrush(colour);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    win32::ScopedPen pen(CreatePen(PS_SOLID, 1, colour));
+    win32::ScopedBrush brush(CreateSolidBrush(colour));
+    win32::Selection penSelected(dc, pen.get()), brushSelected(dc, brush.get());
     draw(dc);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 }  // namespace
@@ -59,10 +54,10 @@ bool createWindow(WindowRecord& r, std::uintptr_t parent) {
     }
     if (!h) return false;
     attachWindow(r, handleOf(h));
-    HDC screen = GetDC(nullptr);
-    HDC surface = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kSurfaceSize, kSurfaceSize);
-    ReleaseDC(nullptr, screen);
+    win32::WindowDc screen(nullptr);
+    HDC surface = CreateCompatibleDC(screen.get());
+    HBITMAP bitmap = CreateCompatibleBitmap(screen.get(), kSurfaceSize, kSurfaceSize);
+    // The record owns the surface and its bitmap from here (releaseObjects).
     r.surface = handleOf(surface);
     r.surfaceBitmap = handleOf(bitmap);
     r.surfaceOldBitmap = surface && bitmap ? handleOf(SelectObject(surface, bitmap)) : 0;
@@ -231,15 +226,14 @@ bool readBounds(WindowRecord& r, Rect32& area) {
 bool loadPicture(WindowRecord& r, const std::string& path) {
     HDC dc = surfaceOf(r);
     if (!dc) return false;
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, wideText(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    win32::ScopedBitmap bitmap(
+        static_cast<HBITMAP>(LoadImageW(nullptr, wideText(path).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
     if (!bitmap) return false;
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap);
-    BitBlt(dc, 0, 0, kSurfaceSize, kSurfaceSize, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
-    DeleteObject(bitmap);
+    {
+        win32::ScopedMemoryDc source(CreateCompatibleDC(dc));
+        win32::Selection selected(source.get(), bitmap.get());
+        BitBlt(dc, 0, 0, kSurfaceSize, kSurfaceSize, source.get(), 0, 0, SRCCOPY);
+    }
     SetBoundsRect(dc, nullptr, DCB_ENABLE);
     return true;
 }
@@ -254,15 +248,12 @@ void loadIcon(std::uintptr_t w, const std::string& path) {
 void drawText(WindowRecord& r, const std::string& text) {
     HWND h = hwndOf(r.window);
     if (!h) return;
-    HDC dc = GetDC(h);
+    win32::WindowDc dc(h);
     LOGFONTW lf = logFontOf(r.font);
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
+    win32::ScopedFont font(CreateFontIndirectW(&lf));
+    win32::Selection selected(dc.get(), font.get());
     std::wstring w = wideText(text);
-    TextOutW(dc, r.textX, r.textY, w.c_str(), static_cast<int>(w.size()));
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(h, dc);
+    TextOutW(dc.get(), r.textX, r.textY, w.c_str(), static_cast<int>(w.size()));
 }
 
 bool setTransparency(std::uintptr_t w, int alpha) {
@@ -281,9 +272,12 @@ bool setTransparency(std::uintptr_t w, int alpha) {
 void centre(WindowRecord& r) {
     HWND h = hwndOf(r.window);
     if (!h) return;
-    HDC dc = GetDC(h);
-    int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
-    ReleaseDC(h, dc);
+    int width = 0, height = 0;
+    {
+        win32::WindowDc dc(h);
+        width = GetDeviceCaps(dc.get(), HORZRES);
+        height = GetDeviceCaps(dc.get(), VERTRES);
+    }
     MoveWindow(h, (width - r.width) / 2, (height - r.height) / 2, r.width, r.height, TRUE);
 }
 

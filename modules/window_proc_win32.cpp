@@ -15,6 +15,7 @@
 #include "modules/win32_support.h"
 #include "modules/window_module.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_handles.h"
 #include "platform/win32/window_hooks.h"
 
 namespace tivar {
@@ -27,6 +28,12 @@ ColourHandler colourHandlers[mt::kLast + 1];
 std::vector<NotifyHandler> notifyHandlers;
 
 std::uintptr_t id(HWND h) { return handleOf(h); }
+
+// A command notification with the number of WM_CHAR: the window's key-down
+// event.
+constexpr int kCharacterNotification = WM_CHAR;
+// A command from a menu or an accelerator: no control, notification 0.
+constexpr int kMenuNotification = 0;
 
 int typeOfInstance(int i) { return i >= 1 ? moduleTable[static_cast<std::uint32_t>(i)].type : 0; }
 
@@ -69,12 +76,12 @@ LRESULT closeWindow(HWND h, WPARAM w, LPARAM l) {
 bool command(HWND h, WPARAM w, LPARAM l, LRESULT& result) {
     int notification = HIWORD(w);
     HWND control = reinterpret_cast<HWND>(l);
-    if (!control && notification == 0) {
+    if (!control && notification == kMenuNotification) {
         raiseMenuCommand(LOWORD(w), id(h));
         return false;
     }
     switch (notification) {
-    case 258:
+    case kCharacterNotification:
         raiseEvent(id(h), suffix::kKeyDown, w, l, event::kKeyDown);
         return false;
     case EN_CHANGE: {
@@ -82,20 +89,20 @@ bool command(HWND h, WPARAM w, LPARAM l, LRESULT& result) {
         raiseEvent(id(control), textChange, w, l, event::kKeyDown);
         return false;
     }
-    case 7:
+    case BN_KILLFOCUS:
         raiseEvent(id(control), suffix::kLostFocus, w, l, event::kLostFocus);
         result = 0;
         return true;
-    case 6:
+    case BN_SETFOCUS:
         raiseEvent(id(control), suffix::kGotFocus, w, l, event::kGotFocus);
         return false;
-    case 0: {
+    case BN_CLICKED: {  // STN_CLICKED of labels too
         if (previewHandler && previewHandler(h, WM_COMMAND, w, l, result)) return true;
         if (typeOfInstance(findInstanceByWindow(id(control))) == mt::kLabel) return false;
         raiseEvent(id(control), suffix::kClick, w, l, event::kControlClick);
         return false;
     }
-    case 1:
+    case CBN_SELCHANGE:
         if (typeOfInstance(findInstanceByWindow(id(control))) == mt::kCombo)
             raiseEvent(id(control), suffix::kChangeCurrentElement, w, l, event::kSelectionChange);
         return false;
@@ -211,9 +218,8 @@ LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (!r || r->backColor == -1) break;
         RECT rc;
         GetClientRect(h, &rc);
-        HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(r->backColor));
-        FillRect(reinterpret_cast<HDC>(w), &rc, brush);
-        DeleteObject(brush);
+        win32::ScopedBrush brush(CreateSolidBrush(static_cast<COLORREF>(r->backColor)));
+        FillRect(reinterpret_cast<HDC>(w), &rc, brush.get());
         return 1;
     }
     case WM_SETCURSOR:

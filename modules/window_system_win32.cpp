@@ -7,17 +7,9 @@
 #include "modules/dialog_keys_win32.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar {
-
-std::wstring wideText(const std::string& cp1251) {
-    std::u16string u = cp1251ToUtf16(cp1251);
-    return std::wstring(u.begin(), u.end());
-}
-
-std::string narrowText(const wchar_t* text, std::size_t length) {
-    return utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
 
 LPCWSTR pointerCursor(int n) {
     static const LPCWSTR kCursors[] = {IDC_ARROW,    IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS,
@@ -83,10 +75,8 @@ void sendFont(std::uintptr_t w, std::uintptr_t font) {
 }
 
 int verticalPixelsPerInch(std::uintptr_t w) {
-    HDC dc = GetDC(hwndOf(w));
-    int n = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc) ReleaseDC(hwndOf(w), dc);
-    return n;
+    win32::WindowDc dc(hwndOf(w));
+    return dc ? GetDeviceCaps(dc.get(), LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
 }
 
 void showWindow(std::uintptr_t w, int command) {

@@ -22,6 +22,14 @@ struct CellPaint {
     bool syntaxColours = true;          // hilited cells coloured by drawHilitedText
 };
 
+// The pixel height of a cell font of size 0.
+constexpr int kZeroSizeFontHeight = 11;
+
+// The font of a cell's text, `height` pixels tall: its weight, italic and
+// underline, the Russian character set, its face ("MS Sans Serif" when it
+// names none, cut to the LOGFONT's room).
+LOGFONTW cellLogFont(const CellRecord& cell, int height);
+
 // Paints cell (row, column) of s with its top-left corner at device (x, y)
 // and its drawn size w × h (device pixels, the merged range included). The
 // picture is cropped to the cell. After a picture the device's background

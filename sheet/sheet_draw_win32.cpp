@@ -14,14 +14,32 @@
 #include "codepage/cp1251.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 #include "sheet/sheet_draw.h"
 
 namespace tivar {
 namespace {
 
 constexpr const char* kDefaultFace = "MS Sans Serif";
-constexpr int kZeroSizeFontHeight = 11;
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+
+}  // namespace
+
+LOGFONTW cellLogFont(const CellRecord& cell, int height) {
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = cell.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = cell.italic ? 1 : 0;
+    lf.lfUnderline = cell.underline ? 1 : 0;
+    lf.lfCharSet = RUSSIAN_CHARSET;
+    std::string_view face = poolText(cell.fontName);
+    std::wstring wface = wideText(face.empty() ? std::string_view(kDefaultFace) : face);
+    wface.resize(std::min<std::size_t>(wface.size(), LF_FACESIZE - 1));
+    wface.copy(lf.lfFaceName, wface.size());
+    return lf;
+}
+
+namespace {
 
 // --- fonts of one paint ------------------------------------------------------
 
@@ -44,20 +62,11 @@ public:
         FontKey key{cell.fontName, height, cell.bold, cell.italic, cell.underline};
         for (auto& e : fonts_)
             if (e.first == key) return e.second;
-        LOGFONTW lf{};
-        lf.lfHeight = height;
-        lf.lfWeight = cell.bold ? FW_BOLD : FW_NORMAL;
-        lf.lfItalic = cell.italic ? 1 : 0;
-        lf.lfUnderline = cell.underline ? 1 : 0;
-        lf.lfCharSet = RUSSIAN_CHARSET;
+        LOGFONTW lf = cellLogFont(cell, height);
         lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
         lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
         lf.lfQuality = PROOF_QUALITY;
         lf.lfOrientation = 1;
-        std::string_view face = poolText(cell.fontName);
-        std::wstring wface = wideText(face.empty() ? std::string(kDefaultFace) : std::string(face));
-        wface.resize(std::min<std::size_t>(wface.size(), LF_FACESIZE - 1));
-        wface.copy(lf.lfFaceName, wface.size());
         HFONT f = CreateFontIndirectW(&lf);
         fonts_.push_back({key, f});
         return f;
@@ -103,9 +112,8 @@ COLORREF backgroundOf(std::int32_t backColor) {
 
 void fillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
     RECT rc{left, top, right, bottom};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rc, brush);
-    DeleteObject(brush);
+    win32::ScopedBrush brush(CreateSolidBrush(colour));
+    FillRect(dc, &rc, brush.get());
 }
 
 void paintBackground(HDC dc, const CellRecord& cell, int x, int y, int w, int h, const CellPaint& how) {
@@ -113,6 +121,27 @@ void paintBackground(HDC dc, const CellRecord& cell, int x, int y, int w, int h,
     if (how.monochrome && cell.backColor != -1) return;
     int ex = std::max(1, static_cast<int>(std::lround(how.scaleX))), ey = std::max(1, static_cast<int>(std::lround(how.scaleY)));
     fillSolid(dc, x, y, x + w + ex, y + h + ey, backgroundOf(cell.backColor));
+}
+
+// Copies the bitmap into the cell's inside from its top-left corner.
+void paintBitmap(HDC dc, HBITMAP bitmap, const BITMAP& info, int x, int y, int w, int h, const CellPaint& how) {
+    win32::ScopedMemoryDc source(CreateCompatibleDC(dc));
+    win32::Selection selected(source.get(), bitmap);
+    int inset = 2;
+    int insideWidth = w - inset, insideHeight = h - inset;
+    bool unscaled = how.scaleX == 1.0 && how.scaleY == 1.0;
+    int cw = std::min<int>(info.bmWidth, static_cast<int>(insideWidth / how.scaleX));
+    int ch = std::min<int>(info.bmHeight, static_cast<int>(insideHeight / how.scaleY));
+    if (cw > 0 && ch > 0) {
+        if (unscaled) {
+            BitBlt(dc, x + inset, y + inset, cw, ch, source.get(), 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, x + inset, y + inset, std::min(insideWidth, static_cast<int>(std::lround(cw * how.scaleX))),
+                       std::min(insideHeight, static_cast<int>(std::lround(ch * how.scaleY))), source.get(), 0, 0,
+                       cw, ch, SRCCOPY);
+        }
+    }
 }
 
 // The bitmap file of the cell's picture, from its top-left corner into the
@@ -124,31 +153,12 @@ void paintPicture(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, i
     if (cell.picture < 1 || cell.picture > kPictureLimit) return;
     const std::string& name = s.pictures.name(cell.picture);
     if (name.empty()) return;
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, wideText(name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    win32::ScopedBitmap bitmap(
+        static_cast<HBITMAP>(LoadImageW(nullptr, wideText(name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
     if (!bitmap) return;
     BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap);
-    int inset = 2;
-    int insideWidth = w - inset, insideHeight = h - inset;
-    bool unscaled = how.scaleX == 1.0 && how.scaleY == 1.0;
-    int cw = std::min<int>(info.bmWidth, static_cast<int>(insideWidth / how.scaleX));
-    int ch = std::min<int>(info.bmHeight, static_cast<int>(insideHeight / how.scaleY));
-    if (cw > 0 && ch > 0) {
-        if (unscaled) {
-            BitBlt(dc, x + inset, y + inset, cw, ch, source, 0, 0, SRCCOPY);
-        } else {
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchBlt(dc, x + inset, y + inset, std::min(insideWidth, static_cast<int>(std::lround(cw * how.scaleX))),
-                       std::min(insideHeight, static_cast<int>(std::lround(ch * how.scaleY))), source, 0, 0, cw, ch,
-                       SRCCOPY);
-        }
-    }
-    SelectObject(source, old);
-    DeleteDC(source);
-    DeleteObject(bitmap);
+    GetObjectW(bitmap.get(), sizeof info, &info);
+    paintBitmap(dc, bitmap.get(), info, x, y, w, h, how);
     SetBkMode(dc, TRANSPARENT);
 }
 
@@ -209,22 +219,18 @@ void strokeLine(HDC dc, std::uint16_t code, std::int32_t colour, int x1, int y1,
     if (code == 0) return;
     int style = code / 1000, width = (code % 1000) * how.penWidthFactor;
     if (style > PS_NULL) style = PS_SOLID;
-    HPEN pen = CreatePen(style, width, static_cast<COLORREF>(colour));
-    HGDIOBJ old = SelectObject(dc, pen);
+    win32::ScopedPen pen(CreatePen(style, width, static_cast<COLORREF>(colour)));
+    win32::Selection selected(dc, pen.get());
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 void paintBorders(HDC dc, const CellRecord& cell, int x, int y, int w, int h, const CellPaint& how) {
     if (cell.lineTop == 1 && cell.lineBottom == 1 && cell.lineLeft == 1 && cell.lineRight == 1) {
-        HPEN pen = CreatePen(PS_SOLID, how.penWidthFactor, static_cast<COLORREF>(cell.lineColor));
-        HGDIOBJ old = SelectObject(dc, pen);
+        win32::ScopedPen pen(CreatePen(PS_SOLID, how.penWidthFactor, static_cast<COLORREF>(cell.lineColor)));
+        win32::Selection selected(dc, pen.get());
         POINT outline[5] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}};
         Polyline(dc, outline, 5);
-        SelectObject(dc, old);
-        DeleteObject(pen);
         return;
     }
     strokeLine(dc, cell.lineTop, cell.lineTopColor, x, y, x + w, y, how);

@@ -11,6 +11,7 @@
 #include "modules/framework.h"
 #include "modules/win32_support.h"
 #include "resources/word_ids.h"
+#include "sheet/sheet_draw.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
 
@@ -45,17 +46,8 @@ DWORD editorStyle(const CellRecord& cell) {
 }
 
 HFONT makeEditorFont(const SheetRecord& s, const CellRecord& cell) {
-    LOGFONTW lf{};
     int ppi = s.deviceContext ? GetDeviceCaps(sheetDc(s), LOGPIXELSY) : screenPixelsPerInchY();
-    lf.lfHeight = mulDiv(cell.fontSize, ppi, 72);
-    lf.lfWeight = cell.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = cell.italic ? 1 : 0;
-    lf.lfUnderline = cell.underline ? 1 : 0;
-    lf.lfCharSet = RUSSIAN_CHARSET;
-    std::string_view face = poolText(cell.fontName);
-    std::wstring wface = wideText(face.empty() ? std::string("MS Sans Serif") : std::string(face));
-    wface.resize(std::min<std::size_t>(wface.size(), LF_FACESIZE - 1));
-    wface.copy(lf.lfFaceName, wface.size());
+    LOGFONTW lf = cellLogFont(cell, mulDiv(cell.fontSize, ppi, 72));
     return CreateFontIndirectW(&lf);
 }
 

@@ -8,6 +8,7 @@
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 #include "sheet/formulas.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
@@ -16,7 +17,7 @@ namespace tivar {
 namespace {
 
 constexpr int kMenuError = 30;
-constexpr int kWheelNotch = 120, kGridWheelStep = 30;
+constexpr int kGridWheelStep = 30;
 
 // Context menu commands.
 namespace grid_menu {
@@ -225,7 +226,7 @@ void sheetKeyDown(SheetRecord& s, WPARAM key, int modifier) {
 
 void sheetWheel(SheetRecord& s, int delta) {
     s.shownRow = s.currentRow;
-    s.currentRow -= s.textMode ? delta / kWheelNotch : delta / kGridWheelStep;
+    s.currentRow -= s.textMode ? delta / WHEEL_DELTA : delta / kGridWheelStep;
     positionCheck(s);
 }
 
@@ -248,7 +249,7 @@ void sheetScroll(SheetRecord& s, int bar, WPARAM request) {
 }
 
 void sheetContextMenu(SheetRecord& s, int x, int y) {
-    HMENU menu = buildMenu(s);
+    win32::ScopedMenu menu(buildMenu(s));
     POINT at{x, y};
     ClientToScreen(sheetWindow(s), &at);
     if (!menu) {
@@ -258,8 +259,8 @@ void sheetContextMenu(SheetRecord& s, int x, int y) {
     // A menu dismissed without a choice gives 0, as a failed one does: only
     // a menu that cannot be made is reported.
     UINT command = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, sheetWindow(s), nullptr));
-    DestroyMenu(menu);
+        TrackPopupMenu(menu.get(), TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, sheetWindow(s), nullptr));
+    menu.reset();  // gone before the command runs
     if (command) SendMessageW(sheetWindow(s), WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 

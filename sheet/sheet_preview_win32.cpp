@@ -19,6 +19,7 @@
 #include "codepage/cp1251.h"
 #include "core/values.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 #include "sheet/pagination.h"
 #include "sheet/sheet_draw.h"
 #include "sheet/sheet_print.h"
@@ -122,10 +123,11 @@ PageLayout layoutPage(const SheetRecord& s, const RECT& client, double zoom) {
     if (u < 1) u = 1;
     double width, base;
     if (s.orientation == 2) {
-        HDC screen = GetDC(nullptr);
-        double perMmX = static_cast<double>(GetDeviceCaps(screen, HORZRES)) / GetDeviceCaps(screen, HORZSIZE);
-        double perMmY = static_cast<double>(GetDeviceCaps(screen, VERTRES)) / GetDeviceCaps(screen, VERTSIZE);
-        ReleaseDC(nullptr, screen);
+        win32::WindowDc screen(nullptr);
+        double perMmX =
+            static_cast<double>(GetDeviceCaps(screen.get(), HORZRES)) / GetDeviceCaps(screen.get(), HORZSIZE);
+        double perMmY =
+            static_cast<double>(GetDeviceCaps(screen.get(), VERTRES)) / GetDeviceCaps(screen.get(), VERTSIZE);
         width = u * (perMmX / perMmY) / kPortraitWidth;
         base = width;
         l.pageHeight = kLandscapePageHeight;
@@ -185,14 +187,11 @@ void paintPageContents(HDC dc, const SheetRecord& s, const PageLayout& l) {
     int width = std::min(static_cast<int>(insideWidth / l.scale) + 1, static_cast<int>(part.cx));
     int height = std::min(static_cast<int>(insideHeight / l.scale) + 1, static_cast<int>(part.cy));
     if (width <= 0 || height <= 0) return;
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    if (!memory || !bitmap) {
-        if (bitmap) DeleteObject(bitmap);
-        if (memory) DeleteDC(memory);
-        return;
-    }
-    HGDIOBJ old = SelectObject(memory, bitmap);
+    win32::ScopedMemoryDc memoryDc(CreateCompatibleDC(dc));
+    win32::ScopedBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    if (!memoryDc || !bitmap) return;
+    HDC memory = memoryDc.get();
+    win32::Selection selected(memory, bitmap.get());
     RECT all = {0, 0, width, height};
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     CellPaint how;
@@ -211,9 +210,6 @@ void paintPageContents(HDC dc, const SheetRecord& s, const PageLayout& l) {
     int shownHeight = std::min(insideHeight, static_cast<int>(std::lround(height * l.scale)));
     StretchBlt(dc, l.page.left + l.margin, l.page.top + l.margin, shownWidth, shownHeight, memory, 0, 0,
                static_cast<int>(shownWidth / l.scale), static_cast<int>(shownHeight / l.scale), SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
 }
 
 void paintWindow(HDC dc, const SheetRecord& s, const RECT& client, const PageLayout& l) {
@@ -261,9 +257,8 @@ void renderPreview(HDC dc, SheetRecord& s, int direction) {
 }
 
 void renderPreview(SheetRecord& s, int direction) {
-    HDC dc = GetDC(previewWindow);
-    renderPreview(dc, s, direction);
-    ReleaseDC(previewWindow, dc);
+    win32::WindowDc dc(previewWindow);
+    renderPreview(dc.get(), s, direction);
 }
 
 // --- the window ----------------------------------------------------------------

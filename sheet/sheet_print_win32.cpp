@@ -11,6 +11,7 @@
 #include "sheet/pagination.h"
 #include "sheet/sheet_draw.h"
 #include "sheet/sheet_print.h"
+#include "platform/win32/win32_handles.h"
 
 namespace tivar {
 
@@ -91,8 +92,8 @@ void screenResolution(const SheetRecord& s, int& x, int& y) {
     x = GetDeviceCaps(dc, LOGPIXELSX);
     y = GetDeviceCaps(dc, LOGPIXELSY);
     if (!s.deviceContext) ReleaseDC(window, dc);
-    if (x <= 0) x = 96;
-    if (y <= 0) y = 96;
+    if (x <= 0) x = USER_DEFAULT_SCREEN_DPI;
+    if (y <= 0) y = USER_DEFAULT_SCREEN_DPI;
 }
 
 // The printer's page and the scales for sheet s at its zoom.
@@ -167,15 +168,15 @@ int printSheet(SheetRecord& s) { return printSheetOwnedBy(s, s.window); }
 
 int printSheetOwnedBy(SheetRecord& s, std::uintptr_t owner) {
     PRINTDLGW pd;
-    HDC dc = askForPrinter(s, reinterpret_cast<HWND>(owner), pd);
-    if (!dc) return kNothing;
+    win32::ScopedMemoryDc printer(askForPrinter(s, reinterpret_cast<HWND>(owner), pd));
+    if (!printer) return kNothing;
+    win32::ScopedGlobal mode(pd.hDevMode), names(pd.hDevNames);
+    HDC dc = printer.get();
     PrintDevice d = printDevice(s, dc);
     s.marginTop = s.marginLeft = d.margin;
     std::vector<PrintPage> pages = paginate(rowExtents(s), columnExtents(s), d);
     if (pd.Flags & PD_PAGENUMS) pages = pageRange(pages, pd.nFromPage, pd.nToPage);
     if (!pages.empty()) printDocument(dc, s, pages, d);
-    DeleteDC(dc);
-    freeSettings(pd);
     return kDone;
 }
 

@@ -14,6 +14,7 @@
 #include "core/values.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 #include "sheet/sheet_view.h"
 #include "sheet/sheet_window_win32.h"
 
@@ -249,15 +250,12 @@ void copySelection(SheetRecord& s) {
     if (!OpenClipboard(sheetWindow(s))) return;
     EmptyClipboard();
     std::wstring wide = wideText(text);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-    if (memory) {
-        if (void* p = GlobalLock(memory)) {
-            std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, static_cast<wchar_t*>(p));
-            GlobalUnlock(memory);
-            if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
+    win32::ScopedGlobal memory(GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t)));
+    if (void* p = memory ? GlobalLock(memory.get()) : nullptr) {
+        std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, static_cast<wchar_t*>(p));
+        GlobalUnlock(memory.get());
+        // The clipboard owns what it took.
+        if (SetClipboardData(CF_UNICODETEXT, memory.get())) memory.release();
     }
     CloseClipboard();
 }

@@ -17,6 +17,7 @@
 #include "core/vocabulary.h"
 #include "modules/framework.h"
 #include "modules/win32_support.h"
+#include "platform/win32/win32_handles.h"
 #include "platform/win32/window_hooks.h"
 #include "resources/word_ids.h"
 #include "sheet/sheet_draw.h"
@@ -309,20 +310,13 @@ int windowYOf(const SheetRecord& s, int row) { return rowTop(s, row) + (row <= s
 
 SIZE measureCellText(const CellRecord& cell, std::string_view text) {
     SIZE size{0, 0};
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    LOGFONTW lf{};
-    lf.lfHeight = cell.fontSize ? mulDiv(cell.fontSize, GetDeviceCaps(screen, LOGPIXELSY), 72) : 11;
-    lf.lfWeight = cell.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = cell.italic ? 1 : 0;
-    lf.lfUnderline = cell.underline ? 1 : 0;
-    lf.lfCharSet = RUSSIAN_CHARSET;
-    std::string_view face = poolText(cell.fontName);
-    std::wstring wface = wideText(face.empty() ? std::string("MS Sans Serif") : std::string(face));
-    wface.resize(std::min<std::size_t>(wface.size(), LF_FACESIZE - 1));
-    wface.copy(lf.lfFaceName, wface.size());
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
+    win32::WindowDc screen(nullptr);
+    win32::ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));
+    HDC dc = memory.get();
+    LOGFONTW lf = cellLogFont(cell, cell.fontSize ? mulDiv(cell.fontSize, GetDeviceCaps(screen.get(), LOGPIXELSY), 72)
+                                                  : kZeroSizeFontHeight);
+    win32::ScopedFont font(CreateFontIndirectW(&lf));
+    win32::Selection selected(dc, font.get());
     std::wstring wide = wideText(std::string(text));
     if (!GetTextExtentPoint32W(dc, wide.empty() ? L"" : wide.c_str(), static_cast<int>(wide.size()), &size) ||
         wide.empty()) {
@@ -330,10 +324,6 @@ SIZE measureCellText(const CellRecord& cell, std::string_view text) {
         GetTextExtentPoint32W(dc, L"Ay", 2, &one);
         size = SIZE{0, one.cy};
     }
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
     return size;
 }
 
@@ -417,13 +407,13 @@ void drawSheet(SheetRecord& s) {
     if (!s.window || !dc || s.rows <= 0 || s.columns <= 0 || s.painting || !parentVisible(s)) return;
     s.painting = 1;
     viewSize(s, s.drawWidth, s.drawHeight);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, platform::sheetBackBuffer());
-    if (s.textMode) HideCaret(hwnd(s));
-    paintVisibleSheet(memory, s);
-    BitBlt(dc, 0, 0, s.drawWidth, s.drawHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    {
+        win32::ScopedMemoryDc memory(CreateCompatibleDC(dc));
+        win32::Selection selected(memory.get(), platform::sheetBackBuffer());
+        if (s.textMode) HideCaret(hwnd(s));
+        paintVisibleSheet(memory.get(), s);
+        BitBlt(dc, 0, 0, s.drawWidth, s.drawHeight, memory.get(), 0, 0, SRCCOPY);
+    }
     s.shownRow = 0;
     s.shownColumn = 0;
     s.painting = 0;
@@ -527,10 +517,8 @@ void fitRowHeight(SheetRecord& s, int row) {
 }
 
 int screenPixelsPerInchY() {
-    HDC screen = GetDC(nullptr);
-    int n = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return n;
+    win32::WindowDc screen(nullptr);
+    return screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : USER_DEFAULT_SCREEN_DPI;
 }
 
 }  // namespace tivar

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "system/system_services.h"
-#include "system/win32_text.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar::sys {
 namespace {
@@ -29,17 +30,13 @@ class OpenedKey {
 public:
     OpenedKey(int hive, const std::string& key, REGSAM access) {
         HKEY root = rootOf(hive);
-        if (root && RegOpenKeyExW(root, wide(key).c_str(), 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
+        HKEY opened = nullptr;
+        if (root && RegOpenKeyExW(root, wideText(key).c_str(), 0, access, &opened) == ERROR_SUCCESS) key_.reset(opened);
     }
-    ~OpenedKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    OpenedKey(const OpenedKey&) = delete;
-    OpenedKey& operator=(const OpenedKey&) = delete;
-    HKEY get() const { return key_; }
+    HKEY get() const { return key_.get(); }
 
 private:
-    HKEY key_ = nullptr;
+    win32::ScopedRegistryKey key_;
 };
 
 // The largest value data read (the registry itself keeps values far smaller).
@@ -56,13 +53,13 @@ std::string dataAsText(DWORD type, const std::vector<BYTE>& data, DWORD size) {
     const wchar_t* units = reinterpret_cast<const wchar_t*>(data.data());
     std::size_t count = size / sizeof(wchar_t);
     switch (type) {
-    case REG_SZ: case REG_EXPAND_SZ: case REG_LINK: return narrow(untilZero(units, count));
+    case REG_SZ: case REG_EXPAND_SZ: case REG_LINK: return narrowText(untilZero(units, count));
     case REG_MULTI_SZ: {
         std::string joined;
         for (std::size_t at = 0; at < count && units[at] != L'\0';) {
             std::wstring item = untilZero(units + at, count - at);
             if (!joined.empty()) joined += "\r\n";
-            joined += narrow(item);
+            joined += narrowText(item);
             at += item.size() + 1;
         }
         return joined;
@@ -94,7 +91,7 @@ RegistryStatus createKey(int hive, const std::string& key) {
     HKEY root = rootOf(hive);
     if (!root) return RegistryStatus::KeyNotOpened;
     HKEY made = nullptr;
-    if (RegCreateKeyExW(root, wide(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &made,
+    if (RegCreateKeyExW(root, wideText(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &made,
                         nullptr) != ERROR_SUCCESS)
         return RegistryStatus::Failed;
     RegCloseKey(made);
@@ -104,9 +101,9 @@ RegistryStatus createKey(int hive, const std::string& key) {
 RegistryStatus setTextValue(int hive, const std::string& key, const std::string& name, const std::string& text) {
     OpenedKey k(hive, key, KEY_SET_VALUE);
     if (!k.get()) return RegistryStatus::KeyNotOpened;
-    std::wstring data = wide(text);
+    std::wstring data = wideText(text);
     DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));  // with its terminating zero
-    if (RegSetValueExW(k.get(), wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes) !=
+    if (RegSetValueExW(k.get(), wideText(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes) !=
         ERROR_SUCCESS)
         return RegistryStatus::Failed;
     return RegistryStatus::Done;
@@ -115,20 +112,20 @@ RegistryStatus setTextValue(int hive, const std::string& key, const std::string&
 RegistryStatus deleteKey(int hive, const std::string& key) {
     HKEY root = rootOf(hive);
     if (!root) return RegistryStatus::KeyNotOpened;
-    return RegDeleteKeyW(root, wide(key).c_str()) == ERROR_SUCCESS ? RegistryStatus::Done : RegistryStatus::Failed;
+    return RegDeleteKeyW(root, wideText(key).c_str()) == ERROR_SUCCESS ? RegistryStatus::Done : RegistryStatus::Failed;
 }
 
 RegistryStatus deleteValue(int hive, const std::string& key, const std::string& name) {
     OpenedKey k(hive, key, KEY_SET_VALUE);
     if (!k.get()) return RegistryStatus::KeyNotOpened;
-    return RegDeleteValueW(k.get(), wide(name).c_str()) == ERROR_SUCCESS ? RegistryStatus::Done
+    return RegDeleteValueW(k.get(), wideText(name).c_str()) == ERROR_SUCCESS ? RegistryStatus::Done
                                                                          : RegistryStatus::Failed;
 }
 
 RegistryStatus readValue(int hive, const std::string& key, const std::string& name, std::string& text) {
     OpenedKey k(hive, key, KEY_QUERY_VALUE);
     if (!k.get()) return RegistryStatus::KeyNotOpened;
-    std::wstring valueName = wide(name);
+    std::wstring valueName = wideText(name);
     DWORD type = 0, size = 0;
     LONG r = RegQueryValueExW(k.get(), valueName.c_str(), nullptr, &type, nullptr, &size);
     if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) return RegistryStatus::Failed;

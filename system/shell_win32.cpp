@@ -8,7 +8,8 @@
 #include <shobjidl.h>
 
 #include "system/system_services.h"
-#include "system/win32_text.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar::sys {
 namespace {
@@ -23,7 +24,7 @@ std::string expanded(const wchar_t* text) {
     wchar_t buffer[kFolderLimit + 1];
     DWORD n = ExpandEnvironmentStringsW(text, buffer, kFolderLimit + 1);
     if (n == 0 || n > kFolderLimit + 1) return {};
-    return narrow(buffer, n - 1);
+    return narrowText(buffer, n - 1);
 }
 
 // COM for the length of one call, when the thread has not got it already
@@ -41,12 +42,6 @@ private:
     bool initialised_;
 };
 
-template <class I>
-void release(I*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
-
 }  // namespace
 
 bool newGuid(std::string& text) {
@@ -55,7 +50,7 @@ bool newGuid(std::string& text) {
     wchar_t units[kGuidUnits + 1];
     int n = StringFromGUID2(g, units, kGuidUnits + 1);
     if (n <= 1) return false;
-    text = narrow(units, static_cast<std::size_t>(n - 1));
+    text = narrowText(units, static_cast<std::size_t>(n - 1));
     return true;
 }
 
@@ -70,11 +65,11 @@ bool systemFolder(int n, std::string& path) {
     if (n == 0) {
         wchar_t buffer[kFolderLimit + 1];
         UINT got = GetSystemDirectoryW(buffer, kFolderLimit + 1);
-        path = got > 0 && got <= kFolderLimit ? narrow(buffer, got) : std::string();
+        path = got > 0 && got <= kFolderLimit ? narrowText(buffer, got) : std::string();
     } else if (n <= 4) {
         wchar_t buffer[MAX_PATH + 1] = L"";
         path = SUCCEEDED(SHGetFolderPathW(nullptr, kSpecialFolders[n - 1], nullptr, SHGFP_TYPE_CURRENT, buffer))
-                   ? narrow(buffer, wcslen(buffer))
+                   ? narrowText(buffer, wcslen(buffer))
                    : std::string();
     } else {
         path = expanded(n == 5 ? L"%TMP%" : L"%WINDIR%");
@@ -85,27 +80,25 @@ bool systemFolder(int n, std::string& path) {
 std::string computerName() {
     wchar_t buffer[kComputerNameLimit + 1];
     DWORD n = kComputerNameLimit + 1;
-    return GetComputerNameW(buffer, &n) ? narrow(buffer, n) : std::string();
+    return GetComputerNameW(buffer, &n) ? narrowText(buffer, n) : std::string();
 }
 
 bool createShortcut(const std::string& file, const std::string& target, const std::string& description,
                     const std::string& folder) {
     // The file as a full path of at most MAX_PATH characters.
     wchar_t full[MAX_PATH + 1];
-    DWORD n = GetFullPathNameW(wide(file).c_str(), MAX_PATH + 1, full, nullptr);
+    DWORD n = GetFullPathNameW(wideText(file).c_str(), MAX_PATH + 1, full, nullptr);
     if (file.empty() || n == 0 || n > MAX_PATH) return false;
     ComForCall com;
-    IShellLinkW* link = nullptr;
-    IPersistFile* persist = nullptr;
+    win32::ComPtr<IShellLinkW> link;  // let go before COM is
+    win32::ComPtr<IPersistFile> persist;
     bool saved = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                            reinterpret_cast<void**>(&link))) &&
-                 SUCCEEDED(link->SetPath(wide(target).c_str())) &&
-                 SUCCEEDED(link->SetDescription(wide(description).c_str())) &&
-                 SUCCEEDED(link->SetWorkingDirectory(wide(folder).c_str())) &&
-                 SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+                                            link.outVoid())) &&
+                 SUCCEEDED(link->SetPath(wideText(target).c_str())) &&
+                 SUCCEEDED(link->SetDescription(wideText(description).c_str())) &&
+                 SUCCEEDED(link->SetWorkingDirectory(wideText(folder).c_str())) &&
+                 SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.outVoid())) &&
                  SUCCEEDED(persist->Save(full, TRUE));
-    release(persist);
-    release(link);
     return saved;
 }
 

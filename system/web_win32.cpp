@@ -5,7 +5,8 @@
 #include <wininet.h>
 
 #include "system/system_services.h"
-#include "system/win32_text.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar::sys {
 namespace {
@@ -16,6 +17,8 @@ constexpr wchar_t kAgentName[] = L"Microsoft Internet Explorer";
 constexpr DWORD kFirstErrorStatus = 400;
 
 HINTERNET internet = nullptr;
+
+using ScopedInternet = win32::Scoped<win32::NullWhenNone<HINTERNET, InternetCloseHandle>>;
 
 }  // namespace
 
@@ -34,20 +37,19 @@ bool internetIsOpen() { return internet != nullptr; }
 
 bool requestPage(const std::string& address, std::string& why) {
     // Always from the server: an answer from the cache would send no request.
-    HINTERNET request = InternetOpenUrlW(internet, wide(address).c_str(), nullptr, 0,
-                                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI, 0);
+    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI;
+    ScopedInternet request(InternetOpenUrlW(internet, wideText(address).c_str(), nullptr, 0, kFlags, 0));
     if (!request) {
         why = cp("ошибка ") + std::to_string(GetLastError());
         return false;
     }
     DWORD status = 0, size = sizeof status;
     bool answered = true;
-    if (HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
+    if (HttpQueryInfoW(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
         status >= kFirstErrorStatus) {
         why = cp("ответ ") + std::to_string(status);
         answered = false;
     }
-    InternetCloseHandle(request);
     return answered;
 }
 

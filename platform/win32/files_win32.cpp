@@ -8,18 +8,16 @@
 
 #include "codepage/cp1251.h"
 #include "platform/files.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar::platform::fs {
 namespace {
 
-std::wstring wide(const std::string& path) {
-    std::u16string w = cp1251ToUtf16(std::string_view(path.c_str()));  // up to a zero byte
-    return std::wstring(w.begin(), w.end());
-}
-
-std::string narrow(const wchar_t* s) {
-    return utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(s)));
-}
+// A path reaches the system up to its first zero byte: the suffixes
+// appended to it («.lck», «.new») and the check for an empty name see
+// what the system sees.
+std::wstring widePath(const std::string& path) { return wideText(upToZero(path)); }
 
 HANDLE handle(FileHandle f) { return reinterpret_cast<HANDLE>(f); }
 
@@ -44,7 +42,7 @@ struct Search {
 };
 
 FileHandle open(const std::string& path, const OpenMode& mode) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     if (w.empty()) return kNoFile;
     DWORD access = mode.access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
     DWORD share = mode.share == Share::None ? 0
@@ -119,38 +117,38 @@ bool times(FileHandle f, FileTimes& out) {
 }
 
 std::uint32_t attributes(const std::string& path) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     if (w.empty()) return kInvalidAttributes;
     return GetFileAttributesW(w.c_str());
 }
 
 bool setAttributes(const std::string& path, std::uint32_t attributes) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     return !w.empty() && SetFileAttributesW(w.c_str(), attributes) != 0;
 }
 
 bool copy(const std::string& source, const std::string& target, bool overwrite) {
-    std::wstring from = wide(source), to = wide(target);
+    std::wstring from = widePath(source), to = widePath(target);
     return !from.empty() && !to.empty() && CopyFileW(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE) != 0;
 }
 
 bool remove(const std::string& path) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     return !w.empty() && DeleteFileW(w.c_str()) != 0;
 }
 
 bool makeDirectory(const std::string& path) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     return !w.empty() && CreateDirectoryW(w.c_str(), nullptr) != 0;
 }
 
 bool removeDirectory(const std::string& path) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     return !w.empty() && RemoveDirectoryW(w.c_str()) != 0;
 }
 
 bool changeDirectory(const std::string& path) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     return !w.empty() && SetCurrentDirectoryW(w.c_str()) != 0;
 }
 
@@ -159,7 +157,7 @@ std::string currentFolder() {
     for (int tries = 0; tries < 4; ++tries) {
         DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buf.size()), buf.data());
         if (n == 0) return {};
-        if (n < buf.size()) return narrow(buf.data());
+        if (n < buf.size()) return narrowText(buf.data());
         buf.resize(n + 1);  // n is the size needed, terminator included
     }
     return {};
@@ -172,21 +170,21 @@ std::string executablePath() {
     for (;;) {
         DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
         if (n == 0) return {};
-        if (n < buf.size()) return narrow(buf.data());
+        if (n < buf.size()) return narrowText(buf.data());
         if (buf.size() > 32768) return {};
         buf.resize(buf.size() * 2);
     }
 }
 
 Search* findFirst(const std::string& pattern, std::string& name) {
-    std::wstring w = wide(pattern);
+    std::wstring w = widePath(pattern);
     if (w.empty()) return nullptr;
     WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(w.c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
-    name = narrow(data.cFileName);
+    win32::ScopedFind h(FindFirstFileW(w.c_str(), &data));
+    if (!h) return nullptr;
+    name = narrowText(data.cFileName);
     auto* s = new Search;
-    s->h = h;
+    s->h = h.release();  // closed by findClose()
     return s;
 }
 
@@ -194,7 +192,7 @@ bool findNext(Search* search, std::string& name) {
     if (!search || search->h == INVALID_HANDLE_VALUE) return false;
     WIN32_FIND_DATAW data;
     if (!FindNextFileW(search->h, &data)) return false;
-    name = narrow(data.cFileName);
+    name = narrowText(data.cFileName);
     return true;
 }
 
@@ -250,19 +248,17 @@ bool writeAll(HANDLE h, const void* data, std::size_t bytes) {
 }  // namespace
 
 FileHandle hold(const std::string& path) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     if (w.empty()) return kNoFile;
     DWORD attributes = GetFileAttributesW(w.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return kNoFile;
-    HANDLE lock = takeLockFile(w);
-    if (lock == INVALID_HANDLE_VALUE) return kNoFile;
+    win32::ScopedFile lock(takeLockFile(w));
+    if (!lock) return kNoFile;
     HANDLE h = openHeld(w);
-    if (h == INVALID_HANDLE_VALUE) {
-        CloseHandle(lock);
-        return kNoFile;
-    }
-    lockFiles()[h] = lock;
+    if (h == INVALID_HANDLE_VALUE) return kNoFile;
+    HANDLE& lockOfHeld = lockFiles()[h];
+    lockOfHeld = lock.release();  // closed by release()
     return reinterpret_cast<FileHandle>(h);
 }
 
@@ -277,43 +273,37 @@ void release(FileHandle held) {
 }
 
 Replaced replace(const std::string& path, const void* data, std::size_t bytes, FileHandle* held) {
-    std::wstring w = wide(path);
+    std::wstring w = widePath(path);
     if (w.empty()) return Replaced::NoPlace;
     DWORD attributes = GetFileAttributesW(w.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Replaced::NoPlace;
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return Replaced::ReadOnly;
     bool holding = held && *held != kNoFile;
-    HANDLE lock = INVALID_HANDLE_VALUE;
+    win32::ScopedFile lock;  // this call's own lock file, held to its end
     if (!holding) {
-        lock = takeLockFile(w);
-        if (lock == INVALID_HANDLE_VALUE)
-            return GetLastError() == ERROR_PATH_NOT_FOUND ? Replaced::NoPlace : Replaced::Held;
+        lock.reset(takeLockFile(w));
+        if (!lock) return GetLastError() == ERROR_PATH_NOT_FOUND ? Replaced::NoPlace : Replaced::Held;
         // Held without sharing by some other program.
-        HANDLE probe = exists ? CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
-                              : nullptr;
-        if (probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
-            CloseHandle(lock);
-            return Replaced::Held;
+        if (exists) {
+            win32::ScopedFile probe(CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!probe && GetLastError() == ERROR_SHARING_VIOLATION) return Replaced::Held;
         }
-        if (probe && probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
     }
-    auto done = [&](Replaced r) {
-        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
-        return r;
-    };
     std::wstring made = w + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
-    HANDLE out = CreateFileW(made.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return done(Replaced::NoPlace);
-    bool ok = writeAll(out, data, bytes) && FlushFileBuffers(out);
-    CloseHandle(out);
+    bool ok = false;
+    {
+        win32::ScopedFile out(CreateFileW(made.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (!out) return Replaced::NoPlace;
+        ok = writeAll(out.get(), data, bytes) && FlushFileBuffers(out.get());
+    }
     if (ok && exists) SetFileAttributesW(made.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN);
     else if (ok) SetFileAttributesW(made.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!ok) {
         DeleteFileW(made.c_str());
-        return done(Replaced::WriteFailed);
+        return Replaced::WriteFailed;
     }
     // The held file's handle is closed for the move; its lock file stays held.
     HANDLE lockOfHeld = INVALID_HANDLE_VALUE;
@@ -340,7 +330,7 @@ Replaced replace(const std::string& path, const void* data, std::size_t bytes, F
             CloseHandle(lockOfHeld);  // the hold is lost; the next save is refused
         }
     }
-    return done(ok ? Replaced::Done : Replaced::WriteFailed);
+    return ok ? Replaced::Done : Replaced::WriteFailed;
 }
 
 }  // namespace tivar::platform::fs

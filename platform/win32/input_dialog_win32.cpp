@@ -6,6 +6,7 @@
 
 #include "codepage/cp1251.h"
 #include "platform/system.h"
+#include "platform/win32/win32_text.h"
 #include "resources/resource_ids.h"
 
 namespace tivar::platform {
@@ -14,16 +15,14 @@ namespace {
 constexpr std::size_t kTitleLimit = 255;  // the title buffer holds 256 characters with its end
 
 // The texts the next dialog shows; set before it opens.
-std::u16string& titleBuffer() {
-    static std::u16string title = cp1251ToUtf16(cp("ТИВАР 5"));
+std::wstring& titleBuffer() {
+    static std::wstring title = wideText(cp("ТИВАР 5"));
     return title;
 }
-std::u16string& promptBuffer() {
-    static std::u16string prompt = cp1251ToUtf16(cp("Введите текст:"));
+std::wstring& promptBuffer() {
+    static std::wstring prompt = wideText(cp("Введите текст:"));
     return prompt;
 }
-
-const wchar_t* w(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 // The answer of one dialog (dialogs may nest while events run in their loop).
 struct InputAnswer {
@@ -34,8 +33,8 @@ INT_PTR CALLBACK inputDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_INITDIALOG:
         SetWindowLongPtrW(dlg, DWLP_USER, lParam);
-        SetWindowTextW(dlg, w(titleBuffer()));
-        SetDlgItemTextW(dlg, IDC_INPUT_PROMPT, w(promptBuffer()));
+        SetWindowTextW(dlg, titleBuffer().c_str());
+        SetDlgItemTextW(dlg, IDC_INPUT_PROMPT, promptBuffer().c_str());
         return TRUE;  // the focus goes to the edit box
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -44,8 +43,7 @@ INT_PTR CALLBACK inputDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
             int n = GetDlgItemTextW(dlg, IDC_INPUT_EDIT, text, kInputLimit + 1);
             auto* answer = reinterpret_cast<InputAnswer*>(GetWindowLongPtrW(dlg, DWLP_USER));
             if (answer && n > 0)
-                answer->text = utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(text),
-                                                                 static_cast<std::size_t>(n)));
+                answer->text = narrowText(text, static_cast<std::size_t>(n));
             EndDialog(dlg, IDOK);
             return TRUE;
         }
@@ -58,19 +56,12 @@ INT_PTR CALLBACK inputDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
     return FALSE;
 }
 
-std::u16string upToZero(const std::string& cp1251) {
-    std::u16string u = cp1251ToUtf16(cp1251);
-    std::size_t nul = u.find(u'\0');
-    if (nul != std::u16string::npos) u.resize(nul);
-    return u;
-}
-
 }  // namespace
 
 std::string runInputDialog(const std::string& title, const std::string& prompt) {
-    titleBuffer() = upToZero(title);
+    titleBuffer() = wideText(upToZero(title));
     if (titleBuffer().size() > kTitleLimit) titleBuffer().resize(kTitleLimit);
-    promptBuffer() = upToZero(prompt);
+    promptBuffer() = wideText(upToZero(prompt));
     InputAnswer answer;
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_INPUT), nullptr, inputDialogProc,
                     reinterpret_cast<LPARAM>(&answer));

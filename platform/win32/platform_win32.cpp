@@ -9,6 +9,7 @@
 
 #include "codepage/cp1251.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_text.h"
 #include "platform/win32/window_hooks.h"
 #include "resources/resource_ids.h"
 
@@ -19,15 +20,6 @@ ULONG_PTR gdiplusToken = 0;
 HDC screenDc = nullptr;
 HBITMAP backBuffer = nullptr;
 bool quitRequested = false;
-
-std::wstring wide(const std::string& cp1251) {
-    std::u16string u = cp1251ToUtf16(cp1251);
-    return std::wstring(u.begin(), u.end());
-}
-
-std::string narrow(const wchar_t* w, std::size_t n) {
-    return utf16ToCp1251(std::u16string_view(reinterpret_cast<const char16_t*>(w), n));
-}
 
 // The classes are registered with these: they call the procedures the
 // window modules set, whenever those are installed. A failed allocation
@@ -64,7 +56,7 @@ bool commitMemory(void* at, std::size_t bytes) {
 }
 
 FileHandle openForRead(const std::string& path) {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE h = CreateFileW(wideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(h);
 }
@@ -85,7 +77,7 @@ void closeFile(FileHandle f) { CloseHandle(reinterpret_cast<HANDLE>(f)); }
 std::string currentDirectory() {
     wchar_t buf[1025];
     DWORD n = GetCurrentDirectoryW(1025, buf);
-    return n > 0 && n < 1025 ? narrow(buf, n) : std::string();
+    return n > 0 && n < 1025 ? narrowText(buf, n) : std::string();
 }
 
 void utcMinuteAndMillisecond(int& minute, int& millisecond) {
@@ -98,20 +90,20 @@ void utcMinuteAndMillisecond(int& minute, int& millisecond) {
 std::string loadResourceString(int n) {
     const wchar_t* text = nullptr;
     int len = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(n), reinterpret_cast<LPWSTR>(&text), 0);
-    return len > 0 && text ? narrow(text, static_cast<std::size_t>(len)) : std::string();
+    return len > 0 && text ? narrowText(text, static_cast<std::size_t>(len)) : std::string();
 }
 
 bool showErrorBox(const std::string& title, const std::string& text) {
-    return MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), MB_YESNO | MB_ICONERROR | MB_TASKMODAL) ==
+    return MessageBoxW(nullptr, wideText(text).c_str(), wideText(title).c_str(), MB_YESNO | MB_ICONERROR | MB_TASKMODAL) ==
            IDYES;
 }
 
 void showInfoBox(const std::string& title, const std::string& text) {
-    MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    MessageBoxW(nullptr, wideText(text).c_str(), wideText(title).c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 int showMessageBox(const std::string& title, const std::string& text, unsigned style) {
-    return MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(), style | MB_TASKMODAL);
+    return MessageBoxW(nullptr, wideText(text).c_str(), wideText(title).c_str(), style | MB_TASKMODAL);
 }
 
 void postQuit(int exitCode) {
@@ -146,29 +138,27 @@ void stopGraphics() {
     gdiplusToken = 0;
 }
 
-void registerWindowClasses() {
+void registerWindowClass(const WindowClass& c) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    // "Window": one display context per window, and no double clicks.
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = windowClassTrampoline;
+    wc.style = c.style;
+    wc.lpfnWndProc = c.procedure;
     wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM));
-    wc.hIconSm = LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW));
+    wc.hIcon = c.programIcons ? LoadIconW(inst, MAKEINTRESOURCEW(IDI_PROGRAM)) : nullptr;
+    wc.hIconSm = c.programIcons ? LoadIconW(inst, MAKEINTRESOURCEW(IDI_WINDOW)) : nullptr;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = L"Window";
+    wc.hbrBackground = c.faceBackground ? reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1) : nullptr;
+    wc.lpszClassName = c.name;
     RegisterClassExW(&wc);
+}
+
+void registerWindowClasses() {
+    // "Window": one display context per window, and no double clicks.
+    registerWindowClass({L"Window", windowClassTrampoline, CS_OWNDC});
     // "SHEET": its own display context for its life, double clicks, no
     // background brush (every repaint fills the whole grid area).
-    wc.lpszClassName = L"SHEET";
-    wc.style = CS_OWNDC | CS_DBLCLKS;
-    wc.lpfnWndProc = sheetClassTrampoline;
-    wc.hIcon = nullptr;
-    wc.hIconSm = nullptr;
-    wc.hbrBackground = nullptr;
-    RegisterClassExW(&wc);
+    registerWindowClass({L"SHEET", sheetClassTrampoline, CS_OWNDC | CS_DBLCLKS, false, false});
 }
 
 HBITMAP sheetBackBuffer() {

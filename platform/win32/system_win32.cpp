@@ -2,6 +2,7 @@
 // of waiting, the beep, processes, sounds and documents, all through the
 // wide API (the input dialog is in input_dialog_win32.cpp).
 #include <windows.h>
+#include <mmsystem.h>
 #include <shellapi.h>
 
 #include <string>
@@ -10,23 +11,12 @@
 #include "codepage/cp1251.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "platform/win32/win32_handles.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar::platform {
 
 void (*routeWaitingMessage)(const void* msg) = nullptr;
-
-namespace {
-
-std::wstring wide(const std::string& cp1251) {
-    std::u16string u = cp1251ToUtf16(cp1251);
-    std::wstring w(u.begin(), u.end());
-    // A text reaches the system up to its first zero character.
-    std::size_t nul = w.find(L'\0');
-    if (nul != std::wstring::npos) w.resize(nul);
-    return w;
-}
-
-}  // namespace
 
 void pumpWaitingMessages() {
     MSG msg;
@@ -43,11 +33,15 @@ void pumpWaitingMessages() {
     }
 }
 
-void beep() { MessageBeep(0xFFFFFFFF); }
+// The simple beep of MessageBeep (a value without a name of its own).
+constexpr UINT kSimpleBeep = 0xFFFFFFFF;
+
+void beep() { MessageBeep(kSimpleBeep); }
 
 unsigned long startProcess(const std::string& commandLine) {
-    // CreateProcessW may write into its command line: a buffer of our own.
-    std::wstring line = wide(commandLine);
+    // CreateProcessW may write into its command line: a buffer of our own,
+    // the line up to its first zero.
+    std::wstring line = wideText(upToZero(commandLine));
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(L'\0');
     STARTUPINFOW startup{};
@@ -55,17 +49,15 @@ unsigned long startProcess(const std::string& commandLine) {
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return 0;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    win32::ScopedKernelObject thread(info.hThread), process(info.hProcess);
     return info.dwProcessId;
 }
 
 bool terminateProcess(long long id) {
     if (id < 0 || id > 0xFFFFFFFFLL) return false;
-    HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id));
-    if (!h) return false;
-    TerminateProcess(h, 0xFFFFFFFF);
-    CloseHandle(h);
+    win32::ScopedKernelObject process(OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
+    if (!process) return false;
+    TerminateProcess(process.get(), 0xFFFFFFFF);
     return true;
 }
 
@@ -81,12 +73,11 @@ void playSound(const std::string& sound) {
         return winmm ? reinterpret_cast<PlaySoundFn>(reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")))
                      : nullptr;
     }();
-    constexpr DWORD kSynchronous = 0;  // SND_SYNC
-    if (play) play(wide(sound).c_str(), nullptr, kSynchronous);
+    if (play) play(wideText(sound).c_str(), nullptr, SND_SYNC);
 }
 
 long long openDocument(const std::string& document) {
-    HINSTANCE r = ShellExecuteW(nullptr, L"open", wide(document).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    HINSTANCE r = ShellExecuteW(nullptr, L"open", wideText(document).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return static_cast<long long>(reinterpret_cast<INT_PTR>(r));
 }
 

@@ -66,8 +66,12 @@ import -window root opened.png
 xdotool mousemove 92 116 click 1
 sleep 1
 import -window root "$shot"
-xdotool mousemove 77 93 click 1
+# The toolbar button's tooltip stands over the menu bar: the pointer leaves
+# the bar first, so that the tooltip goes and the click reaches the menu.
+xdotool mousemove 300 400
 sleep 0.5
+xdotool mousemove 77 93 click 1
+sleep 1
 xdotool mousemove 92 140 click 1
 rc=0
 wait "$runner" || rc=$?

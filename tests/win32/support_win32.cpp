@@ -8,6 +8,7 @@
 
 #include "codepage/cp1251.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_text.h"
 #include "platform/win32/window_hooks.h"
 #include "tests/win32/support_win32.h"
 
@@ -67,8 +68,7 @@ void BoxAnswerer::run() {
 }
 
 std::wstring w(const char* utf8) {
-    std::u16string u = tivar::cp1251ToUtf16(tivar::cp(utf8));
-    return std::wstring(u.begin(), u.end());
+    return tivar::wideText(tivar::cp(utf8));
 }
 
 bool quitSeen = false;

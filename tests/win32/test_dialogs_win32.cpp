@@ -228,6 +228,36 @@ TEST_F(Dialogs, FolderBrowserGivesThePath) {
     EXPECT_EQ(cp1251ToUtf8(record<DialogRecord>("Диалог1")->fullPath), folder);
 }
 
+// The program's window classes as they are registered: their styles,
+// icons, cursor and background.
+TEST_F(Dialogs, WindowClassesKeepTheirLook) {
+    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Создать().\n"
+          "Кал1 Это Модуль(\"Календарь\"). Кал1:Создать(Окно1). КонецДействия.\n");
+    struct Expected {
+        const wchar_t* name;
+        UINT style;
+        bool icons;
+        HBRUSH background;
+    };
+    const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    const Expected classes[] = {
+        {L"Window", CS_OWNDC, true, face},
+        {L"SHEET", CS_OWNDC | CS_DBLCLKS, false, nullptr},
+        {L"CalendarForm", CS_OWNDC, true, face},
+    };
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    for (const Expected& e : classes) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), e.name, &wc)) << e.name;
+        EXPECT_EQ(wc.style, e.style) << e.name;
+        EXPECT_EQ(wc.hIcon != nullptr, e.icons) << e.name;
+        EXPECT_EQ(wc.hIconSm != nullptr, e.icons) << e.name;
+        EXPECT_EQ(wc.hCursor, arrow) << e.name;
+        EXPECT_EQ(wc.hbrBackground, e.background) << e.name;
+    }
+}
+
 TEST_F(Dialogs, CalendarPickHidesAndRunsTheClickAction) {
     start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Создать(). Окно1:Показать().\n"
           "Кал1 Это Модуль(\"Календарь\"). Кал1:Создать(Окно1). Кал1:Лево(10). Кал1:Верх(20).\n"

@@ -17,6 +17,7 @@
 #include "core/loader.h"
 #include "core/vocabulary.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_text.h"
 
 using namespace tivar;
 
@@ -62,10 +63,7 @@ private:
     std::thread thread_;
 };
 
-std::wstring w(const char* utf8) {
-    std::u16string u = cp1251ToUtf16(cp(utf8));
-    return std::wstring(u.begin(), u.end());
-}
+std::wstring w(const char* utf8) { return wideText(cp(utf8)); }
 
 void load(const char* utf8Program) {
     installLibrary();

@@ -16,6 +16,7 @@
 #include "library/files.h"
 #include "library/scramble.h"
 #include "platform/files.h"
+#include "platform/win32/win32_text.h"
 
 namespace tivar {
 namespace {
@@ -31,10 +32,7 @@ struct A {
     double number = 0;
 };
 
-std::wstring w(const std::string& utf8) {
-    std::u16string s = cp1251ToUtf16(cp(utf8));
-    return std::wstring(s.begin(), s.end());
-}
+std::wstring w(const std::string& utf8) { return wideText(cp(utf8)); }
 
 void removeTree(const std::wstring& dir) {
     WIN32_FIND_DATAW d;

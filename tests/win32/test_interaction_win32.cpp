@@ -17,15 +17,13 @@
 #include "core/symbols.h"
 #include "library/interaction.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_text.h"
 #include "resources/resource_ids.h"
 
 namespace tivar {
 namespace {
 
-std::wstring w(const std::string& utf8) {
-    std::u16string s = cp1251ToUtf16(cp(utf8));
-    return std::wstring(s.begin(), s.end());
-}
+std::wstring w(const std::string& utf8) { return wideText(cp(utf8)); }
 
 std::string utf8(const std::string& cp1251) { return cp1251ToUtf8(cp1251); }
 

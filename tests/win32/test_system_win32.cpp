@@ -31,18 +31,14 @@
 #include "core/symbols.h"
 #include "core/variables.h"
 #include "platform/platform.h"
+#include "platform/win32/win32_text.h"
 
 using namespace tivar;
 
 namespace {
 
-std::wstring wideOf(const std::string& cp1251) {
-    std::u16string u = cp1251ToUtf16(cp1251);
-    return std::wstring(u.begin(), u.end());
-}
-std::string utf8Of(const std::wstring& text) {
-    return cp1251ToUtf8(utf16ToCp1251(std::u16string(text.begin(), text.end())));
-}
+std::wstring wideOf(const std::string& cp1251) { return wideText(cp1251); }
+std::string utf8Of(const std::wstring& text) { return cp1251ToUtf8(narrowText(text)); }
 
 // Answers every box of this process Yes (OK when it has no Yes) and keeps
 // the first line of each text (the report without the question).

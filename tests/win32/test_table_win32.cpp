@@ -13,6 +13,7 @@
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/loader.h"
+#include "platform/win32/win32_text.h"
 #include "table/data_table.h"
 #include "table/table_file.h"
 
@@ -22,10 +23,7 @@ namespace {
 
 const char* kChildExpects = "TIVAR_TABLE_CHILD_EXPECTS";
 
-std::wstring w(const std::string& cp1251) {
-    std::u16string u = cp1251ToUtf16(cp1251);
-    return std::wstring(u.begin(), u.end());
-}
+std::wstring w(const std::string& cp1251) { return wideText(cp1251); }
 
 std::string readAll(const std::string& path) {
     HANDLE h = CreateFileW(w(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
