@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace tivar {
 
