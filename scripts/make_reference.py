@@ -82,6 +82,10 @@ def is_program_word(n):
             or 500 <= n <= 560 or 600 <= n <= 929 or n in (930, 931)) and n != 232
 
 
+def is_module_name(n):
+    return 500 <= n <= 516 or n == 550
+
+
 class Vocabulary:
     def __init__(self):
         self.words = {}
@@ -160,6 +164,8 @@ class Section:
     def __init__(self, title, where):
         self.title, self.where = title, where
         self.module = None
+        self.name = None
+        self.shared = []
         self.tables = []
         self.texts = []
         self.entries = []
@@ -229,6 +235,10 @@ def read_page(path):
             page.sections.append(section)
         elif key == "members":
             section.tables = value.split()
+        elif key == "name":
+            section.name = value
+        elif key == "shared":
+            section.shared = value.split()
         elif key == "text":
             (entry.fields.setdefault("text", []) if entry else
              section.texts if section else page.texts).append(bilingual(value, where))
@@ -264,7 +274,8 @@ class Translator:
         self.vocabulary = vocabulary
         self.words = {}
         for n, text in vocabulary.words.items():
-            if n < 1000 and is_program_word(n) and n + 1000 in vocabulary.words:
+            # Module names stand in quotes only: «Модуль("ТЕКСТ")», not the member «Текст».
+            if n < 1000 and is_program_word(n) and n + 1000 in vocabulary.words and not is_module_name(n):
                 self.words.setdefault(text.upper(), vocabulary.words[n + 1000])
         self.quoted = {vocabulary.words[n].upper(): vocabulary.words[n + 1000]
                        for n in list(range(500, 517)) + [550, 82, 83, 84, 239] if n + 1000 in vocabulary.words}
@@ -308,6 +319,7 @@ def check(pages, vocabulary):
     formals = formal_counts()
     fixed = fixed_words()
     documented_words, documented_fixed, documented_ops = set(), set(), set()
+    shared = shared_sections(pages)
     for page in pages:
         if not page.title:
             problems.append(f"{page.path.name}: no title")
@@ -319,6 +331,11 @@ def check(pages, vocabulary):
                 else:
                     answered |= member_table(table)
             in_section = set()
+            for name in section.shared:
+                if name not in shared:
+                    problems.append(f"{section.where}: no shared section {name!r}")
+                else:
+                    in_section |= {key for e in shared[name][1].entries for _, key in e.keys}
             for entry in section.entries:
                 for kind, key in entry.keys:
                     if kind == "word":
@@ -335,7 +352,7 @@ def check(pages, vocabulary):
                         if key not in OPERATORS:
                             problems.append(f"{entry.where}: {key} is not an operator")
                         documented_ops.add(key)
-                    if answered and kind != "op" and key not in answered and not entry.fields.get("event"):
+                    if answered and kind != "op" and key not in answered and "event" not in entry.fields:
                         problems.append(f"{entry.where}: the module does not answer the member {key}")
                     count = formals.get(key) if kind in ("word", "fixed") and not section.tables else None
                     if count is not None:
@@ -368,6 +385,11 @@ def check(pages, vocabulary):
     return problems
 
 
+def shared_sections(pages):
+    """{name: (page, section)} of the sections other sections share."""
+    return {s.name: (p, s) for p in pages for s in p.sections if s.name}
+
+
 def describe(vocabulary, word):
     return f"«{word}»" if isinstance(word, str) else f"{word} «{vocabulary.words.get(word)}»"
 
@@ -378,11 +400,11 @@ LABELS = {
     "ru": {"args": "Аргументы", "result": "Результат", "reports": "Сообщения об ошибках",
            "other": "англ.", "none": "нет", "only": "только в русских программах", "event": "Событие",
            "contents": "Справочник", "guide": "Руководство", "window": "окно; проверяется только перевод",
-           "op": "операция"},
+           "op": "операция", "shared": "Общие члены"},
     "en": {"args": "Arguments", "result": "Result", "reports": "Reports",
            "other": "Russian", "none": "none", "only": "Russian programs only", "event": "Event",
            "contents": "Reference", "guide": "Guide", "window": "a window; only its translation is checked",
-           "op": "operator"},
+           "op": "operator", "shared": "Members shared with other modules"},
 }
 
 
@@ -421,7 +443,7 @@ def write_entry(entry, vocabulary, translator, lang, module, formals):
     callable_entry = any(key in formals for _, key in entry.keys)
     names = entry_names(entry, vocabulary, lang)
     shown = [n for n, _ in names if n] or [n or o for n, o in names]
-    heading = " · ".join(shown)
+    heading = entry_heading(entry, vocabulary, lang)
     out = [f"### {heading}", ""]
     alias = []
     for name, other in names:
@@ -467,6 +489,34 @@ def write_entry(entry, vocabulary, translator, lang, module, formals):
     return out
 
 
+def heading_anchor(text):
+    """The anchor the site gives a heading (as scripts/make_docs_site.py makes it)."""
+    s = re.sub(r"[^\w\- ]", "", text.lower(), flags=re.UNICODE).strip()
+    return re.sub(r"\s+", "-", s) or "section"
+
+
+def entry_heading(entry, vocabulary, lang):
+    names = entry_names(entry, vocabulary, lang)
+    return " · ".join([n for n, _ in names if n] or [n or o for n, o in names])
+
+
+def shared_line(section, pages, vocabulary, lang):
+    """The members a module shares with others, linked to their entries."""
+    answered = set()
+    for table in section.tables:
+        answered |= member_table(table)
+    links = []
+    for name in section.shared:
+        page, shared = shared_sections(pages)[name]
+        for entry in shared.entries:
+            if any(key in answered for _, key in entry.keys):
+                heading = entry_heading(entry, vocabulary, lang)
+                links.append(f"[{heading}]({page.name}.md#{heading_anchor(heading)})")
+    if not links:
+        return []
+    return [f"{LABELS[lang]['shared']}: " + ", ".join(links) + ".", ""]
+
+
 def write_page(page, pages, vocabulary, translator, lang):
     words = LABELS[lang]
     formals = formal_counts()
@@ -488,6 +538,7 @@ def write_page(page, pages, vocabulary, translator, lang):
         out += [f"## {title}", ""]
         for t in section.texts:
             out += [t[lang], ""]
+        out += shared_line(section, pages, vocabulary, lang)
         for entry in section.entries:
             out += write_entry(entry, vocabulary, translator, lang, "M" if module else None, formals)
     return "\n".join(out).rstrip("\n") + "\n"

@@ -7,12 +7,13 @@ Russian one as written and the English one as translated, and compares what
 it shows with the output written under it.
 
 Examples without windows are run by the native runner (--mode native).
-Window examples (they close their windows themselves) are run by tivar.exe
-under Wine (--mode win32) and compared; the native runner, which has no
-windows, runs them only to see that they translate and run without a report.
+Under Wine (--mode win32) tivar.exe runs every example, the window examples
+(they close their windows themselves) included, and the outputs are compared;
+the native runner, which has no windows, runs the window examples only to see
+that they translate and run without a report.
 
     check_reference.py --mode native --tivar PATH
-    check_reference.py --mode win32 --tivar TIVAR.EXE --runbox RUNBOX.EXE
+    check_reference.py --mode win32 --tivar TIVAR.EXE --runbox RUNBOX.EXE [--only-windows]
     check_reference.py ... --fill     write the outputs the examples give into
                                       the source (to write a new entry)
 """
@@ -116,6 +117,7 @@ def main():
     parser.add_argument("--runbox")
     parser.add_argument("--fill", action="store_true")
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--only-windows", action="store_true", help="run only the window examples")
     args = parser.parse_args()
     args.tivar = os.path.abspath(args.tivar)
     if args.mode == "win32" and not args.runbox:
@@ -131,8 +133,8 @@ def main():
 
     vocabulary = make_reference.Vocabulary()
     examples = [Example(f) for f in make_reference.programs(make_reference.read_source(), vocabulary)]
-    if args.mode == "win32":
-        examples = [e for e in examples if e.window]  # the others are run natively
+    if args.only_windows:
+        examples = [e for e in examples if e.window]
     if not examples:
         failures.append("the reference has no examples")
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
@@ -140,7 +142,7 @@ def main():
     filled = []
     for example, (actual, problem) in results:
         failure = judge(example, actual, problem, args)
-        if args.fill and not (example.window and args.mode == "native"):
+        if args.fill and example.window == (args.mode == "win32"):
             filled.append((example, actual))
             if problem:
                 print(f"{example.where}: {problem}")
