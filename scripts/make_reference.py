@@ -272,6 +272,7 @@ def read_source():
 class Translator:
     def __init__(self, vocabulary):
         self.vocabulary = vocabulary
+        self.fixed = fixed_words()
         self.words = {}
         for n, text in vocabulary.words.items():
             # Module names stand in quotes only: «Модуль("ТЕКСТ")», not the member «Текст».
@@ -284,6 +285,8 @@ class Translator:
 
     def word(self, w):
         up = w.upper()
+        if w == up and w in self.fixed:
+            return w  # a fixed word, written in capitals, is the same in English
         if up in self.words:
             return self.words[up]
         for suffix, english in self.events:
