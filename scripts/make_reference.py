@@ -133,8 +133,12 @@ def member_table(name):
         if depth == 0:
             body = source[i:j]
             break
+    constants = dict(re.findall(r"\b(k\w+) = (\d+)", source))  # constexpr int kAdoptWord = 930, ...
     words = set()
-    for number, fixed in re.findall(r'\{\s*(?:Member::\w+,\s*)?(\d+)\s*(?:,\s*(?:nullptr|"([^"]+)"))?', body):
+    for number, fixed in re.findall(r'\{\s*(?:Member::\w+,\s*)?(\d+|k\w+)\s*(?:,\s*(?:nullptr|"([^"]+)"))?', body):
+        number = constants.get(number, number)
+        if not number.isdigit():
+            continue
         words.add(fixed if number == "0" and fixed else int(number))
     words.discard(0)
     return words
@@ -144,7 +148,15 @@ def fixed_words():
     words = {"ОБЪЕКТ", "РИСОВАНИЕ", "СПАТЬ"}
     for name in MEMBER_TABLES:
         words |= {w for w in member_table(name) if isinstance(w, str)}
-    return words
+    return words | fixed_events()
+
+
+def fixed_events():
+    """The event suffixes fixed in the code (the text box's text change, the sheet's own)."""
+    events = set(re.findall(r'kTextChangeSuffix = "(_\w+)"', (ROOT / "core/events.h").read_text(encoding="utf-8")))
+    for path in sorted((ROOT / "sheet").glob("*.cpp")):
+        events |= set(re.findall(r'raiseSheetEventFixed\(\w+, "(_\w+)"', path.read_text(encoding="utf-8")))
+    return events
 
 
 # --- the source ------------------------------------------------------------
@@ -158,6 +170,7 @@ class Entry:
         self.keys, self.where = keys, where
         self.fields = {}
         self.window = False
+        self.wine_only = False
 
 
 class Section:
@@ -245,8 +258,9 @@ def read_page(path):
         elif key in BLOCKS:
             if entry is None:
                 raise SystemExit(f"{where}: {key} outside an entry")
-            if key == "example" and value == "window":
-                entry.window = True
+            if key == "example" and value in ("window", "wine"):
+                entry.window = True  # run and compared under Wine only
+                entry.wine_only = value == "wine"
             block = entry.fields[key] = []
         elif key in ("args", "result", "does", "reports", "event"):
             if entry is None:
@@ -333,6 +347,10 @@ def check(pages, vocabulary):
                     problems.append(f"{section.where}: no member table {table!r}")
                 else:
                     answered |= member_table(table)
+            if isinstance(section.module, int):
+                documented_words.add(section.module)
+            elif section.module:
+                documented_fixed.add(section.module)
             in_section = set()
             for name in section.shared:
                 if name not in shared:
@@ -488,7 +506,7 @@ def write_entry(entry, vocabulary, translator, lang, module, formals):
     programs = entry_programs(entry, translator)
     if programs:
         program, output = programs.get(lang, programs["ru"])
-        out += ["```tivar" + (" window" if entry.window else ""), program, "```", "", "```output", output, "```", ""]
+        out += ["```tivar" + (" window" if entry.window and not entry.wine_only else ""), program, "```", "", "```output", output, "```", ""]
     return out
 
 
@@ -561,7 +579,7 @@ def programs(pages, vocabulary):
             for entry in section.entries:
                 for lang, (code, output) in entry_programs(entry, translator).items():
                     found.append({"where": f"{entry.where} ({lang})", "lang": lang, "program": code,
-                                  "output": output, "window": entry.window})
+                                  "output": output, "window": entry.window, "wine_only": entry.wine_only})
     return found
 
 

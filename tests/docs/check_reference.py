@@ -10,7 +10,8 @@ Examples without windows are run by the native runner (--mode native).
 Under Wine (--mode win32) tivar.exe runs every example, the window examples
 (they close their windows themselves) included, and the outputs are compared;
 the native runner, which has no windows, runs the window examples only to see
-that they translate and run without a report.
+that they translate and run without a report; the examples marked "wine"
+(automation objects, the registry) it does not run at all.
 
     check_reference.py --mode native --tivar PATH
     check_reference.py --mode win32 --tivar TIVAR.EXE --runbox RUNBOX.EXE [--only-windows]
@@ -41,6 +42,7 @@ class Example:
     def __init__(self, found):
         self.where, self.lang = found["where"], found["lang"]
         self.code, self.expected, self.window = found["program"], found["output"], found["window"]
+        self.wine_only = found["wine_only"]
         self.files = {}
 
 
@@ -135,6 +137,8 @@ def main():
     examples = [Example(f) for f in make_reference.programs(make_reference.read_source(), vocabulary)]
     if args.only_windows:
         examples = [e for e in examples if e.window]
+    if args.mode == "native":
+        examples = [e for e in examples if not e.wine_only]  # automation, the registry: Windows only
     if not examples:
         failures.append("the reference has no examples")
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
