@@ -561,7 +561,7 @@ def write_page(page, pages, vocabulary, translator, lang):
             out += [t[lang], ""]
         out += shared_line(section, pages, vocabulary, lang)
         for entry in section.entries:
-            out += write_entry(entry, vocabulary, translator, lang, "M" if module else None, formals)
+            out += write_entry(entry, vocabulary, translator, lang, "X" if module else None, formals)
     return "\n".join(out).rstrip("\n") + "\n"
 
 

@@ -14,7 +14,7 @@ that they translate and run without a report; the examples marked "wine"
 (automation objects, the registry) it does not run at all.
 
     check_reference.py --mode native --tivar PATH
-    check_reference.py --mode win32 --tivar TIVAR.EXE --runbox RUNBOX.EXE [--only-windows]
+    check_reference.py --mode win32 --tivar TIVAR.EXE --runbox RUNBOX.EXE [--only-windows | --no-windows]
     check_reference.py ... --fill     write the outputs the examples give into
                                       the source (to write a new entry)
 """
@@ -120,6 +120,7 @@ def main():
     parser.add_argument("--fill", action="store_true")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--only-windows", action="store_true", help="run only the window examples")
+    parser.add_argument("--no-windows", action="store_true", help="run only the examples without windows")
     args = parser.parse_args()
     args.tivar = os.path.abspath(args.tivar)
     if args.mode == "win32" and not args.runbox:
@@ -137,6 +138,8 @@ def main():
     examples = [Example(f) for f in make_reference.programs(make_reference.read_source(), vocabulary)]
     if args.only_windows:
         examples = [e for e in examples if e.window]
+    if args.no_windows:
+        examples = [e for e in examples if not e.window]
     if args.mode == "native":
         examples = [e for e in examples if not e.wine_only]  # automation, the registry: Windows only
     if not examples:
