@@ -47,7 +47,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = ROOT / "docs/reference"
 LANGS = ("ru", "en")
 
-# Where the formal counts of the built-ins are kept.
+# Where the formal counts of the built-ins are kept: core/symbols.cpp
+# (kFunctionFormals), or the operations table core/operations.def (its OP rows).
 FORMALS_SOURCE = ROOT / "core/symbols.cpp"
 
 # The member tables of the modules: name -> (file, the table's first line).
@@ -103,13 +104,48 @@ class Vocabulary:
                       and re.fullmatch(r"_?\w+", self.words[n].strip()))
 
     def error(self, n, lang):
-        """The text of report n (a number 2001...) in the language."""
+        """The text of report n (a number 2001..., or a module's 930...) in the language."""
         return self.words.get(n if lang == "ru" else n + 1000)
 
 
-def formal_counts():
-    """{word number: formal count} of the built-in functions."""
-    source = FORMALS_SOURCE.read_text(encoding="utf-8")
+SOURCE_FOLDERS = ("core", "library", "modules", "table", "sheet", "system", "drawing", "automation", "platform")
+
+
+def code_texts():
+    """Every text written in quotes in the interpreter's code."""
+    texts = set()
+    for folder in SOURCE_FOLDERS:
+        for path in (ROOT / folder).rglob("*"):
+            if path.suffix in (".cpp", ".h"):
+                texts |= set(re.findall(r'"((?:[^"\\]|\\.)*)"', path.read_text(encoding="utf-8")))
+    return texts
+
+
+def english_messages():
+    """{Russian message: its English form} of the interpreter's English messages."""
+    source = (ROOT / "core/english_messages.cpp").read_text(encoding="utf-8")
+    return {ru.strip(): en.strip() for ru, en in re.findall(r'\{"((?:[^"\\]|\\.)*)",\s*"((?:[^"\\]|\\.)*)"\}', source)}
+
+
+def report_parts(field):
+    return [part.strip() for part in field.split(";") if part.strip()]
+
+
+def report_text(part, vocabulary, lang):
+    """The text of one report of an entry: a number of the word table, or a
+    message written in the code (its English form from the English messages)."""
+    if part.isdigit():
+        text = vocabulary.error(int(part), lang) or vocabulary.error(int(part), "ru")
+        return text.replace("\\n", " ").strip()
+    return english_messages().get(part, part) if lang == "en" else part
+
+
+def formal_counts(path=None):
+    """{word number (or fixed name): formal count} of the built-in functions."""
+    path = path or FORMALS_SOURCE
+    source = path.read_text(encoding="utf-8")
+    if path.suffix == ".def":
+        return def_formal_counts(source)
     body = re.search(r"kFunctionFormals\[\d+\] = \{(.*?)\};", source, re.S).group(1)
     counts = [int(x) for x in re.findall(r"-?\d+", re.sub(r"//[^\n]*", "", body))]
     special = {int(op): int(text) for op, text in
@@ -119,6 +155,20 @@ def formal_counts():
         op = 38 + i
         text = special.get(op, op - 19)
         result[text if text else "СПАТЬ"] = count
+    return result
+
+
+OP_ROW = re.compile(r'^OP\(\s*\w+,\s*(\d+),\s*(\d+),\s*\d+,\s*"([^"]*)",\s*"[^"]*",\s*(\d+),\s*(-?\d+),', re.M)
+
+
+def def_formal_counts(source):
+    """The formal counts of the built-in functions (class 251 from operation 38)
+    in the rows OP(Name, number, russian word, english word, fixed name, short
+    word, class byte, formal count, handler) of an operations table."""
+    result = {}
+    for number, word, fixed, class_byte, formal in OP_ROW.findall(source):
+        if int(number) >= 38 and class_byte == "251":
+            result[int(word) if word != "0" else fixed] = int(formal)
     return result
 
 
@@ -337,6 +387,7 @@ def check(pages, vocabulary):
     fixed = fixed_words()
     documented_words, documented_fixed, documented_ops = set(), set(), set()
     shared = shared_sections(pages)
+    texts = code_texts()
     for page in pages:
         if not page.title:
             problems.append(f"{page.path.name}: no title")
@@ -388,10 +439,12 @@ def check(pages, vocabulary):
                     problems.append(f"{entry.where}: the entry has no arguments")
                 if "example" in entry.fields and "output" not in entry.fields:
                     problems.append(f"{entry.where}: the example has no output")
-                reports = entry.fields.get("reports", "")
-                for r in re.findall(r"\b(2\d\d\d)\b", reports):
-                    if int(r) not in vocabulary.words:
-                        problems.append(f"{entry.where}: no report {r}")
+                for part in report_parts(entry.fields.get("reports", "")):
+                    if part.isdigit():
+                        if int(part) not in vocabulary.words or not (2001 <= int(part) < 3000 or 932 <= int(part) <= 937):
+                            problems.append(f"{entry.where}: no report {part}")
+                    elif not any(t.strip() == part for t in texts):
+                        problems.append(f"{entry.where}: the report «{part}» is not a message of the code")
             for word in sorted(answered, key=str):
                 if word not in in_section:
                     problems.append(f"{section.where}: the member {describe(vocabulary, word)} has no entry")
@@ -421,11 +474,11 @@ LABELS = {
     "ru": {"args": "Аргументы", "result": "Результат", "reports": "Сообщения об ошибках",
            "other": "англ.", "none": "нет", "only": "только в русских программах", "event": "Событие",
            "contents": "Справочник", "guide": "Руководство", "window": "окно; проверяется только перевод",
-           "op": "операция", "shared": "Общие члены"},
+           "op": "операция", "shared": "Общие члены", "form": "Запись"},
     "en": {"args": "Arguments", "result": "Result", "reports": "Reports",
            "other": "Russian", "none": "none", "only": "Russian programs only", "event": "Event",
            "contents": "Reference", "guide": "Guide", "window": "a window; only its translation is checked",
-           "op": "operator", "shared": "Members shared with other modules"},
+           "op": "operator", "shared": "Members shared with other modules", "form": "Form"},
 }
 
 
@@ -466,12 +519,10 @@ def write_entry(entry, vocabulary, translator, lang, module, formals):
     shown = [n for n, _ in names if n] or [n or o for n, o in names]
     heading = entry_heading(entry, vocabulary, lang)
     out = [f"### {heading}", ""]
-    alias = []
-    for name, other in names:
-        if name is None:
-            alias.append(f"`{other}` ({words['only']})")
-        elif other and other != name:
-            alias.append(f"{words['other']} `{other}`")
+    others = [f"`{other}`" for name, other in names if name and other and other != name]
+    only = [f"`{other}`" for name, other in names if name is None]
+    alias = ([f"{words['other']} " + " · ".join(others)] if others else []) + \
+            ([" · ".join(only) + f" ({words['only']})"] if only else [])
     if alias:
         out += ["; ".join(alias), ""]
     f = entry.fields
@@ -480,23 +531,19 @@ def write_entry(entry, vocabulary, translator, lang, module, formals):
     if "args" in f:
         args = bilingual(f["args"], entry.where)[lang]
         call = (f"{module}:" if module else "") + (shown[0] if shown else "")
-        if args == "-":
+        if not module and not callable_entry:
+            # A word of the language or an operator: how it is written.
+            out += [f"- {words['form']}: `{args}`"] if args != "-" else []
+        elif args == "-":
             out += [f"- {words['args']}: {words['none']}"]
-        elif module or callable_entry:
-            out += [f"- {words['args']}: `{call}({args})`"]
         else:
-            out += [f"- {words['args']}: `{args}`"]
+            out += [f"- {words['args']}: `{call}({args})`"]
     if "result" in f:
         out += [f"- {words['result']}: {bilingual(f['result'], entry.where)[lang]}"]
+    if "reports" not in f and callable_entry and not module:
+        out += [f"- {words['reports']}: {words['none']}"]
     if "reports" in f:
-        reports = []
-        for part in f["reports"].split(";"):
-            part = part.strip()
-            if re.fullmatch(r"2\d\d\d", part):
-                text = vocabulary.error(int(part), lang) or vocabulary.error(int(part), "ru")
-                reports.append(f"«{text.replace(chr(92) + 'n', ' ').strip()}»")
-            elif part:
-                reports.append(bilingual(part, entry.where)[lang])
+        reports = [f"«{report_text(part, vocabulary, lang)}»" for part in report_parts(f["reports"])]
         out += [f"- {words['reports']}: " + "; ".join(reports)]
     out.append("")
     if "does" in f:
