@@ -39,12 +39,14 @@ field is said in both languages:
     make_reference.py --programs     print the examples as JSON (for the test)
 """
 import json
+import os
 import pathlib
 import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-SOURCE = ROOT / "docs/reference"
+# The source; TIVAR_REFERENCE_SOURCE names another folder (the check's own test).
+SOURCE = pathlib.Path(os.environ.get("TIVAR_REFERENCE_SOURCE", ROOT / "docs/reference"))
 LANGS = ("ru", "en")
 
 # Where the formal counts of the built-ins are kept: core/symbols.cpp
@@ -265,7 +267,7 @@ def read_page(path):
     lines = path.read_text(encoding="utf-8").split("\n")
     entry, section, block = None, None, None
     for number, line in enumerate(lines, 1):
-        where = f"{path.relative_to(ROOT)}:{number}"
+        where = f"{os.path.relpath(path, ROOT)}:{number}"
         field = FIELD.match(line)
         if block is not None and not line.startswith("@") and not field:
             block.append(line)
@@ -391,6 +393,8 @@ def check(pages, vocabulary):
     for page in pages:
         if not page.title:
             problems.append(f"{page.path.name}: no title")
+        if not page.sections:
+            problems.append(f"{page.path.name}: no sections")
         for section in page.sections:
             answered = set()
             for table in section.tables:
@@ -487,7 +491,9 @@ def entry_names(entry, vocabulary, lang):
     names = []
     other = "en" if lang == "ru" else "ru"
     for kind, key in entry.keys:
-        if kind == "word":
+        if kind == "word" and key not in vocabulary.words:
+            names.append((str(key), None))  # not a word: the check reports it
+        elif kind == "word":
             names.append((vocabulary.name(key, lang), vocabulary.name(key, other)))
         else:
             names.append((key, None))
