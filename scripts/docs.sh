@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the HTML site of the documentation from docs/ (the same pages in
-# Russian and English, with a search box) into OUT (default build/docs) and
-# prints its path. Needs only Python 3.
+# Builds the HTML site of the documentation from docs/ (the guide and the
+# reference, docs/LANG/reference/, whose pages scripts/make_reference.py
+# writes; the same pages in Russian and English, with a search box) into OUT
+# (default build/docs) and prints its path. Needs only Python 3.
 #   docs.sh [OUT]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the HTML site of the documentation: every docs/LANG/NAME.md becomes
-OUT/LANG/NAME.html (the same pages in Russian and English, each linking to its
-twin), OUT/index.html lists them, and OUT/search-index.js holds one entry per
+"""Writes the HTML site of the documentation: every docs/LANG/NAME.md (and
+docs/LANG/reference/NAME.md) becomes OUT/LANG/NAME.html (the same pages in
+Russian and English, each linking to its twin), OUT/index.html lists them, and OUT/search-index.js holds one entry per
 section of every page for the search box (a script file, not JSON fetched at
 run time, so that the site also works opened from disk).
 
@@ -170,24 +170,35 @@ def page(lang, title, body, toc, root, twin):
 """
 
 
+def markdown_pages(folder):
+    """The pages of one language: NAME.md and FOLDER/NAME.md (the reference), as
+    paths without ".md", the guide's pages first."""
+    found = []
+    for here, _, files in os.walk(folder):
+        for f in files:
+            if f.endswith(".md"):
+                found.append(os.path.relpath(os.path.join(here, f[:-3]), folder).replace(os.sep, "/"))
+    return sorted(found, key=lambda n: (n.count("/"), n))
+
+
 def main():
     docs, out = sys.argv[1], sys.argv[2]
-    names = {lang: sorted(f[:-3] for f in os.listdir(os.path.join(docs, lang)) if f.endswith(".md"))
-             for lang in LANGS}
+    names = {lang: markdown_pages(os.path.join(docs, lang)) for lang in LANGS}
     if names["ru"] != names["en"]:
         sys.exit(f"docs: the Russian and English pages differ: {names['ru']} / {names['en']}")
     os.makedirs(out, exist_ok=True)
     index, listing = [], {lang: [] for lang in LANGS}
     for lang in LANGS:
-        os.makedirs(os.path.join(out, lang), exist_ok=True)
         for name in names[lang]:
+            os.makedirs(os.path.dirname(os.path.join(out, lang, name)), exist_ok=True)
+            root = "../" * (1 + name.count("/"))
             text = open(os.path.join(docs, lang, name + ".md"), encoding="utf-8").read()
             body, title, sections = convert(text, LANGS[lang])
             sections = [(a, t, s) for a, t, s in sections]
             other = [l for l in LANGS if l != lang][0]
             with open(os.path.join(out, lang, name + ".html"), "w", encoding="utf-8") as f:
-                f.write(page(lang, title, body, [(a, t, s) for a, t, s in sections], "../",
-                             f"../{other}/{name}.html"))
+                f.write(page(lang, title, body, [(a, t, s) for a, t, s in sections], root,
+                             f"{root}{other}/{name}.html"))
             listing[lang].append((name, title))
             for anchor, heading, content in sections:
                 index.append({"lang": lang, "page": title, "title": heading,

@@ -67,6 +67,13 @@ def search(out, query):
     return json.loads(done.stdout)
 
 
+def markdown_files(root, lang):
+    """docs/LANG/NAME.md and docs/LANG/FOLDER/NAME.md, as paths inside docs/LANG."""
+    folder = os.path.join(root, "docs", lang)
+    return sorted(os.path.relpath(os.path.join(here, f), folder).replace(os.sep, "/")
+                  for here, _, files in os.walk(folder) for f in files if f.endswith(".md"))
+
+
 def main():
     root = sys.argv[1]
     out = tempfile.mkdtemp(prefix="tivar-docs.")
@@ -74,9 +81,7 @@ def main():
     failures = []
     pages = {}
     for lang in ("ru", "en"):
-        for name in sorted(os.listdir(os.path.join(root, "docs", lang))):
-            if not name.endswith(".md"):
-                continue
+        for name in markdown_files(root, lang):
             rel = f"{lang}/{name[:-3]}.html"
             if not os.path.exists(os.path.join(out, rel)):
                 failures.append(f"no page {rel} for docs/{lang}/{name}")
@@ -115,8 +120,8 @@ def main():
         for link in page.links:
             check_link(rel, link)
         if rel != "index.html":
-            lang, name = rel.split("/")
-            twin = f"../{'en' if lang == 'ru' else 'ru'}/{name}"
+            lang, name = rel.split("/", 1)
+            twin = "../" * (1 + name.count("/")) + f"{'en' if lang == 'ru' else 'ru'}/{name}"
             if twin not in page.links:
                 failures.append(f"{rel} has no link to its twin {twin}")
 
@@ -127,9 +132,7 @@ def main():
         failures.append("search-index.js is not the expected script")
     urls = {e["url"] for e in entries}
     for lang in ("ru", "en"):
-        for name in os.listdir(os.path.join(root, "docs", lang)):
-            if not name.endswith(".md"):
-                continue
+        for name in markdown_files(root, lang):
             rel = f"{lang}/{name[:-3]}.html"
             headings = [line for line in open(os.path.join(root, "docs", lang, name), encoding="utf-8")
                         if re.match(r"^#{1,3} ", line)]
@@ -149,6 +152,12 @@ def main():
             failures.append(f"searching {query!r} does not find the section {section}: {hits}")
         for hit in hits:
             check_link("ru/guide.html", hit)
+    # The reference's pages are found by the names of their words, in both languages.
+    for query, lang, page, section in (("ДобавитьСутки", "ru", "reference/dates", "добавитьсутки"),
+                                       ("addday", "en", "reference/dates", "addday")):
+        hits = search(out, query)
+        if not any(h.startswith(f"../{lang}/{page}.html#{section}") for h in hits):
+            failures.append(f"searching {query!r} does not find {page}#{section}: {hits}")
     if search(out, "слово-которого-нет"):
         failures.append("searching a word that is nowhere finds something")
     for failure in failures:
