@@ -38,10 +38,12 @@ field is said in both languages:
     make_reference.py --check        check the source and that the pages are current
     make_reference.py --programs     print the examples as JSON (for the test)
 """
+import functools
 import json
 import os
 import pathlib
 import re
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -49,32 +51,34 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = pathlib.Path(os.environ.get("TIVAR_REFERENCE_SOURCE", ROOT / "docs/reference"))
 LANGS = ("ru", "en")
 
-# Where the formal counts of the built-ins are kept: core/symbols.cpp
-# (kFunctionFormals), or the operations table core/operations.def (its OP rows).
-FORMALS_SOURCE = ROOT / "core/symbols.cpp"
+# Where the formal counts of the built-ins are kept: the operations table
+# (its OP rows).
+FORMALS_SOURCE = ROOT / "core/operations.def"
 
 # The member tables of the modules: name -> (file, the table's first line).
 MEMBER_TABLES = {
-    "window": ("modules/window_module.cpp", "const Member kMembers[] = {"),
-    "label": ("modules/controls.cpp", "const Member<LabelRecord> kLabelMembers[] = {"),
-    "button": ("modules/controls.cpp", "const Member<ButtonRecord> kButtonMembers[] = {"),
-    "textbox": ("modules/controls.cpp", "const Member<TextBoxRecord> kTextBoxMembers[] = {"),
-    "picture": ("modules/controls.cpp", "const Member<PictureRecord> kPictureMembers[] = {"),
-    "list": ("modules/controls.cpp", "const Member<ListRecord> kListMembers[] = {"),
-    "combo": ("modules/controls.cpp", "const Member<ComboRecord> kComboMembers[] = {"),
-    "choice": ("modules/controls.cpp", "static constexpr Member<ChoiceRecord> members[] = {"),
-    "dialog": ("modules/dialogs.cpp", "const Member<DialogRecord> kDialogMembers[] = {"),
-    "calendar": ("modules/dialogs.cpp", "const Member<CalendarRecord> kCalendarMembers[] = {"),
-    "mainmenu": ("modules/menus.cpp", "const Member<MainMenuRecord> kMainMenuMembers[] = {"),
-    "popup": ("modules/menus.cpp", "const Member<PopupMenuRecord> kPopupMembers[] = {"),
-    "toolbar": ("modules/toolbar.cpp", "const Member kMembers[] = {"),
-    "tree": ("modules/tree.cpp", "const Member kMembers[] = {"),
-    "table": ("table/table_module.cpp", "const MemberWords<Member> kMembers({"),
-    "sheet": ("sheet/sheet_module.cpp", "const MemberWords<Member> kMembers({"),
-    "system": ("system/system_module.cpp", "const MemberWords<Member> kMembers({"),
-    "drawing": ("drawing/drawing_module.cpp", "const MemberWords<Member> kMembers({"),
-    "object": ("automation/object_module.cpp", "const MemberWords<Member> kMembers({"),
+    "window": ("modules/window_module.cpp", "const MemberWords<Wm> kWindowWords("),
+    "label": ("modules/controls.cpp", "const MemberWords<Wm> kLabelWords("),
+    "button": ("modules/controls.cpp", "const MemberWords<Wm> kButtonWords("),
+    "textbox": ("modules/controls.cpp", "const MemberWords<Wm> kTextBoxWords("),
+    "picture": ("modules/controls.cpp", "const MemberWords<Wm> kPictureWords("),
+    "list": ("modules/controls.cpp", "const MemberWords<Wm> kListWords("),
+    "combo": ("modules/controls.cpp", "const MemberWords<Wm> kComboWords("),
+    "choice": ("modules/controls.cpp", "const MemberWords<Wm> kChoiceWords("),
+    "dialog": ("modules/dialogs.cpp", "const MemberWords<Wm> kDialogWords("),
+    "calendar": ("modules/dialogs.cpp", "const MemberWords<Wm> kCalendarWords("),
+    "mainmenu": ("modules/menus.cpp", "const MemberWords<Wm> kMainMenuWords("),
+    "popup": ("modules/menus.cpp", "const MemberWords<Wm> kPopupWords("),
+    "toolbar": ("modules/toolbar.cpp", "const MemberWords<Wm> kToolbarWords("),
+    "tree": ("modules/tree.cpp", "const MemberWords<Wm> kTreeWords("),
+    "table": ("table/table_module.cpp", "const MemberWords<Member> kMembers("),
+    "sheet": ("sheet/sheet_module.cpp", "const MemberWords<Member> kMembers("),
+    "system": ("system/system_module.cpp", "const MemberWords<Member> kMembers("),
+    "drawing": ("drawing/drawing_module.cpp", "const MemberWords<Member> kMembers("),
+    "object": ("automation/object_module.cpp", "const MemberWords<Member> kMembers("),
 }
+# The shared member families of the window-like modules (memberRows).
+FAMILY_SOURCE = ("modules/window_members.cpp", "families & ")
 
 # Operators: written with signs, not words.
 OPERATORS = ["=", "^", "*", "/", "+", "-", "&", "<", "<=", ">", ">=", "<>", ":", "[]", "()"]
@@ -144,20 +148,7 @@ def report_text(part, vocabulary, lang):
 
 def formal_counts(path=None):
     """{word number (or fixed name): formal count} of the built-in functions."""
-    path = path or FORMALS_SOURCE
-    source = path.read_text(encoding="utf-8")
-    if path.suffix == ".def":
-        return def_formal_counts(source)
-    body = re.search(r"kFunctionFormals\[\d+\] = \{(.*?)\};", source, re.S).group(1)
-    counts = [int(x) for x in re.findall(r"-?\d+", re.sub(r"//[^\n]*", "", body))]
-    special = {int(op): int(text) for op, text in
-               re.findall(r"case (\d+): return (\d+);", source.split("int functionText")[1].split("}")[0])}
-    result = {}
-    for i, count in enumerate(counts):
-        op = 38 + i
-        text = special.get(op, op - 19)
-        result[text if text else "СПАТЬ"] = count
-    return result
+    return def_formal_counts((path or FORMALS_SOURCE).read_text(encoding="utf-8"))
 
 
 OP_ROW = re.compile(r'^OP\(\s*\w+,\s*(\d+),\s*(\d+),\s*\d+,\s*"([^"]*)",\s*"[^"]*",\s*(\d+),\s*(-?\d+),', re.M)
@@ -174,25 +165,63 @@ def def_formal_counts(source):
     return result
 
 
+@functools.lru_cache(maxsize=None)
+def word_ids():
+    """{wd:: name: word number}, the names resources/gen-strings.awk gives the words."""
+    out = subprocess.run(["awk", "-v", "mode=ids", "-f", str(ROOT / "resources/gen-strings.awk"),
+                          str(ROOT / "resources/strings.txt")], capture_output=True, text=True, check=True).stdout
+    return {name: int(number) for name, number in re.findall(r"constexpr int (k\w+) = (\d+);", out)}
+
+
+def balanced(source, i):
+    """The text from the opening bracket at i to its closing one."""
+    depth, pairs = 0, {"(": 1, "{": 1, ")": -1, "}": -1}
+    for j in range(i, len(source)):
+        depth += pairs.get(source[j], 0)
+        if depth == 0:
+            return source[i:j + 1]
+    raise ValueError("unbalanced table at %d" % i)
+
+
+ROW = re.compile(r'\{\s*(?:\w+)::\w+,\s*(wd::k\w+|0|\d+)\s*(?:,\s*"([^"]+)")?\s*\}')
+
+
+def rows_words(body, ids):
+    words = set()
+    for word, fixed in ROW.findall(body):
+        if word.startswith("wd::"):
+            words.add(ids[word[4:]])  # an unknown name is an error of the table
+        elif word == "0":
+            words.add(fixed)
+        else:
+            words.add(int(word))
+    words.discard(0)
+    return words
+
+
+def family_rows(ids):
+    """{family flag: its words} from memberRows in the shared families' file."""
+    path, marker = FAMILY_SOURCE
+    source = (ROOT / path).read_text(encoding="utf-8")
+    families = {}
+    for m in re.finditer(r"families & (k\w+)\)\s*rows\.insert\(rows\.end\(\), ", source):
+        families[m.group(1)] = rows_words(balanced(source, m.end()), ids)
+    return families
+
+
 def member_table(name):
     """The words (numbers and fixed words) that member table `name` answers."""
     path, first = MEMBER_TABLES[name]
     source = (ROOT / path).read_text(encoding="utf-8")
     start = source.index(first)
-    depth, i = 0, source.index("{", start + len(first) - 1)
-    for j in range(i, len(source)):
-        depth += {"{": 1, "}": -1}.get(source[j], 0)
-        if depth == 0:
-            body = source[i:j]
-            break
-    constants = dict(re.findall(r"\b(k\w+) = (\d+)", source))  # constexpr int kAdoptWord = 930, ...
-    words = set()
-    for number, fixed in re.findall(r'\{\s*(?:Member::\w+,\s*)?(\d+|k\w+)\s*(?:,\s*(?:nullptr|"([^"]+)"))?', body):
-        number = constants.get(number, number)
-        if not number.isdigit():
-            continue
-        words.add(fixed if number == "0" and fixed else int(number))
-    words.discard(0)
+    body = balanced(source, start + len(first) - 1)
+    ids = word_ids()
+    words = rows_words(body, ids)
+    used = re.match(r"\(memberRows\(([^,]+),", body)
+    if used:
+        families = family_rows(ids)
+        for flag in re.findall(r"k\w+", used.group(1)):
+            words |= families[flag]
     return words
 
 
