@@ -59,21 +59,19 @@ def table_words():
     return words
 
 
-FIXED_ROW = re.compile(r'\b0,\s*"([А-ЯЁA-Z][А-ЯЁA-Z0-9]*)"')  # {member, 0, "WORD"}
 FIXED_CP = re.compile(r'cp\("([А-ЯЁ]{3,})"\)')
 
 
 def fixed_words():
-    words = []
-    for path in sorted(ROOT.glob("*/*.cpp")):
-        if path.parts[-2] in ("tests", "app"):
-            continue
-        source = path.read_text(encoding="utf-8")
-        words += [("member", w) for w in FIXED_ROW.findall(source)]
-        if path.name == "module_ops.cpp":
-            words += [("module", w) for w in FIXED_CP.findall(source)]
-        if path.name == "symbols.cpp":
-            words += [("builtin", w) for w in FIXED_CP.findall(source)]
+    """The words fixed in the code: the module names written in module_ops.cpp,
+    then the words the reference collects from the modules' member tables (the
+    members, the fixed event suffixes, the built-in «СПАТЬ»)."""
+    sys.path.insert(0, str(ROOT / "scripts"))
+    import make_reference
+    source = (ROOT / "core/module_ops.cpp").read_text(encoding="utf-8")
+    words = [("module", w) for w in FIXED_CP.findall(source)]
+    for w in sorted(make_reference.fixed_words()):
+        words.append(("event" if w.startswith("_") else "builtin" if w == "СПАТЬ" else "member", w))
     return words
 
 
