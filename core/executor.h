@@ -37,6 +37,13 @@ extern ExecutorState executor;
 // is spent ends as after a "No".
 extern std::int64_t stepBudget;
 
+// How the executor runs the CodeStream: its compiled form (compiled_code.h),
+// or the plain one-cell-at-a-time interpretation that the compiled form must
+// agree with (the environment variable TIVAR_EXECUTOR=reference chooses it;
+// the tests run both).
+enum class ExecutorForm { Compiled, Reference };
+extern ExecutorForm executorForm;
+
 // Resets the stacks and the position for a new program (start flag set).
 bool resetExecutor();
 

@@ -9,6 +9,7 @@
 #include "core/cp1251.h"
 #include "core/handler_api.h"
 #include "core/arrays.h"
+#include "core/compiled_code.h"
 #include "core/executor.h"
 #include "core/numbers.h"
 #include "platform/system.h"
@@ -66,6 +67,12 @@ int opSquareRoot() { return returnNumber(std::sqrt(argNumber(1))); }
 int opRemainder() {
     if (argNumber(2) == 0) return reportError(1);
     return returnNumber(remainderOf(argNumber(1), argNumber(2)));
+}
+// The same on numbers alone, for the executor's compiled expressions.
+bool remainderOfNumbers(double a, double b, double& result) {
+    if (b == 0) return false;
+    result = remainderOf(a, b);
+    return true;
 }
 int opSign() { return returnNumber(signOf(argNumber(1))); }
 int opAbs() {
@@ -128,6 +135,7 @@ int opNull() { return returnText({}); }
 void installMathHandlers(OperationHandler* table, ModuleDispatcher*) {
     table[38] = &opSquareRoot;
     table[39] = &opRemainder;
+    registerNumberFunction(39, &opRemainder, &remainderOfNumbers);
     table[40] = &opSign;
     table[41] = &opAbs;
     table[42] = &opLogarithm;
