@@ -192,8 +192,14 @@ Instruction matchOperand(const Cells& c, std::uint32_t p, Instruction in) {
     if (c.operand(q)) {
         // a b: unless b starts a longer step of its own.
         int after = c.operationAt(q + 1);
-        if (after == kElse || after == kEndWhile || after == kEnd || isBinaryOnStack(after) || c.element(q))
+        if (after == kElse || after == kEndWhile) {
+            in.step = Step::PushPushJump;
+            in.b = c.value(q);
+            in.ctl = static_cast<std::uint8_t>(after);
+            in.cells = 3;
             return in;
+        }
+        if (after == kEnd || isBinaryOnStack(after) || c.element(q)) return in;
         Found next = expressionAt(c, q);
         compiledCode.expressions.resize(mark);
         if (next.operations > 0) return in;

@@ -44,6 +44,7 @@ enum class Step : std::uint8_t {
     AssignEnd,    // = ;                 an assignment that ends its Sentence
     Condition,    // test L1 L2 ctl [;]  «Если» / «Пока» (ctl 10 / 13) on a test (form)
     PushJump,     // L ctl               «Иначе» / «КонецПока»: the label pushed, the jump
+    PushPushJump, // a L ctl             the same after a value pushed (b the label)
     PushEnd,      // a ;                 a value pushed and the Sentence ended
     Count
 };

@@ -375,6 +375,15 @@ TIVAR_HOT bool applyBinary(int op, double& left, double right) {
 // the stack; false (nothing changed) where one of its values is a text or
 // an operation needs its handler.
 TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* variables, double& result) {
+    if (n == 2 && cell[0].what == ExpressionCell::Variable &&
+        cell[1].what == ExpressionCell::OperationWithVariable) {
+        // x y op, the commonest (compiled as x, then op with y).
+        const Variable& x = variables[cell[0].a];
+        const Variable& y = variables[cell[1].a];
+        if (x.kind == kText || y.kind == kText) return false;
+        result = x.value;
+        return applyBinary(cell[1].op, result, y.value);
+    }
     double stack[kExpressionDepth + 1];
     int depth = 0;
     for (const ExpressionCell* end = cell + n; cell != end; ++cell) {
@@ -480,7 +489,7 @@ int runCompiled() {
 
     static const void* const kSteps[] = {
         &&push, &&call_action, &&operation, &&end, &&push_push, &&element, &&expression, &&binary_v,
-        &&assign_v, &&assign_expr, &&assign_end, &&condition, &&push_jump, &&push_end,
+        &&assign_v, &&assign_expr, &&assign_end, &&condition, &&push_jump, &&push_push_jump, &&push_end,
     };
     static_assert(sizeof kSteps / sizeof kSteps[0] == static_cast<std::size_t>(Step::Count), "one label a step");
 
@@ -640,6 +649,13 @@ push_jump:
     spend(2);
     push(in->a);
     NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == 14 ? -1 : 0) + 1);
+
+push_push_jump:
+    if (!numeric(in->a) || !numeric(in->b) || top + 12 >= room) goto single;
+    spend(3);
+    push(in->a);
+    push(in->b);
+    NEXT_AT(jumpTarget(variables[in->b].value, in->ctl == 14 ? -1 : 0) + 1);
 
 push_end:
     if (!numeric(in->a) || top + 10 >= room) goto single;
