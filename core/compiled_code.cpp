@@ -59,8 +59,31 @@ struct Found {
     std::uint8_t count = 0;
 };
 
+// The cell of binary operation op: on the last two values, or on the last
+// value and a Variable.
+ExpressionCell::Code binaryCode(int op, bool withVariable) {
+    using E = ExpressionCell;
+    E::Code code;
+    switch (op) {
+    case 21: code = E::Power; break;
+    case 22: code = E::Product; break;
+    case 23: code = E::Quotient; break;
+    case 24: code = E::Sum; break;
+    case 25: code = E::Difference; break;
+    case 27: code = E::Less; break;
+    case 28: code = E::LessEqual; break;
+    case 29: code = E::Greater; break;
+    case 30: code = E::GreaterEqual; break;
+    case 31: code = E::Equal; break;
+    case 33: code = E::NotEqual; break;
+    default: code = E::Function; break;
+    }
+    return withVariable ? static_cast<E::Code>(code + (E::PowerWithVariable - E::Power)) : code;
+}
+
 Found expressionAt(const Cells& c, std::uint32_t q) {
-    ExpressionCell cell[kExpressionCells];
+    using E = ExpressionCell;
+    E cell[kExpressionCells];
     int n = 0, depth = 0, operations = 0;
     Found best;
     int bestCount = 0;
@@ -68,23 +91,26 @@ Found expressionAt(const Cells& c, std::uint32_t q) {
     while (n < kExpressionCells && r - q + 3 <= kExpressionSpan) {
         if (c.element(r)) {
             if (depth == kExpressionDepth) break;
-            cell[n++] = {ExpressionCell::Element, 0, c.value(r), c.value(r + 1)};
+            cell[n++] = {E::LoadElement, 0, c.value(r), c.value(r + 1)};
             r += 3;
             ++depth;
         } else if (c.operand(r)) {
             if (depth == kExpressionDepth) break;
-            cell[n++] = {ExpressionCell::Variable, 0, c.value(r), 0};
+            cell[n++] = {E::Load, 0, c.value(r), 0};
             r += 1;
             ++depth;
         } else {
             int op = c.operationAt(r);
             int arity = op < 0 ? 0 : expressionArity(op);
             if (arity == 0 || depth < arity) break;
-            if (arity == 2 && cell[n - 1].what == ExpressionCell::Variable) {
+            const auto number = static_cast<std::uint8_t>(op);
+            if (arity == 1) {
+                cell[n++] = {op == 32 ? E::Negate : E::Not, number, 0, 0};
+            } else if (cell[n - 1].code == E::Load) {
                 // The right operand is the Variable just before: read in place.
-                cell[n - 1] = {ExpressionCell::OperationWithVariable, static_cast<std::uint8_t>(op), cell[n - 1].a, 0};
+                cell[n - 1] = {binaryCode(op, true), number, cell[n - 1].a, 0};
             } else {
-                cell[n++] = {ExpressionCell::Operation, static_cast<std::uint8_t>(op), 0, 0};
+                cell[n++] = {binaryCode(op, false), number, 0, 0};
             }
             r += 1;
             depth -= arity - 1;
@@ -264,6 +290,8 @@ NumberFunction numberFunction(int op) {
     const NumberOperation& n = numberOperations[op];
     return n.handler && operationTable[op] == n.handler ? n.number : nullptr;
 }
+
+NumberFunction registeredNumberFunction(int op) { return numberOperations[op].number; }
 
 void compileNewCells() {
     CompiledCode& cc = compiledCode;

@@ -57,11 +57,20 @@ enum class TestForm : std::uint8_t {
     TopTwo,          // op: both operands on the stack
 };
 
-// One cell of an expression of numbers: a Variable, an array element (a the
-// array Variable, b the index Variable), an operation on the values before
-// it, or a binary operation whose right operand is Variable a.
+// One cell of an expression of numbers, run as one case of a switch: a
+// Variable or an array element pushed (a the array Variable, b the index
+// Variable), a unary operation on the last value, or a binary operation
+// on the last two values or (…WithVariable) on the last value and
+// Variable a. `op` is the operation's number.
 struct ExpressionCell {
-    enum What : std::uint8_t { Variable, Element, Operation, OperationWithVariable } what;
+    enum Code : std::uint8_t {
+        Load, LoadElement, Negate, Not,
+        Power, Product, Quotient, Sum, Difference, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual,
+        Function,
+        PowerWithVariable, ProductWithVariable, QuotientWithVariable, SumWithVariable, DifferenceWithVariable,
+        LessWithVariable, LessEqualWithVariable, GreaterWithVariable, GreaterEqualWithVariable,
+        EqualWithVariable, NotEqualWithVariable, FunctionWithVariable,
+    } code;
     std::uint8_t op;
     std::int32_t a, b;
 };
@@ -106,7 +115,10 @@ constexpr int kExpressionDepth = 8;
 // handler; expressions use it while that handler is the operation's one.
 using NumberFunction = bool (*)(double a, double b, double& result);
 void registerNumberFunction(int op, int (*handler)(), NumberFunction number);
-// The function of operation op, when it may be used; null otherwise.
+// The function of operation op, when it may be used (its handler is the
+// one it was registered with); null otherwise. The compiler asks; the
+// compiled form, remade with every new program, then calls it as found.
 NumberFunction numberFunction(int op);
+NumberFunction registeredNumberFunction(int op);
 
 }  // namespace tivar

@@ -344,83 +344,77 @@ TIVAR_HOT int elementOf(const Variable* variables, std::int32_t a, std::int32_t 
     return variables[element].kind == kText ? 0 : element;
 }
 
-// Operation op of an expression on two numbers (neither of them a text),
-// in place of the left one; false where its handler must run.
-TIVAR_HOT bool applyBinary(int op, double& left, double right) {
-    switch (op) {
-    case 21: left = std::pow(left, right); return true;
-    case 22: left = left * right; return true;
-    case 23:
-        if (right == 0) return false;  // reported by the handler
-        left = left / right;
-        return true;
-    case 24: left = left + right; return true;
-    case 25: left = left - right; return true;
-    case 27: left = left < right; return true;
-    case 28: left = left <= right; return true;
-    case 29: left = left > right; return true;
-    case 30: left = left >= right; return true;
-    case 31: case 33:
-        if (!smallWhole(left) || !smallWhole(right)) return false;
-        left = (left == right) == (op == 31) ? 1 : 0;
-        return true;
-    default: {
-        NumberFunction f = numberFunction(op);
-        return f && f(left, right, left);
-    }
-    }
-}
-
 // The number of an expression of numbers, as its cells would leave it on
 // the stack; false (nothing changed) where one of its values is a text or
-// an operation needs its handler.
+// an operation needs its handler (a division by zero, an equality of
+// numbers that are not whole, a function that would report).
 TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* variables, double& result) {
-    if (n == 2 && cell[0].what == ExpressionCell::Variable &&
-        cell[1].what == ExpressionCell::OperationWithVariable) {
-        // x y op, the commonest (compiled as x, then op with y).
+    if (n == 2 && cell[0].code == ExpressionCell::Load && cell[1].code >= ExpressionCell::PowerWithVariable) {
+        // x y op, the commonest: no stack.
         const Variable& x = variables[cell[0].a];
         const Variable& y = variables[cell[1].a];
         if (x.kind == kText || y.kind == kText) return false;
-        result = x.value;
-        return applyBinary(cell[1].op, result, y.value);
+        double left = x.value, right = y.value;
+        switch (cell[1].code) {
+        case ExpressionCell::SumWithVariable: result = left + right; return true;
+        case ExpressionCell::DifferenceWithVariable: result = left - right; return true;
+        case ExpressionCell::ProductWithVariable: result = left * right; return true;
+        case ExpressionCell::LessWithVariable: result = left < right; return true;
+        case ExpressionCell::LessEqualWithVariable: result = left <= right; return true;
+        case ExpressionCell::GreaterWithVariable: result = left > right; return true;
+        case ExpressionCell::GreaterEqualWithVariable: result = left >= right; return true;
+        default: break;  // the others below
+        }
     }
     double stack[kExpressionDepth + 1];
     int depth = 0;
+#define TIVAR_BINARY(name, body)                   \
+    case ExpressionCell::name: {                   \
+        double right = stack[--depth];             \
+        double& left = stack[depth - 1];           \
+        body;                                      \
+        continue;                                  \
+    }                                              \
+    case ExpressionCell::name##WithVariable: {     \
+        const Variable& v = variables[cell->a];    \
+        if (v.kind == kText) return false;         \
+        double right = v.value;                    \
+        double& left = stack[depth - 1];           \
+        body;                                      \
+        continue;                                  \
+    }
     for (const ExpressionCell* end = cell + n; cell != end; ++cell) {
-        double right;
-        switch (cell->what) {
-        case ExpressionCell::Variable: {
+        switch (cell->code) {
+        case ExpressionCell::Load: {
             const Variable& v = variables[cell->a];
             if (v.kind == kText) return false;
             stack[depth++] = v.value;
             continue;
         }
-        case ExpressionCell::Element: {
+        case ExpressionCell::LoadElement: {
             int element = elementOf(variables, cell->a, cell->b);
             if (!element) return false;
             stack[depth++] = variables[element].value;
             continue;
         }
-        case ExpressionCell::OperationWithVariable: {
-            const Variable& v = variables[cell->a];
-            if (v.kind == kText) return false;
-            right = v.value;
-            break;
+        case ExpressionCell::Negate: stack[depth - 1] = -stack[depth - 1]; continue;
+        case ExpressionCell::Not: stack[depth - 1] = stack[depth - 1] == 0 ? 1 : 0; continue;
+        TIVAR_BINARY(Power, left = std::pow(left, right))
+        TIVAR_BINARY(Product, left = left * right)
+        TIVAR_BINARY(Quotient, if (right == 0) return false; left = left / right)  // the handler reports it
+        TIVAR_BINARY(Sum, left = left + right)
+        TIVAR_BINARY(Difference, left = left - right)
+        TIVAR_BINARY(Less, left = left < right)
+        TIVAR_BINARY(LessEqual, left = left <= right)
+        TIVAR_BINARY(Greater, left = left > right)
+        TIVAR_BINARY(GreaterEqual, left = left >= right)
+        TIVAR_BINARY(Equal, if (!smallWhole(left) || !smallWhole(right)) return false; left = left == right)
+        TIVAR_BINARY(NotEqual, if (!smallWhole(left) || !smallWhole(right)) return false; left = left != right)
+        TIVAR_BINARY(Function, if (!registeredNumberFunction(cell->op)(left, right, left)) return false)
+        default: break;  // every code has its case
         }
-        default:
-            if (cell->op == 32) {
-                stack[depth - 1] = -stack[depth - 1];
-                continue;
-            }
-            if (cell->op == 34) {
-                stack[depth - 1] = stack[depth - 1] == 0 ? 1 : 0;
-                continue;
-            }
-            right = stack[--depth];
-            break;
-        }
-        if (!applyBinary(cell->op, stack[depth - 1], right)) return false;
     }
+#undef TIVAR_BINARY
     result = stack[0];
     return true;
 }
@@ -477,6 +471,8 @@ int runCompiled() {
         return !stringPool.needsAttention();
     };
     auto frameBase = [&] { return executor.callStack.empty() ? 0 : executor.callStack.back().base; };
+    // Whether the end of a Sentence can take its fast path (it then sets the top to the frame's base).
+    auto canEndSentence = [&] { return !executor.callStack.empty() || !stringPool.needsAttention(); };
     auto spend = [&](int n) {
         if (budgeted) stepBudget -= n;
     };
@@ -499,11 +495,17 @@ int runCompiled() {
         goto dispatch; \
     } while (0)
 // After an assignment of `done` cells: its «;», when it is part of the step.
-#define END_AFTER(done)                                                                        \
-    do {                                                                                       \
-        if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_AT(p + (done)); \
-        spend(1);                                                                              \
-        NEXT_AT(p + (done) + 1);                                                               \
+// The assignment's result 1 is left on the stack unless the Sentence ends
+// at once, which takes it off again.
+#define END_AFTER(done)                                                      \
+    do {                                                                     \
+        if (in->ends && !(budgeted && stepBudget < 1) && canEndSentence()) { \
+            top = frameBase();                                               \
+            spend(1);                                                        \
+            NEXT_AT(p + (done) + 1);                                         \
+        }                                                                    \
+        slots[++top].setNumber(1, kNumber);                                  \
+        NEXT_AT(p + (done));                                                 \
     } while (0)
 
 dispatch:
@@ -569,7 +571,6 @@ assign_v: {
     target.value = variables[b].value;
     target.kind = variables[b].kind;
     executor.runtimeScope = target.scope;
-    slots[++top].setNumber(1, kNumber);
     END_AFTER(done);
 }
 
@@ -583,7 +584,6 @@ assign_expr: {
     target.value = r;
     target.kind = kNumber;
     executor.runtimeScope = target.scope;
-    slots[++top].setNumber(1, kNumber);
     END_AFTER(done);
 }
 
