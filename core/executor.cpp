@@ -426,16 +426,14 @@ int runCompiled() {
     // The CodeStream and the VariableTable live in the arena: their records
     // never move, only their counts grow. The position and the stack top are
     // kept here and handed over whenever something else may use them.
+    // Only the position, the stack top, the slots, the Variables and the
+    // instruction are kept in locals, few enough for the registers of the
+    // 32-bit build; the rest is read where it lives.
     compileNewCells();
-    const Instruction* code = compiledCode.at.data();
-    const ExpressionCell* expressions = compiledCode.expressions.data();
-    const std::int32_t* values = codeValues.base;
-    const std::uint8_t* flags = codeFlags.base;
     Variable* variables = variableTable.base;
     std::int32_t p = executor.position;
-    std::uint32_t cells = codeValues.count;
     StackSlot* slots = valueStack.data();
-    int top = valueStack.top, room = valueStack.room();
+    int top = valueStack.top;
     const bool budgeted = stepBudget >= 0;
     const Instruction* in = nullptr;
     auto handOver = [&] {
@@ -446,15 +444,12 @@ int runCompiled() {
         p = executor.position;
         top = valueStack.top;
         slots = valueStack.data();
-        room = valueStack.room();
         if (codeValues.count != compiledCode.count || codeGeneration != compiledCode.generation) compileNewCells();
-        code = compiledCode.at.data();
-        expressions = compiledCode.expressions.data();
-        values = codeValues.base;
-        flags = codeFlags.base;
         variables = variableTable.base;
-        cells = codeValues.count;
     };
+    // Whether the stack lacks room for `pushes` more values (10 stay free).
+    auto full = [&](int pushes) { return top + 10 + pushes >= valueStack.room(); };
+    auto expressionOf = [&](const Instruction& i) { return compiledCode.expressions.data() + i.exprStart; };
     // A Variable that pushes as a number (a text is read from the pool).
     auto numeric = [&](std::int32_t v) { return variables[v].kind != kText; };
     auto push = [&](std::int32_t v) {
@@ -509,25 +504,25 @@ int runCompiled() {
     } while (0)
 
 dispatch:
-    if (static_cast<std::uint32_t>(p) - 1 >= cells) {
+    if (static_cast<std::uint32_t>(p) - 1 >= compiledCode.count) {
         if (p <= 0) goto done;
         handOver();
         reportError(10);
         result = -1;
         goto done;
     }
-    in = &code[p];
+    in = compiledCode.at.data() + p;
     if (budgeted && stepBudget < in->cells) goto single;
     goto *kSteps[static_cast<int>(in->step)];
 
 push:
-    if (!numeric(in->a) || top + 10 >= room) goto single;
+    if (!numeric(in->a) || full(0)) goto single;
     spend(1);
     push(in->a);
     NEXT_AT(p + 1);
 
 push_push:
-    if (!numeric(in->a) || !numeric(in->b) || top + 12 >= room) goto single;
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
     spend(2);
     push(in->a);
     push(in->b);
@@ -535,7 +530,7 @@ push_push:
 
 element: {
     int e = elementOf(variables, in->a, in->b);
-    if (!e || top + 12 >= room) goto single;
+    if (!e || full(2)) goto single;
     spend(3);
     push(e);
     NEXT_AT(p + 3);
@@ -543,14 +538,14 @@ element: {
 
 expression: {
     double r;
-    if (top + 12 >= room || !evaluate(expressions + in->exprStart, in->exprCount, variables, r)) goto single;
+    if (full(2) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
     spend(in->cells);
     slots[++top].setNumber(r, kNumber);
     NEXT_AT(p + in->cells);
 }
 
 binary_v: {
-    if (top < 1 || !numeric(in->b) || top + 11 >= room) goto single;
+    if (top < 1 || !numeric(in->b) || full(1)) goto single;
     StackSlot& left = slots[top];
     double r;
     if (!binaryOnNumbers(in->op, left.number(), variables[in->b].value, left.kind == kText, false, r)) goto single;
@@ -564,7 +559,7 @@ assign_v: {
     // that is not an array.
     std::int32_t t = placeOf(*in);
     const std::int32_t b = in->b;
-    if (!t || b <= 0 || !numeric(b) || variables[b].kind == kArray || top + 13 >= room) goto single;
+    if (!t || b <= 0 || !numeric(b) || variables[b].kind == kArray || full(3)) goto single;
     const int done = in->cells - (in->ends ? 1 : 0);
     spend(done);
     Variable& target = variables[t];
@@ -577,7 +572,7 @@ assign_v: {
 assign_expr: {
     std::int32_t t = placeOf(*in);
     double r;
-    if (!t || top + 13 >= room || !evaluate(expressions + in->exprStart, in->exprCount, variables, r)) goto single;
+    if (!t || full(3) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
     const int done = in->cells - (in->ends ? 1 : 0);
     spend(done);
     Variable& target = variables[t];
@@ -599,13 +594,13 @@ assign_end: {
 
 condition: {
     // The test, then the two labels and «Если» or «Пока».
-    if (!numeric(in->l1) || !numeric(in->l2) || top + 13 >= room) goto single;
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
     double r;
     int below = top;  // the stack top under the test's value
     const int testCells = in->cells - 3 - (in->ends ? 1 : 0);
     switch (in->form) {
     case TestForm::Expression:
-        if (!evaluate(expressions + in->exprStart, in->exprCount, variables, r)) goto single;
+        if (!evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
         break;
     case TestForm::Variable:
         if (!numeric(in->a)) goto single;
@@ -645,20 +640,20 @@ condition: {
 }
 
 push_jump:
-    if (!numeric(in->a) || top + 10 >= room) goto single;
+    if (!numeric(in->a) || full(0)) goto single;
     spend(2);
     push(in->a);
     NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == 14 ? -1 : 0) + 1);
 
 push_push_jump:
-    if (!numeric(in->a) || !numeric(in->b) || top + 12 >= room) goto single;
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
     spend(3);
     push(in->a);
     push(in->b);
     NEXT_AT(jumpTarget(variables[in->b].value, in->ctl == 14 ? -1 : 0) + 1);
 
 push_end:
-    if (!numeric(in->a) || top + 10 >= room) goto single;
+    if (!numeric(in->a) || full(0)) goto single;
     spend(1);
     push(in->a);
     if (budgeted && stepBudget < 1) NEXT_AT(p + 1);
@@ -682,10 +677,10 @@ single: {
         }
         --stepBudget;
     }
-    std::int32_t value = values[p];
-    if (flags[p] == 0) {
+    std::int32_t value = codeValues.base[p];
+    if (codeFlags.base[p] == 0) {
         const Variable& var = variables[value];
-        if (var.kind != kText && top + 10 < room) {
+        if (var.kind != kText && !full(0)) {
             slots[++top].setNumber(var.value, var.kind, value);
         } else {
             handOver();
