@@ -1,6 +1,7 @@
 // The compiled form of the CodeStream: one decoded instruction for every
 // cell, made as the cells are added, which the executor runs in place of
-// decoding each cell from its flag and value.
+// decoding each cell from its flag and value. (core/README.md: how it is
+// run, tested, and how a new operation gets a fast path.)
 //
 // Invariants (what makes the compiled form safe to change):
 // - The entry of cell p stands for running the cells p .. p + cells - 1

@@ -1,6 +1,8 @@
-// The executor: walks the CodeStream from the execution position, pushing
-// operands, calling OperationHandlers and user actions; the CallStack of
-// user-action frames; the load and store rules of Variables.
+// The executor: runs the CodeStream from the execution position — its
+// compiled form (compiled_code.h; core/README.md says how it works and how
+// an operation gets a fast path), or the plain interpretation that pushes
+// operands and calls OperationHandlers and user actions cell by cell; the
+// CallStack of user-action frames; the load and store rules of Variables.
 #pragma once
 #include <cstdint>
 #include <string>
