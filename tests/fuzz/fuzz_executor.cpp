@@ -2,9 +2,9 @@
 // time interpretation. The input chooses, byte by byte, a program made of
 // the sequences the compiled form runs in one step (assignments of
 // expressions, array elements read and written, «Если» and «Пока» on
-// comparisons, actions called with their results used) over operands of
-// every kind (numbers, texts that read as numbers, dates, arrays, failed
-// values, divisions by zero). Each program runs twice, once in each form, with the same step
+// comparisons, actions called with their results used, texts run as code)
+// over operands of every kind (numbers, texts that read as numbers, dates,
+// arrays, failed values, divisions by zero). Each program runs twice, once in each form, with the same step
 // budget; the two runs must show the same boxes, leave every Variable the
 // same and spend the same number of steps.
 #include <cstddef>
@@ -34,6 +34,11 @@ const char* const kTargets[] = {"а", "б", "в", "г", "м[а]", "м[2]", "м[�
 const char* const kOperands[] = {"а", "б", "в", "г", "т", "м[а]", "м[1]", "м[3]", "м[г]", "0", "1", "2", "3",
                                  "-1", "2,5", "0,5", "2147483648", "\"7\"", "\"абв\"", "\"01.02.2024\"",
                                  "\"1.5\"", "Ф(а)", "Остаток(а; 3)", "Остаток(б; 0)", "ДА", "НЕТ"};
+// Texts run as code: their cells are added to the CodeStream while the
+// program runs, and compiled then.
+const char* const kExecutedTexts[] = {"а = а * 2 + б. ", "Если а > б. г = г + 1. КонецЕсли. ",
+                                      "м[1] = а - 1. ", "н = 0. Пока н < 3. н = н + 1. а = а + н. КонецПока. ",
+                                      "б = Ф(а) / г. "};
 const char* const kOperators[] = {" + ", " - ", " * ", " / ", " ^ ", " = ", " <> ", " < ", " <= ", " > ",
                                   " >= ", " & "};
 
@@ -50,7 +55,7 @@ std::string expression(Choices& in, int depth) {
 void statements(Choices& in, std::string& out, int depth);
 
 void statement(Choices& in, std::string& out, int depth) {
-    switch (in.next() % (depth > 2 ? 3 : 7)) {
+    switch (in.next() % (depth > 2 ? 3 : 8)) {
     case 0:
     case 1: out += std::string(in.pick(kTargets)) + " = " + expression(in, 0) + ". "; break;
     case 2: out += std::string(in.pick(kTargets)) + " = " + in.pick(kTargets) + ". "; break;
@@ -70,7 +75,8 @@ void statement(Choices& in, std::string& out, int depth) {
         statements(in, out, depth + 1);
         out += "КонецПока. ";
         break;
-    default: out += "Массив(м; " + std::to_string(in.next() % 6) + "). "; break;
+    case 6: out += "Массив(м; " + std::to_string(in.next() % 6) + "). "; break;
+    default: out += "т = ВыполнитьТекст(\"" + std::string(in.pick(kExecutedTexts)) + "\"). "; break;
     }
 }
 
