@@ -1,11 +1,14 @@
 // The executor and the CallStack (see executor.h).
 #include "core/executor.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "core/arrays.h"
+#include "core/compiled_code.h"
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/handler_api.h"
@@ -27,6 +30,14 @@ ExecutorState executor;
 std::int64_t stepBudget = -1;
 
 namespace {
+ExecutorForm formFromEnvironment() {
+    const char* form = std::getenv("TIVAR_EXECUTOR");
+    return form && std::string(form) == "reference" ? ExecutorForm::Reference : ExecutorForm::Compiled;
+}
+}  // namespace
+ExecutorForm executorForm = formFromEnvironment();
+
+namespace {
 
 void pushFrame(const Frame& f) {
     auto& cs = executor.callStack;
@@ -37,6 +48,10 @@ void pushFrame(const Frame& f) {
 // Replaces the handler's arguments by its result.
 void pushResult(int code) {
     int at = valueStack.top - currentArgCount + 1;
+    // A handler that says it took more values than the stack holds is a
+    // fault of the handler: the debug build stops there; elsewhere the
+    // result takes the lowest slot.
+    assert(at >= 1 && "a handler's argument count reaches below the stack");
     if (at < 1) at = 1;
     StackSlot& s = valueStack[at];
     switch (code) {
@@ -75,6 +90,11 @@ void replaceByFailure() {
     valueStack.top = at;
 }
 
+// A whole number that equality compares without formatting it.
+inline bool smallWhole(double x) {
+    return std::fabs(x) < 2147483648.0 && static_cast<double>(static_cast<std::int32_t>(x)) == x;
+}
+
 // The commonest operations on numbers, done in place on the slots below
 // `top` with exactly the handlers' results; false when the operation needs
 // its general handler (texts, arrays, reports, a pool that wants attention).
@@ -95,7 +115,7 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         }
         top = 0;
         return !stringPool.needsAttention();
-    case Op::ArrayElement: {  // the array Variable and the index
+    case Op::ArrayElement: {  // array element: the array Variable and the index
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
         if (a.varRef <= 0) return false;
@@ -113,27 +133,27 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         slots[top].setNumber(e.value, e.kind, element);
         return true;
     }
-    case Op::If:  // condition, end label, else label
+    case Op::If:  // "Если" condition, end label, else label
         if (top < 3) return false;
         if (at(2) == 0) {
             double elseAt = slots[top].number();
             p = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(slots[top - 1].number(), 0);
         }
         return true;
-    case Op::Else:  // end label
+    case Op::Else:  // "Иначе" end label
         if (top < 1) return false;
         p = jumpTarget(slots[top].number(), 0);
         return true;
-    case Op::While:  // condition, loop-back label, exit label
+    case Op::While:  // "Пока" condition, loop-back label, exit label
         if (top < 3) return false;
         if (at(2) == 0) p = jumpTarget(slots[top].number(), 2);
         top = executor.callStack.empty() ? 0 : executor.callStack.back().base;
         return true;
-    case Op::EndWhile:  // loop-back label
+    case Op::EndWhile:  // "КонецПока" loop-back label
         if (top < 1) return false;
         p = jumpTarget(slots[top].number(), -1);
         return true;
-    case Op::Assign: {  // of a number
+    case Op::Assign: {  // assignment of a number
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
         const StackSlot& b = slots[top];
@@ -159,8 +179,7 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     case Op::Equal: case Op::NotEqual: {
         if (top < 2 || slots[top - 1].kind == kText || slots[top].kind == kText) return false;
         double x = slots[top - 1].number(), y = slots[top].number();
-        if (!(std::fabs(x) < 2147483648.0 && std::fabs(y) < 2147483648.0 && x == std::trunc(x) && y == std::trunc(y)))
-            return false;
+        if (!smallWhole(x) || !smallWhole(y)) return false;
         return result((x == y) == (op == Op::Equal) ? 1 : 0);
     }
     default:
@@ -253,18 +272,170 @@ int execute() {
 
 namespace {
 
-int run() {
+// The plain interpretation: each cell decoded from its flag and value and
+// run by the general code (pushVariable, the operation handlers, the
+// action call). It is the reference the compiled form must agree with.
+int runReference() {
+    while (executor.position > 0) {
+        if (stepBudget >= 0) {
+            if (stepBudget == 0) {
+                platform::postQuit(0);
+                break;
+            }
+            --stepBudget;
+        }
+        std::int32_t p = executor.position;
+        if (static_cast<std::uint32_t>(p) > codeValues.count) {
+            reportError(10);
+            return -1;
+        }
+        std::int32_t value = codeValues[p];
+        if (codeFlags[p] == 0) {
+            pushVariable(value);
+        } else if (value >= kBuiltinCount) {
+            unsigned reportsBefore = reportCount;
+            callUserAction(value);
+            if (reportCount != reportsBefore && platform::quitPosted()) break;
+        } else if (value >= 0 && runOperation(value) == rc::kStop) {
+            break;  // the run ends where the handler left it
+        }
+        ++executor.position;
+    }
+    return 1;
+}
+
+#define TIVAR_HOT inline __attribute__((always_inline))
+
+// The result of a binary arithmetic or comparison of the stack's fast path
+// on two numbers, exactly as its handler gives it; false where the handler
+// is needed (a text on the left of an ordering, equality of numbers that
+// are not whole).
+TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool rightText, double& r) {
+    switch (op) {
+    case Op::Product: r = x * y; return true;
+    case Op::Sum: r = x + y; return true;
+    case Op::Difference: r = x - y; return true;
+    case Op::Less: if (leftText) return false; r = x < y; return true;
+    case Op::LessEqual: if (leftText) return false; r = x <= y; return true;
+    case Op::Greater: if (leftText) return false; r = x > y; return true;
+    case Op::GreaterEqual: if (leftText) return false; r = x >= y; return true;
+    case Op::Equal: case Op::NotEqual:
+        if (leftText || rightText || !smallWhole(x) || !smallWhole(y)) return false;
+        r = (x == y) == (op == Op::Equal) ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The element Variable of array Variable `a` at the index in Variable `i`,
+// where the element operation's fast path finds it and it pushes as a
+// number; 0 where the general way is needed.
+TIVAR_HOT int elementOf(const Variable* variables, std::int32_t a, std::int32_t i) {
+    if (a <= 0) return 0;
+    const Variable& array = variables[a];
+    if (array.kind != kArray || variables[i].kind == kText) return 0;
+    std::int32_t k = truncToInt32(variables[i].value);
+    std::int32_t d = truncToInt32(array.value);
+    if (k == 0 || d < 1 || static_cast<std::size_t>(d) >= arrayTable.size()) return 0;
+    const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(d)];
+    if (static_cast<std::uint32_t>(k) > desc.count) return 0;
+    int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+    return variables[element].kind == kText ? 0 : element;
+}
+
+// The number of an expression of numbers, as its cells would leave it on
+// the stack; false (nothing changed) where one of its values is a text or
+// an operation needs its handler (a division by zero, an equality of
+// numbers that are not whole, a function that would report).
+TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* variables, double& result) {
+    if (n == 2 && cell[0].code == ExpressionCell::Load && cell[1].code >= ExpressionCell::PowerWithVariable) {
+        // x y op, the commonest: no stack.
+        const Variable& x = variables[cell[0].a];
+        const Variable& y = variables[cell[1].a];
+        if (x.kind == kText || y.kind == kText) return false;
+        double left = x.value, right = y.value;
+        switch (cell[1].code) {
+        case ExpressionCell::SumWithVariable: result = left + right; return true;
+        case ExpressionCell::DifferenceWithVariable: result = left - right; return true;
+        case ExpressionCell::ProductWithVariable: result = left * right; return true;
+        case ExpressionCell::LessWithVariable: result = left < right; return true;
+        case ExpressionCell::LessEqualWithVariable: result = left <= right; return true;
+        case ExpressionCell::GreaterWithVariable: result = left > right; return true;
+        case ExpressionCell::GreaterEqualWithVariable: result = left >= right; return true;
+        default: break;  // the others below
+        }
+    }
+    double stack[kExpressionDepth + 1];
+    int depth = 0;
+#define TIVAR_BINARY(name, body)                   \
+    case ExpressionCell::name: {                   \
+        double right = stack[--depth];             \
+        double& left = stack[depth - 1];           \
+        body;                                      \
+        continue;                                  \
+    }                                              \
+    case ExpressionCell::name##WithVariable: {     \
+        const Variable& v = variables[cell->a];    \
+        if (v.kind == kText) return false;         \
+        double right = v.value;                    \
+        double& left = stack[depth - 1];           \
+        body;                                      \
+        continue;                                  \
+    }
+    for (const ExpressionCell* end = cell + n; cell != end; ++cell) {
+        switch (cell->code) {
+        case ExpressionCell::Load: {
+            const Variable& v = variables[cell->a];
+            if (v.kind == kText) return false;
+            stack[depth++] = v.value;
+            continue;
+        }
+        case ExpressionCell::LoadElement: {
+            int element = elementOf(variables, cell->a, cell->b);
+            if (!element) return false;
+            stack[depth++] = variables[element].value;
+            continue;
+        }
+        case ExpressionCell::Negate: stack[depth - 1] = -stack[depth - 1]; continue;
+        case ExpressionCell::Not: stack[depth - 1] = stack[depth - 1] == 0 ? 1 : 0; continue;
+        TIVAR_BINARY(Power, left = std::pow(left, right))
+        TIVAR_BINARY(Product, left = left * right)
+        TIVAR_BINARY(Quotient, if (right == 0) return false; left = left / right)  // the handler reports it
+        TIVAR_BINARY(Sum, left = left + right)
+        TIVAR_BINARY(Difference, left = left - right)
+        TIVAR_BINARY(Less, left = left < right)
+        TIVAR_BINARY(LessEqual, left = left <= right)
+        TIVAR_BINARY(Greater, left = left > right)
+        TIVAR_BINARY(GreaterEqual, left = left >= right)
+        TIVAR_BINARY(Equal, if (!smallWhole(left) || !smallWhole(right)) return false; left = left == right)
+        TIVAR_BINARY(NotEqual, if (!smallWhole(left) || !smallWhole(right)) return false; left = left != right)
+        TIVAR_BINARY(Function, if (!registeredNumberFunction(cell->op)(left, right, left)) return false)
+        default: break;  // every code has its case
+        }
+    }
+#undef TIVAR_BINARY
+    result = stack[0];
+    return true;
+}
+
+// The compiled form (compiled_code.h), run with threaded dispatch: each
+// instruction ends by going straight to the next one's code.
+int runCompiled() {
     int result = 1;
     // The CodeStream and the VariableTable live in the arena: their records
     // never move, only their counts grow. The position and the stack top are
     // kept here and handed over whenever something else may use them.
-    const std::int32_t* values = codeValues.base;
-    const std::uint8_t* flags = codeFlags.base;
-    const Variable* variables = variableTable.base;
+    // Only the position, the stack top, the slots, the Variables and the
+    // instruction are kept in locals, few enough for the registers of the
+    // 32-bit build; the rest is read where it lives.
+    compileNewCells();
+    Variable* variables = variableTable.base;
     std::int32_t p = executor.position;
-    std::uint32_t cells = codeValues.count;
     StackSlot* slots = valueStack.data();
-    int top = valueStack.top, room = valueStack.room();
+    int top = valueStack.top;
+    const bool budgeted = stepBudget >= 0;
+    const Instruction* in = nullptr;
     auto handOver = [&] {
         executor.position = p;
         valueStack.top = top;
@@ -273,50 +444,274 @@ int run() {
         p = executor.position;
         top = valueStack.top;
         slots = valueStack.data();
-        room = valueStack.room();
-        cells = codeValues.count;
+        if (codeValues.count != compiledCode.count || codeGeneration != compiledCode.generation) compileNewCells();
+        variables = variableTable.base;
     };
-    while (p > 0) {
-        if (stepBudget >= 0) {
-            if (stepBudget == 0) {
-                platform::postQuit(0);
-                break;
-            }
-            --stepBudget;
+    // Whether the stack lacks room for `pushes` more values (10 stay free).
+    auto full = [&](int pushes) { return top + 10 + pushes >= valueStack.room(); };
+    auto expressionOf = [&](const Instruction& i) { return compiledCode.expressions.data() + i.exprStart; };
+    // A Variable that pushes as a number (a text is read from the pool).
+    auto numeric = [&](std::int32_t v) { return variables[v].kind != kText; };
+    auto push = [&](std::int32_t v) {
+        const Variable& var = variables[v];
+        slots[++top].setNumber(var.value, var.kind, v);
+    };
+    // The end of a Sentence on its fast path; false when the general one is needed.
+    auto endSentence = [&] {
+        ++sentenceEnds;
+        if (!executor.callStack.empty()) {
+            top = executor.callStack.back().base;
+            return true;
         }
-        if (static_cast<std::uint32_t>(p) > cells) {
-            handOver();
-            reportError(10);
-            result = -1;
-            break;
-        }
-        std::int32_t value = values[p];
-        if (flags[p] == 0) {
-            const Variable& var = variables[value];
-            if (var.kind != kText && top + 10 < room) {
-                slots[++top].setNumber(var.value, var.kind, value);
-            } else {
-                handOver();
-                pushVariable(value);
-                takeBack();
-            }
-        } else if (value >= kBuiltinCount) {
-            handOver();
-            unsigned reportsBefore = reportCount;
-            callUserAction(value);
-            takeBack();
-            if (reportCount != reportsBefore && platform::quitPosted()) break;
-        } else if (value < 0 || !fastOperation(value, slots, top, p)) {
-            handOver();
-            int code = value >= 0 ? runOperation(value) : rc::kNone;
-            takeBack();
-            if (code == rc::kStop) break;  // the run ends where the handler left it
-        }
-        ++p;
+        top = 0;
+        return !stringPool.needsAttention();
+    };
+    auto frameBase = [&] { return executor.callStack.empty() ? 0 : executor.callStack.back().base; };
+    // Whether the end of a Sentence can take its fast path (it then sets the top to the frame's base).
+    auto canEndSentence = [&] { return !executor.callStack.empty() || !stringPool.needsAttention(); };
+    auto spend = [&](int n) {
+        if (budgeted) stepBudget -= n;
+    };
+    // The place of an assignment: Variable a, or the element a[c]; 0 where
+    // the general way is needed.
+    auto placeOf = [&](const Instruction& i) -> std::int32_t {
+        if (i.element) return elementOf(variables, i.a, i.c);
+        return i.a > 0 && numeric(i.a) ? i.a : 0;
+    };
+
+    static const void* const kSteps[] = {
+        &&push, &&call_action, &&operation, &&end, &&push_push, &&element, &&expression, &&binary_v,
+        &&assign_v, &&assign_expr, &&assign_end, &&condition, &&push_jump, &&push_push_jump, &&push_end,
+    };
+    static_assert(sizeof kSteps / sizeof kSteps[0] == static_cast<std::size_t>(Step::Count), "one label a step");
+
+#define NEXT_AT(q) \
+    do {           \
+        p = (q);   \
+        goto dispatch; \
+    } while (0)
+// After an assignment of `done` cells: its «;», when it is part of the step.
+// The assignment's result 1 is left on the stack unless the Sentence ends
+// at once, which takes it off again.
+#define END_AFTER(done)                                                      \
+    do {                                                                     \
+        if (in->ends && !(budgeted && stepBudget < 1) && canEndSentence()) { \
+            top = frameBase();                                               \
+            ++sentenceEnds;                                                  \
+            spend(1);                                                        \
+            NEXT_AT(p + (done) + 1);                                         \
+        }                                                                    \
+        slots[++top].setNumber(1, kNumber);                                  \
+        NEXT_AT(p + (done));                                                 \
+    } while (0)
+
+dispatch:
+    if (static_cast<std::uint32_t>(p) - 1 >= compiledCode.count) {
+        if (p <= 0) goto done;
+        handOver();
+        reportError(10);
+        result = -1;
+        goto done;
     }
+    in = compiledCode.at.data() + p;
+    if (budgeted && stepBudget < in->cells) goto single;
+    goto *kSteps[static_cast<int>(in->step)];
+
+push:
+    if (!numeric(in->a) || full(0)) goto single;
+    spend(1);
+    push(in->a);
+    NEXT_AT(p + 1);
+
+push_push:
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
+    spend(2);
+    push(in->a);
+    push(in->b);
+    NEXT_AT(p + 2);
+
+element: {
+    int e = elementOf(variables, in->a, in->b);
+    if (!e || full(2)) goto single;
+    spend(3);
+    push(e);
+    NEXT_AT(p + 3);
+}
+
+expression: {
+    double r;
+    if (full(2) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
+    spend(in->cells);
+    slots[++top].setNumber(r, kNumber);
+    NEXT_AT(p + in->cells);
+}
+
+binary_v: {
+    if (top < 1 || !numeric(in->b) || full(1)) goto single;
+    StackSlot& left = slots[top];
+    double r;
+    if (!binaryOnNumbers(in->op, left.number(), variables[in->b].value, left.kind == kText, false, r)) goto single;
+    spend(2);
+    left.setNumber(r, kNumber);
+    NEXT_AT(p + 2);
+}
+
+assign_v: {
+    // The place pushed, the value pushed, «=»: the value must be a number
+    // that is not an array.
+    std::int32_t t = placeOf(*in);
+    const std::int32_t b = in->b;
+    if (!t || b <= 0 || !numeric(b) || variables[b].kind == kArray || full(3)) goto single;
+    const int done = in->cells - (in->ends ? 1 : 0);
+    spend(done);
+    Variable& target = variables[t];
+    target.value = variables[b].value;
+    target.kind = variables[b].kind;
+    executor.runtimeScope = target.scope;
+    END_AFTER(done);
+}
+
+assign_expr: {
+    std::int32_t t = placeOf(*in);
+    double r;
+    if (!t || full(3) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
+    const int done = in->cells - (in->ends ? 1 : 0);
+    spend(done);
+    Variable& target = variables[t];
+    target.value = r;
+    target.kind = kNumber;
+    executor.runtimeScope = target.scope;
+    END_AFTER(done);
+}
+
+assign_end: {
+    std::int32_t at = p;
+    if (!fastOperation(20, slots, top, at)) goto single;
+    spend(1);
+    if (budgeted && stepBudget < 1) NEXT_AT(p + 1);
+    if (!endSentence()) NEXT_AT(p + 1);
+    spend(1);
+    NEXT_AT(p + 2);
+}
+
+condition: {
+    // The test, then the two labels and «Если» or «Пока».
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    double r;
+    int below = top;  // the stack top under the test's value
+    const int testCells = in->cells - 3 - (in->ends ? 1 : 0);
+    switch (in->form) {
+    case TestForm::Expression:
+        if (!evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
+        break;
+    case TestForm::Variable:
+        if (!numeric(in->a)) goto single;
+        r = variables[in->a].value;
+        break;
+    case TestForm::TopAndVariable:
+        if (top < 1 || !numeric(in->b) ||
+            !binaryOnNumbers(in->op, slots[top].number(), variables[in->b].value, slots[top].kind == kText, false, r))
+            goto single;
+        below = top - 1;
+        break;
+    default:
+        if (top < 2 || !binaryOnNumbers(in->op, slots[top - 1].number(), slots[top].number(),
+                                        slots[top - 1].kind == kText, slots[top].kind == kText, r))
+            goto single;
+        below = top - 2;
+        break;
+    }
+    spend(testCells + 3);
+    const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
+    const std::int32_t control = p + testCells + 2;
+    const bool jumps = truncToInt32(r) == 0;
+    if (in->ctl == Op::While) {  // «Пока»: the round's test starts on its action's empty stack
+        top = frameBase();
+        if (jumps) NEXT_AT(jumpTarget(elseLabel, 2) + 1);
+    } else {  // «Если»: the test and the labels stay until the Sentence ends
+        top = below;
+        if (in->form == TestForm::Variable) push(in->a);
+        else slots[++top].setNumber(r, kNumber);
+        push(in->l1);
+        push(in->l2);
+        if (jumps) NEXT_AT((elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1);
+    }
+    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_AT(control + 1);
+    spend(1);
+    NEXT_AT(control + 2);
+}
+
+push_jump:
+    if (!numeric(in->a) || full(0)) goto single;
+    spend(2);
+    push(in->a);
+    NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
+
+push_push_jump:
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
+    spend(3);
+    push(in->a);
+    push(in->b);
+    NEXT_AT(jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
+
+push_end:
+    if (!numeric(in->a) || full(0)) goto single;
+    spend(1);
+    push(in->a);
+    if (budgeted && stepBudget < 1) NEXT_AT(p + 1);
+    if (!endSentence()) NEXT_AT(p + 1);
+    spend(1);
+    NEXT_AT(p + 2);
+
+end:
+    if (!endSentence()) goto single;
+    spend(1);
+    NEXT_AT(p + 1);
+
+call_action:
+operation:
+single: {
+    // One cell in the general way: the first cell of the entry.
+    if (budgeted) {
+        if (stepBudget == 0) {
+            platform::postQuit(0);
+            goto done;
+        }
+        --stepBudget;
+    }
+    std::int32_t value = codeValues.base[p];
+    if (codeFlags.base[p] == 0) {
+        const Variable& var = variables[value];
+        if (var.kind != kText && !full(0)) {
+            slots[++top].setNumber(var.value, var.kind, value);
+        } else {
+            handOver();
+            pushVariable(value);
+            takeBack();
+        }
+    } else if (value >= kBuiltinCount) {
+        handOver();
+        unsigned reportsBefore = reportCount;
+        callUserAction(value);
+        takeBack();
+        if (reportCount != reportsBefore && platform::quitPosted()) goto done;
+    } else if (value < 0 || !fastOperation(value, slots, top, p)) {
+        handOver();
+        int code = value >= 0 ? runOperation(value) : rc::kNone;
+        takeBack();
+        if (code == rc::kStop) goto done;  // the run ends where the handler left it
+    }
+    NEXT_AT(p + 1);
+}
+
+#undef END_AFTER
+#undef NEXT_AT
+done:
     handOver();
     return result;
 }
+
+int run() { return executorForm == ExecutorForm::Reference ? runReference() : runCompiled(); }
 
 }  // namespace
 

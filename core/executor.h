@@ -1,6 +1,8 @@
-// The executor: walks the CodeStream from the execution position, pushing
-// operands, calling OperationHandlers and user actions; the CallStack of
-// user-action frames; the load and store rules of Variables.
+// The executor: runs the CodeStream from the execution position — its
+// compiled form (compiled_code.h; core/README.md says how it works and how
+// an operation gets a fast path), or the plain interpretation that pushes
+// operands and calls OperationHandlers and user actions cell by cell; the
+// CallStack of user-action frames; the load and store rules of Variables.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,6 +41,13 @@ constexpr std::int32_t kEndRun = -1000;
 // fuzz targets give a budget); negative: no limit. A program whose budget
 // is spent ends as after a "No".
 extern std::int64_t stepBudget;
+
+// How the executor runs the CodeStream: its compiled form (compiled_code.h),
+// or the plain one-cell-at-a-time interpretation that the compiled form must
+// agree with (the environment variable TIVAR_EXECUTOR=reference chooses it;
+// the tests run both).
+enum class ExecutorForm { Compiled, Reference };
+extern ExecutorForm executorForm;
 
 // Resets the stacks and the position for a new program (start flag set).
 bool resetExecutor();

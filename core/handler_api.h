@@ -6,6 +6,7 @@
 // arguments stay), rc::kStop stop this run of the executor. Reports
 // (core/errors.h) return rc::kNone.
 #pragma once
+#include <cassert>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,13 @@ namespace tivar {
 // fewer or more slots may set it (the executor replaces that many by the result).
 extern int currentArgCount;
 
-// Argument i (1-based, in source order): the slot at depth top - F + i.
-inline StackSlot& arg(int i) { return valueStack[valueStack.top - currentArgCount + i]; }
+// Argument i (1-based, in source order): the slot at depth top - F + i. The
+// debug build checks that it is a slot of the stack.
+inline StackSlot& arg(int i) {
+    assert(valueStack.top - currentArgCount + i >= 1 && valueStack.top - currentArgCount + i <= valueStack.top &&
+           "an argument outside the stack");
+    return valueStack[valueStack.top - currentArgCount + i];
+}
 inline double argNumber(int i) { return arg(i).number(); }
 inline std::string_view argText(int i) { return arg(i).text(); }
 inline int argKind(int i) { return arg(i).kind; }

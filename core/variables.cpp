@@ -13,6 +13,7 @@ namespace tivar {
 ArenaTable<Variable> variableTable{Region::Variables};
 ArenaTable<std::int32_t> codeValues{Region::CodeValues};
 ArenaTable<std::uint8_t> codeFlags{Region::CodeFlags};
+std::uint32_t codeGeneration = 1;
 
 namespace {
 
@@ -103,6 +104,7 @@ int findOwnVariable(std::string_view name, int scope) {
 }
 
 bool resetCodeStream() {
+    ++codeGeneration;
     codeValues.reset();
     codeFlags.reset();
     return codeValues.reserve(4096) && codeFlags.reserve(4096);

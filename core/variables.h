@@ -29,6 +29,9 @@ int nameHash(std::string_view name);
 // The CodeStream: cells from 1, each a 32-bit value and a flag (1 = operation).
 extern ArenaTable<std::int32_t> codeValues;
 extern ArenaTable<std::uint8_t> codeFlags;
+// Counts the resets of the CodeStream (a new program), so that what is
+// derived from its cells knows when to start again.
+extern std::uint32_t codeGeneration;
 bool resetCodeStream();
 // Keeps at least `free` cells free (doubling); false when the region is full.
 bool ensureCodeRoom(std::uint32_t free);

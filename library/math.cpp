@@ -9,6 +9,7 @@
 #include "codepage/cp1251.h"
 #include "core/handler_api.h"
 #include "core/arrays.h"
+#include "core/compiled_code.h"
 #include "core/executor.h"
 #include "core/numbers.h"
 #include "platform/system.h"
@@ -66,6 +67,12 @@ int opSquareRoot() { return returnNumber(std::sqrt(argNumber(1))); }
 int opRemainder() {
     if (argNumber(2) == 0) return reportError(1);
     return returnNumber(remainderOf(argNumber(1), argNumber(2)));
+}
+// The same on numbers alone, for the executor's compiled expressions.
+bool remainderOfNumbers(double a, double b, double& result) {
+    if (b == 0) return false;
+    result = remainderOf(a, b);
+    return true;
 }
 int opSign() { return returnNumber(signOf(argNumber(1))); }
 int opAbs() {
@@ -128,6 +135,7 @@ int opNull() { return returnText({}); }
 void installMathHandlers(OperationHandler* table, ModuleDispatcher*) {
     table[Op::SquareRoot] = &opSquareRoot;
     table[Op::Remainder] = &opRemainder;
+    registerNumberFunction(Op::Remainder, &opRemainder, &remainderOfNumbers);
     table[Op::Sign] = &opSign;
     table[Op::Abs] = &opAbs;
     table[Op::Logarithm] = &opLogarithm;

@@ -32,7 +32,7 @@ for config in "${configs[@]}"; do
         cmake -S . -B "build/$config" -G Ninja $(configure_options "$config")
     fi
     if [[ $config == fuzz ]]; then
-        cmake --build "build/$config" --target fuzz_translate fuzz_image fuzz_table fuzz_sheet fuzz_run
+        cmake --build "build/$config" --target fuzz_translate fuzz_image fuzz_table fuzz_sheet fuzz_run fuzz_executor
     else
         cmake --build "build/$config"
     fi

@@ -5,13 +5,13 @@
 # input that did it is kept in build/fuzz/artifacts and the end of the log
 # is printed. What a run finds is kept in build/fuzz/found/TARGET, so that a
 # longer run goes on from there.
-#   fuzz.sh [SECONDS] [TARGET...]   (targets: translate image table sheet run)
+#   fuzz.sh [SECONDS] [TARGET...]   (targets: translate image table sheet run executor)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-${TIVAR_FUZZ_SECONDS:-15}}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(translate image table sheet run)
+((${#targets[@]})) || targets=(translate image table sheet run executor)
 built=$(bash "$root/scripts/build.sh" fuzz 2>&1) || { echo "$built"; exit 1; }
 corpus="$root/tests/fuzz"
 failed=0
@@ -22,6 +22,7 @@ for t in "${targets[@]}"; do
     table) seeds=("$corpus/corpus_table") ;;
     sheet) seeds=("$corpus/corpus_sheet") ;;
     run) seeds=("$corpus/corpus_run" "$corpus/corpus") ;;
+    executor) seeds=("$corpus/corpus_executor") ;;
     *) echo "unknown target $t" >&2; exit 2 ;;
     esac
     found="$root/build/fuzz/found/$t" artifacts="$root/build/fuzz/artifacts"

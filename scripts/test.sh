@@ -43,7 +43,12 @@ done
 tivar_display_start
 tivar_wineserver_start
 for config in "${built[@]}"; do
-    step "test $config" ctest --test-dir "build/$config" --output-on-failure -j "$jobs" || true
+    # The sanitizer build runs the executor's plain one-cell-at-a-time
+    # interpretation, the others its compiled form: the suite holds both to
+    # the same expected results.
+    form=compiled
+    [[ $config == asan ]] && form=reference
+    step "test $config" env TIVAR_EXECUTOR=$form ctest --test-dir "build/$config" --output-on-failure -j "$jobs" || true
 done
 # A short run of every fuzz target (TIVAR_FUZZ_SECONDS each, 15 by default;
 # longer runs by hand: scripts/fuzz.sh SECONDS).

@@ -1,0 +1,125 @@
+// The compiled form of the CodeStream: one decoded instruction for every
+// cell, made as the cells are added, which the executor runs in place of
+// decoding each cell from its flag and value. (core/README.md: how it is
+// run, tested, and how a new operation gets a fast path.)
+//
+// Invariants (what makes the compiled form safe to change):
+// - The entry of cell p stands for running the cells p .. p + cells - 1
+//   one after the other, exactly as the plain interpretation would run them:
+//   the same Variables changed, the same stack top and slots 1..top (slots
+//   above the top are free), the same position after it, the same step
+//   budget spent. Jumps leave it where the control cell would.
+// - Every cell has its own entry, also the cells in the middle of a longer
+//   instruction, so a jump may land on any cell.
+// - An instruction whose operands are not what its fast path handles (a
+//   text, a failed value, a full stack, a step budget nearly spent, a
+//   division by zero, an equality of numbers that are not whole) runs only
+//   its first cell, in the general way, and the run goes on from the next
+//   cell's entry. It decides that before it changes anything.
+// - Operands are Variable numbers, read when the instruction runs: a
+//   literal or a label is a Variable like any other, and what it holds may
+//   change. Only the cells' flags and values are read when compiling.
+// - The CodeStream only grows (new Sentences at the end, from the
+//   translator, "ВыполнитьТекст" or a module file) or is reset for a new
+//   program; compileNewCells follows it, redoing the last entries, whose
+//   sequences the new cells may lengthen.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace tivar {
+
+enum class Step : std::uint8_t {
+    // One cell.
+    Push,         // a: Variable
+    CallAction,   // a: user action
+    Operation,    // a: operation number (its fast path, else its handler)
+    End,          // «;»
+    // Several cells.
+    PushPush,     // a b                 two Variables pushed
+    Element,      // A I elem            an array element pushed (A the array, I the index)
+    Expression,   // expr                its value pushed (an expression, below)
+    BinaryV,      // b op                the top slot op Variable b
+    AssignV,      // place b = [;]       place = Variable b
+    AssignExpr,   // place expr = [;]    place = the expression's number
+    AssignEnd,    // = ;                 an assignment that ends its Sentence
+    Condition,    // test L1 L2 ctl [;]  «Если» / «Пока» (ctl 10 / 13) on a test (form)
+    PushJump,     // L ctl               «Иначе» / «КонецПока»: the label pushed, the jump
+    PushPushJump, // a L ctl             the same after a value pushed (b the label)
+    PushEnd,      // a ;                 a value pushed and the Sentence ended
+    Count
+};
+
+// Where a Condition's test comes from.
+enum class TestForm : std::uint8_t {
+    Expression,      // an expression of numbers
+    Variable,        // one Variable
+    TopAndVariable,  // b op: the left operand on the stack
+    TopTwo,          // op: both operands on the stack
+};
+
+// One cell of an expression of numbers, run as one case of a switch: a
+// Variable or an array element pushed (a the array Variable, b the index
+// Variable), a unary operation on the last value, or a binary operation
+// on the last two values or (…WithVariable) on the last value and
+// Variable a. `op` is the operation's number.
+struct ExpressionCell {
+    enum Code : std::uint8_t {
+        Load, LoadElement, Negate, Not,
+        Power, Product, Quotient, Sum, Difference, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual,
+        Function,
+        PowerWithVariable, ProductWithVariable, QuotientWithVariable, SumWithVariable, DifferenceWithVariable,
+        LessWithVariable, LessEqualWithVariable, GreaterWithVariable, GreaterEqualWithVariable,
+        EqualWithVariable, NotEqualWithVariable, FunctionWithVariable,
+    } code;
+    std::uint8_t op;
+    std::int32_t a, b;
+};
+
+struct Instruction {
+    Step step;
+    std::uint8_t cells;   // how many cells it stands for
+    std::uint8_t op;      // BinaryV, Condition (TopAndVariable, TopTwo): the operation
+    std::uint8_t ctl;     // Condition, PushJump: the control operation
+    TestForm form;        // Condition: where its test comes from
+    bool ends;            // AssignV, AssignExpr, Condition: a «;» follows, part of the step
+    bool element;         // AssignV, AssignExpr: the place is an array element (a, c), else Variable a
+    std::uint8_t exprCount;   // the expression's cells
+    std::uint32_t exprStart;  // its first ExpressionCell
+    std::int32_t a, b, c;     // Variables (or an operation / action number for the one-cell steps)
+    std::int32_t l1, l2;      // Condition: the two label Variables
+};
+
+struct CompiledCode {
+    std::vector<Instruction> at;         // index = cell (entry 0 unused)
+    std::vector<ExpressionCell> expressions;
+    std::uint32_t count = 0;             // cells compiled
+    std::uint32_t generation = 0;        // the CodeStream's generation they belong to
+};
+extern CompiledCode compiledCode;
+
+// Brings the compiled form up to the CodeStream's cells (after a reset: all
+// of them again). Cheap when nothing changed.
+void compileNewCells();
+
+// How far matching looks ahead of a cell (more than the longest step), an
+// expression's most cells in the CodeStream, and its most cells and values
+// at once when compiled.
+constexpr std::uint32_t kLookahead = 32;
+constexpr std::uint32_t kExpressionSpan = 16;
+constexpr int kExpressionCells = 16;
+constexpr int kExpressionDepth = 8;
+
+// An operation of two numbers that depends on nothing else (the library's
+// remainder): `number` gives its result, or false where its handler must
+// run instead (it would report). Its installer registers it beside its
+// handler; expressions use it while that handler is the operation's one.
+using NumberFunction = bool (*)(double a, double b, double& result);
+void registerNumberFunction(int op, int (*handler)(), NumberFunction number);
+// The function of operation op, when it may be used (its handler is the
+// one it was registered with); null otherwise. The compiler asks; the
+// compiled form, remade with every new program, then calls it as found.
+NumberFunction numberFunction(int op);
+NumberFunction registeredNumberFunction(int op);
+
+}  // namespace tivar
