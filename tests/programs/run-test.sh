@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs one end-to-end program test in a fresh working folder and compares its
 # results: out.txt (CP1251, compared as UTF-8) with NAME.out and the log of
-# its message boxes with NAME.boxes; a missing expected file means "none".
+# its message boxes with NAME.boxes; a missing expected file means "none",
+# but a test needs at least one of them (a program that must leave neither
+# a file nor a box tests nothing).
 #   run-test.sh win32|native INTERPRETER RUNBOX-OR-EMPTY DIR/NAME.v
 # Directives, in the comment lines that open the program:
 #   // test: window        opens windows: tivar.exe under Wine only
@@ -16,6 +18,10 @@ dir=$(cd "$(dirname "$test")" && pwd)
 name=$(basename "$test" .v)
 if [[ $name == *-* ]]; then
     echo "FAIL: test name '$name' has a dash; the interpreter cuts its command line there"
+    exit 1
+fi
+if [[ ! -f $dir/$name.out && ! -f $dir/$name.boxes ]]; then
+    echo "FAIL: $name has neither $name.out nor $name.boxes: nothing to compare its run with"
     exit 1
 fi
 
