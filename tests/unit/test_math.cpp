@@ -1,5 +1,7 @@
-// Mathematics and conversions: the handlers driven through the operation
-// table, the random generator and the settled built-ins.
+// What programs cannot set or see of the mathematics: the random generator
+// from a chosen state, and the time «Спать» waits. The other mathematical
+// and conversion built-ins are held by the program tests
+// tests/programs/math.v and math_english.v.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,18 +40,9 @@ protected:
         EXPECT_EQ(call(op, std::move(args)), 2) << "operation " << op;
         return test::topNumber();
     }
-    std::string text(int op, std::vector<Arg> args) {
-        call(op, std::move(args));
-        return test::topText();
-    }
 };
 
-enum Op {
-    kSquareRoot = 38, kRemainder, kSign, kAbs, kLog, kLog10, kExp, kRandom, kSine, kCosine, kTangent,
-    kArctangent, kInteger, kRound, kArray2,
-    kChoose = 91, kRgb, kSleep,
-    kString = 101, kNumber, kDate, kBoolean, kNull,
-};
+enum Op { kRandom = 45, kSleep = 93 };
 
 TEST_F(MathTest, RandomFollowsTheGeneratorFromStatesZeroAndOne) {
     struct Case { unsigned state; int outputs[3]; };
@@ -62,7 +55,6 @@ TEST_F(MathTest, RandomFollowsTheGeneratorFromStatesZeroAndOne) {
     seedRandom(1);
     EXPECT_EQ(number(kRandom, {100}), 41 / 32768.0);
     EXPECT_EQ(number(kRandom, {"x"}), 18467 / 32768.0);
-    EXPECT_EQ(randomState(), 1u * 214013u * 214013u + 2531011u * 214013u + 2531011u);
 }
 
 TEST_F(MathTest, RandomStaysBelowOneAndWrapsTheState) {
@@ -75,77 +67,6 @@ TEST_F(MathTest, RandomStaysBelowOneAndWrapsTheState) {
     }
 }
 
-TEST_F(MathTest, IntegerTruncatesAndKeepsTheLow32Bits) {
-    struct Case { double x, expected; };
-    const Case cases[] = {{-2.7, -2}, {2.7, 2}, {3000000000.0, -1294967296.0}, {4294967296.0 + 5, 5},
-                          {-2147483648.0, -2147483648.0}, {0.999, 0}, {-0.999, 0}};
-    for (const Case& c : cases) EXPECT_EQ(number(kInteger, {c.x}), c.expected) << c.x;
-    EXPECT_EQ(number(kInteger, {"12,9"}), 12);  // a text is read as its decimal reading
-}
-
-TEST_F(MathTest, RoundHalfUp) {
-    struct Case { double x, expected; };
-    const Case cases[] = {{-2.5, -2}, {2.5, 3}, {-2.6, -3}, {2.49, 2}, {0.5, 1}, {-0.5, 0}, {-0.51, -1},
-                          {7, 7}, {3000000000.4, -1294967296.0}};
-    for (const Case& c : cases) EXPECT_EQ(number(kRound, {c.x}), c.expected) << c.x;
-}
-
-TEST_F(MathTest, SignAndAbs) {
-    EXPECT_EQ(number(kSign, {0}), 0);
-    EXPECT_EQ(number(kSign, {-0.0}), 0);
-    EXPECT_EQ(number(kSign, {1e-300}), 1);
-    EXPECT_EQ(number(kSign, {-7}), -1);
-    EXPECT_EQ(number(kSign, {std::nan("")}), -1);
-    EXPECT_EQ(number(kAbs, {-3.5}), 3.5);
-    EXPECT_EQ(number(kAbs, {4}), 4);
-    EXPECT_EQ(text(kAbs, {-0.0}), "0");
-}
-
-TEST_F(MathTest, RemainderHasTheSignOfTheDividend) {
-    struct Case { double a, b, expected; };
-    const Case cases[] = {{7, 3, 1}, {-7, 3, -1}, {7, -3, 1}, {5.5, 2, 1.5}, {-5.5, 2, -1.5}, {2, 5, 2}};
-    for (const Case& c : cases) EXPECT_EQ(number(kRemainder, {c.a, c.b}), c.expected) << c.a << " " << c.b;
-}
-
-TEST_F(MathTest, RemainderByZeroIsReportedAsADivisionByZero) {
-    for (double zero : {0.0, -0.0}) {
-        test::clearBoxes();
-        EXPECT_EQ(call(kRemainder, {5, zero}), -1);
-        ASSERT_EQ(test::boxes().size(), 1u);
-        EXPECT_EQ(test::boxes()[0].text, "Деление на ноль!\nПродолжить выполнение программы?");
-    }
-}
-
-TEST_F(MathTest, StandardFunctions) {
-    const double pi = std::acos(-1.0);
-    EXPECT_EQ(number(kSquareRoot, {16}), 4);
-    EXPECT_DOUBLE_EQ(number(kLog, {std::exp(2.0)}), 2);
-    EXPECT_DOUBLE_EQ(number(kLog10, {1000}), 3);
-    EXPECT_DOUBLE_EQ(number(kExp, {1}), std::exp(1.0));
-    EXPECT_DOUBLE_EQ(number(kSine, {pi / 2}), 1);
-    EXPECT_DOUBLE_EQ(number(kCosine, {pi}), -1);
-    EXPECT_DOUBLE_EQ(number(kTangent, {pi / 4}), 1);
-    EXPECT_DOUBLE_EQ(number(kArctangent, {1}), pi / 4);
-    EXPECT_DOUBLE_EQ(number(kArctangent, {-1e300}), -pi / 2);
-}
-
-TEST_F(MathTest, ValuesOutsideTheDomainPassOnWithoutAReport) {
-    EXPECT_TRUE(std::isnan(number(kSquareRoot, {-1})));
-    EXPECT_EQ(number(kLog, {0}), -INFINITY);
-    EXPECT_TRUE(std::isnan(number(kLog10, {-10})));
-    EXPECT_EQ(number(kExp, {1000}), INFINITY);
-    EXPECT_TRUE(test::boxes().empty());
-}
-
-TEST_F(MathTest, RgbTakesTheLowByteOfEachComponent) {
-    struct Case { double r, g, b, expected; };
-    const Case cases[] = {{255, 0, 0, 255}, {0, 0, 255, 16711680}, {0, 255, 0, 65280}, {256, 0, 0, 0},
-                          {-1, 0, 0, 255}, {1.9, 2.9, 3.9, 1 + 256 * 2 + 65536 * 3},
-                          {255, 255, 255, 16777215}, {3000000000.0, 0, 0, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(number(kRgb, {c.r, c.g, c.b}), c.expected) << c.r << " " << c.g << " " << c.b;
-}
-
 TEST_F(MathTest, SleepWaitsAndYieldsZero) {
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(number(kSleep, {30}), 0);
@@ -155,59 +76,6 @@ TEST_F(MathTest, SleepWaitsAndYieldsZero) {
     EXPECT_EQ(number(kSleep, {-1}), 0);
     EXPECT_EQ(number(kSleep, {3000000000.0}), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
-}
-
-TEST_F(MathTest, StringAndNumberConvert) {
-    EXPECT_EQ(call(kString, {2.5}), 3);
-    EXPECT_EQ(test::topText(), "2.5");
-    EXPECT_EQ(text(kString, {7}), "7");
-    EXPECT_EQ(text(kString, {"  Привет, мир "}), "  Привет, мир ");
-
-    struct Case { const char* text; double expected; };
-    const Case cases[] = {{"12,5", 12}, {"abc", 0}, {" -3e2x", -300}, {"", 0}, {"0.25", 0.25}, {"+7e", 7}};
-    for (const Case& c : cases) EXPECT_EQ(number(kNumber, {c.text}), c.expected) << c.text;
-    // A number is read from its formatted form (nine decimals at most).
-    EXPECT_EQ(number(kNumber, {1.0 / 3}), 0.333333333);
-}
-
-TEST_F(MathTest, ChooseTakesTheFirstValueWhenTheConditionHolds) {
-    EXPECT_EQ(call(kChoose, {1, "первый", 2.5}), 3);
-    EXPECT_EQ(test::topText(), "первый");
-    EXPECT_EQ(number(kChoose, {0, "первый", 2.5}), 2.5);
-    EXPECT_EQ(number(kChoose, {-0.5, 1.0 / 3, "b"}), 1.0 / 3);  // the number itself, not its text
-    // NaN is not 0: the condition holds.
-    for (double n : {3.0, -1.0, std::nan("")}) EXPECT_EQ(number(kChoose, {n, 5, 6}), 5) << n;
-    EXPECT_EQ(number(kChoose, {"", 5, 6}), 6);
-}
-
-TEST_F(MathTest, BooleanIsOneOrZero) {
-    struct Case { Arg value; double expected; };
-    const Case cases[] = {{5, 1}, {-0.5, 1}, {0, 0}, {"0", 0}, {"", 0}, {"abc", 0}, {"12abc", 1},
-                          {"ДА", 1}, {"истина", 1}, {"НЕТ", 0}, {"TRUE", 0}};
-    for (const Case& c : cases) EXPECT_EQ(number(kBoolean, {c.value}), c.expected) << c.value.text << c.value.number;
-}
-
-TEST_F(MathTest, BooleanKnowsTheWordsOfEnglishPrograms) {
-    test::freshInterpreter(kEnglish);
-    installMathHandlers(operationTable, dispatcherTable);
-    EXPECT_EQ(number(kBoolean, {"True"}), 1);
-    EXPECT_EQ(number(kBoolean, {"yes"}), 1);
-    EXPECT_EQ(number(kBoolean, {"ДА"}), 0);
-}
-
-TEST_F(MathTest, NullIsTheEmptyTextWhateverCameBefore) {
-    number(kSquareRoot, {81});
-    EXPECT_EQ(call(kNull, {}), 3);
-    EXPECT_EQ(test::topText(), "");
-    EXPECT_EQ(test::topNumber(), 0);
-}
-
-TEST(MathPrograms, Array2DeclaresRowsTimesColumnsElements) {
-    test::runProgramText("Действие Начало(). Массив2(м; 3; 4). м[(2 - 1) * 4 + 3] = 7. x = м[7]. Массив2(м; 1; 2). "
-                         "y = м[2]. КонтрольОшибок(0). м[3] = 1. z = м[3]. КонецДействия.");
-    EXPECT_EQ(test::variableNumber("x"), 7);
-    EXPECT_EQ(test::variableNumber("z"), 0);  // only two elements after the resize
-    EXPECT_TRUE(test::boxes().empty());
 }
 
 }  // namespace
