@@ -2,9 +2,10 @@
 // The text built-ins, a table of cases each: lengths and character codes,
 // the character of the low byte of a code, case through the Cyrillic table,
 // parts of a text at positions before, inside and after it, spaces trimmed
-// (only spaces), search and replacement. A negative count is reported and
-// gives the text back whole, also with the reports switched off (silently);
-// a replacement beyond the longest text is reported and gives nothing.
+// (only spaces), search and replacement, a text over two lines. A negative
+// count is reported and gives the text back whole, also with the reports
+// switched off (silently); a replacement beyond the longest text is
+// reported and gives nothing.
 Действие Начало().
   пс = Символ(13) & Символ(10).
   нч = 0 * 10^400.
@@ -23,6 +24,10 @@
   р = р & Д(Найти("abc"; ""; 2)) & Д(Найти("abc"; ""; 4)) & Д(Найти("abc"; ""; 5)) & Д(Найти(""; ""; 1)) & Д(Найти(""; "a"; 1)) & пс.
   р = р & "заменить" & Д(Заменить("aaa"; "a"; "aa")) & Д(Заменить("a.b.c"; "."; "")) & Д(Заменить("abc"; "x"; "y")) & Д(Заменить("aaaa"; "aa"; "a")) & Д(Заменить("abab"; "ab"; "ba")).
   р = р & Д(Заменить("Мама мыла"; "ма"; "па")) & Д(Заменить("abc"; ""; "x")) & Д(Заменить(""; "a"; "b")) & Д(Заменить("abc"; "abc"; "")) & пс.
+  // A text may run over the end of a line: the line break reads as a space.
+  дс = "две
+строки".
+  р = р & "перенос" & Д(дс) & пс.
   р = р & "меньше нуля" & Д(Подстрока("abc"; 1; -1)) & Д(Подстрока("abc"; 1; 3000000000)) & Д(Подстрока("abc"; 2; нч)) & Д(СтрСлева("abc"; -1)) & Д(СтрСлева("abc"; нч)) & Д(СтрСправа("abc"; -1,5)) & Д(СтрСправа("abc"; -3000000000)).
   КонтрольОшибок(0).
   р = р & " без отчёта" & Д(Подстрока("abc"; 1; -1)) & пс.
