@@ -1,5 +1,6 @@
-// Queries, value search, aggregates, sorting, collapsing and the
-// row-identifier index of the data table.
+// Aggregates, sorting, collapsing and the row-identifier index of the data
+// table. Queries, views and the search for a value as programs call them are
+// held by the program test table_queries.v.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,98 +31,6 @@ void runOnTable(const std::string& utf8Text, const std::string& body, bool answe
     writeBytes(path, cp(utf8Text));
     runBody("Т Это Модуль(\"Таблица\"). В Это Модуль(\"Таблица\"). Т:Открыть(\"" + path + "\").\n" + body, answerYes);
     std::remove(path.c_str());
-}
-
-TEST(TableQueries, ConditionsOfTheThreeQueries) {
-    const std::string text =
-        "Код\tГород\tСумма\tДата\r\n"
-        "1\tМосква\t5\t05.03.2023\r\n"
-        "2\tтверь\tabc\t31.12.2022\r\n"
-        "3\tМОСКВА\t12\t01.01.22\r\n"
-        "4\tКлин\t6\t15.06.2021\r\n";
-    struct Case {
-        const char* query;
-        const char* ids;
-    } cases[] = {
-        {"Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 6; В)", "3"},
-        {"Т:ВыбратьГдеЧисло(\"сумма\"; \"<\"; 6; В)", "1 2"},
-        {"Т:ВыбратьГдеЧисло(\"Сумма\"; \"=\"; 0; В)", "2"},
-        {"Т:ВыбратьГдеЧисло(\"Сумма\"; \"<>\"; 5; В)", "2 3 4"},
-        {"Т:ВыбратьГдеСтрока(\"Город\"; \"=\"; \"москва\"; В)", "1 3"},
-        {"Т:ВыбратьГдеСтрока(\"Город\"; \"<>\"; \"москва\"; В)", "2 4"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \"<=\"; \"31.12.2022\"; В)", "2 3 4"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \"<\"; \"31.12.2022\"; В)", "3 4"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \">\"; \"01.01.2022\"; В)", "1 2"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \">=\"; \"01.01.2022\"; В)", "1 2 3"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \"=\"; \"01.01.2022\"; В)", "3"},
-    };
-    for (const Case& c : cases) {
-        runOnTable(text, std::string(c.query) + ".\nn = В:КоличествоСтрок(). s = \"\". i = 1.\n"
-                                               "Пока i <= n. s = s & \" \" & В:Получить(i; 1). i = i + 1. КонецПока.");
-        EXPECT_TRUE(boxes().empty()) << c.query << ": " << boxTexts();
-        std::string got = variableText("s");
-        EXPECT_EQ(got.empty() ? got : got.substr(1), c.ids) << c.query;
-    }
-}
-
-TEST(TableQueries, OneOfTheElementsOfAnArray) {
-    const std::string text = "Код\tГород\tСумма\r\n1\tМосква\t5\r\n2\tТверь\t7,5\r\n3\t12\t12\r\n4\tКлин\t7\r\n";
-    runOnTable(text, "Массив(м; 3). м[1] = 12. м[2] = \"7\". Т:ВыбратьГдеЧисло(\"Сумма\"; \"*\"; м; В).\n"
-                     "ч = В:КоличествоСтрок(). ч1 = В:Получить(1; 1). ч2 = В:Получить(2; 1).\n"
-                     "Массив(с; 3). с[1] = \"тверь\". с[2] = 12. Т:ВыбратьГдеСтрока(\"Город\"; \"*\"; с; В).\n"
-                     "с0 = В:КоличествоСтрок(). с1 = В:Получить(1; 1). с2 = В:Получить(2; 1).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("ч"), 2);  // «7,5» reads 7.5, not 7
-    EXPECT_EQ(variableText("ч1"), "3");
-    EXPECT_EQ(variableText("ч2"), "4");
-    EXPECT_EQ(variableNumber("с0"), 2);  // a number element compares as its text
-    EXPECT_EQ(variableText("с1"), "2");
-    EXPECT_EQ(variableText("с2"), "3");
-}
-
-TEST(TableQueries, UnknownConditionsAndTargets) {
-    const std::string text = "Код\tСумма\r\n1\t5\r\n2\t7\r\n";
-    runOnTable(text, "Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; В). Т:ВыбратьГдеЧисло(\"Сумма\"; \"!=\"; 5; В).\n"
-                     "n = В:КоличествоСтрок(). Т:ВыбратьГдеСтрока(\"Сумма\"; \">\"; 5; В).\n"
-                     "Т:ВыбратьГдеДата(\"Сумма\"; \"<>\"; 5; В). Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Ц).\n"
-                     "Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Т). m = Т:КоличествоСтрок().");
-    ASSERT_EQ(boxes().size(), 5u) << boxTexts();
-    EXPECT_EQ(boxes()[0].text, "Query by numbers: condition not defined.");
-    EXPECT_EQ(boxes()[0].title, "ТИВАР-5");
-    EXPECT_EQ(boxes()[1].text, "Query by strings: condition not defined.");
-    EXPECT_EQ(boxes()[2].text, "Query by dates: condition not defined.");
-    EXPECT_EQ(boxes()[3].text.rfind("Действие ВыбратьГдеЧисло: не определена таблица для выгрузки!", 0), 0u);
-    EXPECT_EQ(boxes()[4].text.rfind("Действие ВыбратьГдеЧисло: таблица для выгрузки не может быть источником", 0), 0u);
-    EXPECT_EQ(variableNumber("n"), 0);
-    EXPECT_EQ(variableNumber("m"), 2);  // the table stays what it was
-}
-
-TEST(TableQueries, ViewsOfViewsAndOfSortedTables) {
-    const std::string text = "Код\tСумма\r\n1\t50\r\n2\t10\r\n3\t40\r\n4\t20\r\n5\t30\r\n";
-    runOnTable(text, "Г Это Модуль(\"Таблица\").\n"
-                     "Т:Сортировать(2; \"Число\"). Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 15; В).\n"
-                     "В:ВыбратьГдеЧисло(\"Сумма\"; \"<\"; 45; Г).\n"
-                     "v1 = В:Получить(1; 1). g = Г:КоличествоСтрок(). g1 = Г:Получить(1; 1). g3 = Г:Получить(3; 1).\n"
-                     "s = Г:СуммаПоКолонке(2). Г:Установить(1; 2; \"21\"). t1 = Т:Получить(2; 2).\n"
-                     "Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Г). Г:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Т).");
-    ASSERT_EQ(boxes().size(), 1u) << boxTexts();  // Т is what Г reads through: refused
-    EXPECT_EQ(variableText("v1"), "4");  // the view's rows follow the sorted order
-    EXPECT_EQ(variableNumber("g"), 3);
-    EXPECT_EQ(variableText("g1"), "4");
-    EXPECT_EQ(variableText("g3"), "3");
-    EXPECT_EQ(variableNumber("s"), 90);
-    EXPECT_EQ(variableText("t1"), "21");  // written through two views
-}
-
-TEST(TableQueries, FindValue) {
-    const std::string text = "Код\tИмя\tДата\tЦена\r\n1\tИванов\t05.03.2023\t1,50\r\n2\tПЕТРОВ\t01.01.22\t2\r\n";
-    runOnTable(text, "a = Т:НайтиЗначение(\"петров\"; 2). b = Т:НайтиЗначение(\"01.01.2022\"; 3).\n"
-                     "c = Т:НайтиЗначение(\"1.50\"; 4). d = Т:НайтиЗначение(\"Сидоров\"; 2).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("a"), 2);
-    EXPECT_EQ(variableNumber("b"), 2);  // dates compare as DateKeys
-    EXPECT_EQ(variableNumber("c"), 1);  // the read form of «1,50»
-    EXPECT_EQ(variableNumber("d"), -1);
 }
 
 TEST(TableAggregates, SumsAndExtremes) {
