@@ -29,8 +29,10 @@ for program in "$programs"/*.v; do
         continue
     fi
     copy "$name" "$scratch/$name/as-is"
-    if ! passes "$scratch/$name/as-is/$name.v"; then
-        echo "FAIL: $name does not pass as it stands:"
+    rc=0
+    passes "$scratch/$name/as-is/$name.v" || rc=$?
+    if ((rc != 0)); then
+        echo "FAIL: $name does not pass as it stands (run-test.sh exit code $rc):"
         cat "$scratch/last.log"
         failed=1
         continue
