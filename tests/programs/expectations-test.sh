@@ -25,7 +25,8 @@ checked=0
 for program in "$programs"/*.v; do
     name=$(basename "$program" .v)
     # Programs with windows or Windows components run only under Wine.
-    if sed -n '1,20p' "$program" | grep -qE '^[[:space:]]*//[[:space:]]*test:[[:space:]]*(window|win32)'; then
+    top=$(sed -n '1,20p' "$program")
+    if grep -qE '^[[:space:]]*//[[:space:]]*test:[[:space:]]*(window|win32)' <<<"$top"; then
         continue
     fi
     copy "$name" "$scratch/$name/as-is"

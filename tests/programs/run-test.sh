@@ -25,10 +25,13 @@ if [[ ! -f $dir/$name.out && ! -f $dir/$name.boxes ]]; then
     exit 1
 fi
 
+# (awk reads to the end: leaving early would end sed by SIGPIPE, which
+# pipefail turns into a silent failure of the whole test.)
 directives=$(sed -e '1s/^\xEF\xBB\xBF//' -e 's/\r$//' "$test" | awk '
+    done { next }
     /^[ \t]*$/ { next }
     /^[ \t]*\/\// { if (sub(/^[ \t]*\/\/[ \t]*test:[ \t]*/, "")) print; next }
-    { exit }')
+    { done = 1 }')
 directive() { sed -n "s/^$1[[:space:]]*//p" <<<"$directives"; }
 answer=$(directive answer | tail -n1)
 answer=${answer:-no}
