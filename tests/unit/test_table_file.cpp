@@ -1,7 +1,8 @@
 // The table file: how texts are read into rows and columns, saving in place
 // and to new files, saves that cannot be written, and holding a file
-// against other tables and processes. Files written by other programs, as a
-// program reads them, are held by the program test table_files.v.
+// against other processes. Files written by other programs and a file held
+// by one table against another, as a program sees them, are held by the
+// program tests table_files.v and table_lock.v.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -183,40 +184,6 @@ TEST_F(TableFiles, AWriteThatFailsLeavesTheOldFile) {
     EXPECT_EQ(boxes().size(), 3u);
     // The table keeps what it holds.
     EXPECT_EQ(field(t, 1, 2), std::string(500, 'x'));
-}
-
-TEST_F(TableFiles, AHeldFileIsRefusedToOtherTablesAndSavedThroughTheHold) {
-    std::string path = dir / "held.txt";
-    writeBytes(path, "a\r\n1\r\n");
-    runBody("КонтрольОшибок(0).\n"
-            "А Это Модуль(\"Таблица\"). Б Это Модуль(\"Таблица\").\n"
-            "А:ПОЛЬЗОВАТЕЛЬ(\"Иванов\"). р1 = А:БЛОКИРОВАТЬ(\"" + path + "\").\n"
-            "р2 = Б:БЛОКИРОВАТЬ(\"" + path + "\"). строкБ = Б:КоличествоСтрок().\n"
-            "Б:Открыть(\"" + path + "\"). строкБ2 = Б:КоличествоСтрок().\n"
-            "А:Установить(1; 1; \"2\"). р3 = А:Сохранить().\n"
-            "А:НоваяСтрока(). А:Установить(2; 1; \"3\"). р4 = А:РАЗБЛОКИРОВАТЬ().\n"
-            "строкиА = А:КоличествоСтрок(). р5 = Б:Открыть(\"" + path + "\"). строкБ3 = Б:КоличествоСтрок().\n"
-            "р6 = Б:РАЗБЛОКИРОВАТЬ().");
-    EXPECT_EQ(variableNumber("р1"), 1);
-    EXPECT_EQ(variableNumber("строкБ"), 0);   // refused: the other table holds it
-    EXPECT_EQ(variableNumber("строкБ2"), 0);  // not even read
-    EXPECT_EQ(variableText("р3"), path);      // the save went through the held file
-    EXPECT_EQ(variableText("р4"), path);
-    EXPECT_EQ(variableNumber("строкиА"), 0);  // released and reset
-    EXPECT_EQ(variableNumber("р5"), 1);
-    EXPECT_EQ(variableNumber("строкБ3"), 2);
-    EXPECT_EQ(variableNumber("р6"), 0);       // it holds nothing
-    EXPECT_EQ(readBytes(path), "a\r\n2\r\n3\r\n");
-}
-
-TEST_F(TableFiles, LockingTwiceTellsWhoHoldsIt) {
-    std::string path = dir / "twice.txt";
-    writeBytes(path, "a\r\n1\r\n");
-    runBody("А Это Модуль(\"Таблица\"). А:ПОЛЬЗОВАТЕЛЬ(\"Петров\"). А:БЛОКИРОВАТЬ(\"" + path + "\").\n"
-            "р = А:БЛОКИРОВАТЬ(\"" + path + "\"). А:РАЗБЛОКИРОВАТЬ().");
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].text.find("Файл занят пользователем: Петров"), std::string::npos);
-    EXPECT_EQ(variableNumber("р"), 1);
 }
 
 // Another process is refused while a table holds the file, and gets it once
