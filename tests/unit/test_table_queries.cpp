@@ -1,6 +1,7 @@
 // Aggregates, sorting, collapsing and the row-identifier index of the data
-// table. Queries, views and the search for a value as programs call them are
-// held by the program test table_queries.v.
+// table. Queries, views, the search for a value, the least value, a column
+// into an array and rows by their codes as programs call them are held by
+// the program test table_queries.v.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,14 +26,6 @@ std::string idsOf(DataTable& t) {
     return s;
 }
 
-// A program on a table Т loaded from `utf8Text`, with a second table В.
-void runOnTable(const std::string& utf8Text, const std::string& body, bool answerYes = true) {
-    static const std::string path = ::testing::TempDir() + "tivar_query.txt";
-    writeBytes(path, cp(utf8Text));
-    runBody("Т Это Модуль(\"Таблица\"). В Это Модуль(\"Таблица\"). Т:Открыть(\"" + path + "\").\n" + body, answerYes);
-    std::remove(path.c_str());
-}
-
 TEST(TableAggregates, SumsAndExtremes) {
     freshInterpreter();
     struct Case {
@@ -48,30 +41,6 @@ TEST(TableAggregates, SumsAndExtremes) {
         EXPECT_EQ(tableColumnMax(t, 1), c.max) << c.values;
         EXPECT_EQ(tableColumnMin(t, 1), c.min) << c.values;
     }
-}
-
-TEST(TableAggregates, MinTakesTheTableAsItStands) {
-    ScratchFolder dir("min");
-    writeBytes(dir / "t.txt", "h\r\n4\r\n7\r\n");
-    runBody("Т Это Модуль(\"Таблица\"). Т:Открыть(\"" + dir / "t.txt" + "\"). Т:Установить(2; 1; \"-9\").\n"
-            "m = Т:Мин(1). r = Т:Получить(2; 1).\n"
-            "П Это Модуль(\"Таблица\"). П:НоваяКолонка(\"ч\"). П:НоваяСтрока(). П:Установить(1; 1; \"-2\"). p = П:Мин(1).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("m"), -9);
-    EXPECT_EQ(variableText("r"), "-9");  // the change is not thrown away
-    EXPECT_EQ(variableNumber("p"), -2);  // a table of no file has its minimum too
-}
-
-TEST(TableAggregates, ColumnToArrayNeverWritesPastTheArray) {
-    runOnTable("h\tv\r\n1\t1,5\r\n2\t2\r\n3\t3\r\n",
-               "Массив(м; 2). м[1] = \"текст\". Т:КолонкуВМассив(2; м). a = м[1]. b = м[2].\n"
-               "Массив(м2; 5). Т:КолонкуВМассив(1; м2). c = м2[3]. d = м2[4].");
-    ASSERT_EQ(boxes().size(), 1u) << boxTexts();
-    EXPECT_EQ(boxes()[0].text.rfind("Массив меньше количества строк таблицы: м", 0), 0u);
-    EXPECT_EQ(variableNumber("a"), 1.5);
-    EXPECT_EQ(variableNumber("b"), 2);
-    EXPECT_EQ(variableNumber("c"), 3);
-    EXPECT_EQ(variableNumber("d"), 0);
 }
 
 TEST(TableSorting, ByNumbersTextsAndDates) {
@@ -279,19 +248,6 @@ TEST(TableCollapse, ABadColumnIsReportedOnce) {
     EXPECT_EQ(tableCollapse(t, "0", "2"), -1);
     EXPECT_EQ(boxes().size(), 2u);
     EXPECT_EQ(t.rows, 2);
-}
-
-TEST(TableIdentifiers, GetById) {
-    const std::string text = "Код\tИмя\r\n5\tа\r\n7\tб\r\n9\tв\r\n";
-    runOnTable(text, "a = Т:ПолучитьПоКоду(7; 2). b = Т:ПолучитьПоКоду(0; 2). c = Т:ПолучитьПоКоду(6; 2).\n"
-                     "Т:Сортировать(2; \"Строка\"). Т:Сортировать(1; \"Число\"). Т:УдалитьСтроку(1).\n"
-                     "d = Т:ПолучитьПоКоду(9; 2). e = Т:ПолучитьПоКоду(20; 2).");
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].title, "ТИВАР 5");
-    EXPECT_EQ(boxes()[0].text.rfind("Невозможно получить строку с номером 20 в таблице ", 0), 0u);
-    EXPECT_EQ(variableText("a"), "б");
-    EXPECT_EQ(variableText("b"), "");
-    EXPECT_EQ(variableText("d"), "в");  // after a removal the index follows
 }
 
 TEST(TableIdentifiers, SparseAndStoppingIdentifiers) {
