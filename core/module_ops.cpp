@@ -85,6 +85,7 @@ int opModule() {
 int opIs() {
     StackSlot& target = arg(1);
     StackSlot& type = arg(2);
+    if (type.varRef == kFailedValue) return -1;  // a module file that failed to load was reported already
     if (type.kind == kUntyped) return 24;
     if (target.varRef <= 0) return reportErrorWithDetail(17, std::string(target.text()));
     bool created = false;

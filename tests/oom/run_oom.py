@@ -32,9 +32,11 @@ import tempfile
 import zlib
 
 # What the box of a failed allocation says, in either language: the memory
-# reports, and those of a module, an element or a query that could not be made.
-MEMORY_REPORT = re.compile(r"памят|Memory overflow|Невозможно создать|Can't create|Не удалось создать запрос",
-                           re.IGNORECASE)
+# reports, and those of a module, an element or a query that could not be made
+# (in English "Can't create", but for the registry, a shortcut or an
+# automation object, which are the system's refusals).
+MEMORY_REPORT = re.compile(r"памят|memory|Невозможно создать|Не удалось создать запрос|"
+                           r"Can't create (?!the (?-i:registry|shortcut|object!))", re.IGNORECASE)
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|terminate called|Segmentation fault")
 TIMEOUT = 90  # (the box answerer ends a tivar.exe run after 60 s itself)
 # Programs also translated with "-t" under the injector, and run from their image.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one end-to-end program test in a fresh working folder and compares its
 # results: out.txt (CP1251, compared as UTF-8) with NAME.out and the log of
-# its message boxes with NAME.boxes; a missing expected file means "none".
-# With NAME.check the checker's list is compared too, with NAME.lines the
-# native runner's «FILE:LINE: message» lines.
+# its message boxes with NAME.boxes; a missing expected file means "none",
+# but a test needs at least one of them (a program that must leave neither
+# a file nor a box tests nothing). With NAME.check the checker's list is
+# compared too, with NAME.lines the native runner's «FILE:LINE: message» lines.
 #   run-test.sh win32|native INTERPRETER RUNBOX-OR-EMPTY DIR/NAME.v
 # Directives, in the comment lines that open the program:
 #   // test: window        opens windows: tivar.exe under Wine only
@@ -20,11 +21,18 @@ if [[ $name == *-* ]]; then
     echo "FAIL: test name '$name' has a dash; the interpreter cuts its command line there"
     exit 1
 fi
+if [[ ! -f $dir/$name.out && ! -f $dir/$name.boxes ]]; then
+    echo "FAIL: $name has neither $name.out nor $name.boxes: nothing to compare its run with"
+    exit 1
+fi
 
+# (awk reads to the end: leaving early would end sed by SIGPIPE, which
+# pipefail turns into a silent failure of the whole test.)
 directives=$(sed -e '1s/^\xEF\xBB\xBF//' -e 's/\r$//' "$test" | awk '
+    done { next }
     /^[ \t]*$/ { next }
     /^[ \t]*\/\// { if (sub(/^[ \t]*\/\/[ \t]*test:[ \t]*/, "")) print; next }
-    { exit }')
+    { done = 1 }')
 directive() { sed -n "s/^$1[[:space:]]*//p" <<<"$directives"; }
 answer=$(directive answer | tail -n1)
 answer=${answer:-no}

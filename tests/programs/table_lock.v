@@ -1,7 +1,8 @@
 // test: answer yes
 // Holding a table file: a second table is refused it, the holder saves
-// through its hold and writes it back when it lets it go; locking twice
-// tells who holds it. A save into a folder that is not there is reported.
+// through its hold and writes it back when it lets it go (a table that
+// holds nothing lets go of nothing: 0); locking twice tells who holds it. A
+// save into a folder that is not there is reported.
 Действие Начало().
     пс = Символ(13) & Символ(10).
     Удалить("t.txt").
@@ -20,12 +21,13 @@
     р = р & "4 " & А:КоличествоСтрок() & " " & А:Получить(2; 1) & пс.
     А:Установить(1; 1; "1").
     р = р & "5 " & А:РАЗБЛОКИРОВАТЬ() & " " & А:КоличествоСтрок() & " " & Б:Открыть("t.txt") & " " & Б:Получить(1; 1) & пс.
-    Б:РАЗБЛОКИРОВАТЬ().
+    р7 = Б:РАЗБЛОКИРОВАТЬ().
     Б:Установить(2; 1; "третий").
     Б:Сохранить("нет\t.txt").
     ОткрытьФайл("t.txt"; 0).
     р = р & "6 " & Прочитать(0).
     ЗакрытьФайл(0).
+    р = р & "7 " & р7.
     Удалить("out.txt").
     ОткрытьФайл("out.txt"; 0).
     Записать(0; р).

@@ -1,8 +1,9 @@
 // Programs the translator or the executor has to refuse: a header with more
-// parameters than a Sentence holds, structures nested deeper than allowed
-// or left open at the end of an action, a text left unclosed, endless
-// recursion and more actions than the action table holds. Each is reported
-// once, with the action it concerns, and nothing runs away or hangs.
+// parameters than a Sentence holds, structures nested deeper than allowed,
+// more actions than the action table holds, and a jump out of the code. Each
+// is reported once, with the action it concerns, and nothing runs away or
+// hangs. (Structures and texts left open and endless recursion are held by
+// the program tests bad_*.v.)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -82,63 +83,6 @@ TEST_F(BadPrograms, NestingOneDeeperThanAllowedRejectsTheActionWithOneReport) {
     runProgramText("Действие Начало().\n х = 1.\n" + nested(64) + "\nКонецДействия.\n");
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(variableNumber("х"), 0);
-}
-
-// An action whose structure is not closed is reported with its name when the
-// program is translated; its end still ends it, so the action after it (which
-// nobody calls) never runs.
-TEST_F(BadPrograms, AStructureLeftOpenIsReportedAndTheActionStillEnds) {
-    struct Case {
-        const char* body;
-        double expected;  // А's result
-    };
-    const Case cases[] = {
-        {"Если 1 = 0. А = 1.", 0},       // the condition fails: on to the end
-        {"Если 1 = 1. А = 2.", 2},
-        {"Если 1 = 0. А = 1. Иначе. А = 3.", 3},
-        {"Если 1 = 1. А = 4. Иначе. А = 5.", 4},
-        {"Пока к < 3. к = к + 1. А = к.", 1},  // a loop without its end runs once
-        {"Пока 1 = 0. А = 9.", 0},
-        {"Делать. А = 6.", 6},
-    };
-    for (const Case& c : cases) {
-        runProgramText(std::string("Действие Начало().\n р = А(). после = 1.\nКонецДействия.\n"
-                                   "Действие А().\n к = 0. ") + c.body + "\nКонецДействия.\n"
-                       "Действие Б().\n чужое = 1.\nКонецДействия.\n");
-        EXPECT_EQ(reportsWith("Не закрыта управляющая конструкция (Если, Пока или Делать) в действии А"), 1)
-            << c.body;
-        EXPECT_EQ(boxes().size(), 1u) << c.body;
-        EXPECT_EQ(variableNumber("р"), c.expected) << c.body;
-        EXPECT_EQ(variableNumber("после"), 1) << c.body;
-        EXPECT_EQ(variableNumber("чужое"), 0) << c.body;
-    }
-}
-
-TEST_F(BadPrograms, ATextLeftUnclosedIsReportedWithItsAction) {
-    runProgramText("Действие Начало().\n т = \"начало.\n Сообщить(т; \"\"; 0).\nКонецДействия.\n"
-                   "Действие Б().\n т = \"б\".\nКонецДействия.\n");
-    ASSERT_GE(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].text.find("Не закрыт текст в действии Начало: т = \"начало."), std::string::npos)
-        << boxes()[0].text;
-    // Texts that run over line ends but are closed are not reported.
-    runProgramText("Действие Начало().\n т = \"две\nстроки\". х = 1.\nКонецДействия.\n");
-    EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(variableText("т"), "две строки");
-}
-
-TEST_F(BadPrograms, EndlessRecursionIsReportedAtTheDepthLimit) {
-    const std::string program = "Действие Начало().\n х = Ф(1). после = 1.\nКонецДействия.\n"
-                                "Действие Ф(н).\n глубина = н. Ф = Ф(н + 1) + 1.\nКонецДействия.\n";
-    runProgramText(program, true);
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].text.find("Слишком глубокая вложенность вызовов действий (не более 100000): Ф"),
-              std::string::npos);
-    EXPECT_EQ(variableNumber("глубина"), kCallDepthLimit);
-    EXPECT_EQ(variableNumber("х"), kCallDepthLimit);  // every level returned and added its 1
-    EXPECT_EQ(variableNumber("после"), 1);
-    runProgramText(program, false);
-    EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(variableNumber("после"), 0);
 }
 
 TEST_F(BadPrograms, MoreActionsThanTheTableHoldsAreReportedByTable) {

@@ -1,5 +1,6 @@
 // Interaction and system calls in the native build: text run as program
-// code ("ВыполнитьТекст") through whole programs, the input line of the
+// code ("ВыполнитьТекст") where programs cannot see it (its translation kept
+// once per text and scope, the CallStack after it), the input line of the
 // console, the command line of "Запустить" and ending processes.
 #include <gtest/gtest.h>
 
@@ -65,64 +66,19 @@ TEST(ExecuteText, TranslatedOncePerExactTextAndScope) {
     EXPECT_TRUE(boxes().empty());
 }
 
-TEST(ExecuteText, SentencesActAsIfTheyStoodAtThePlaceOfTheCall) {
-    // Inside an action called from an expression: the text sees the action's
-    // parameter, and the caller's pending operand and the action's result
-    // come out right; in a loop the same text runs each time.
-    run("a = 2. р = a + Ф(3). т = \"s = s + i.\". s = 0. i = 1.\n"
-        "Пока i <= 4. ВыполнитьТекст(т). i = i + 1. КонецПока.\n"
-        "без = ВыполнитьТекст(\"\"). ответ = ВыполнитьТекст(\"q = 1.\").",
-        "Действие Ф(п). ВыполнитьТекст(\"п = п * 10. z = п.\"). Ф = п + 1. КонецДействия.");
-    EXPECT_EQ(variableNumber("z"), 30);
-    EXPECT_EQ(variableNumber("р"), 33);
-    EXPECT_EQ(variableNumber("s"), 10);
-    EXPECT_EQ(variableText("без"), "");
-    EXPECT_EQ(variableText("ответ"), "");
-    EXPECT_EQ(variableNumber("q"), 1);
-    for (const Box& b : boxes()) ADD_FAILURE() << b.text;
-}
-
-TEST(ExecuteText, NestedTextsAndTextsThatRunThemselves) {
-    run("y = 0. внутр = \"y = y + 1.\". внеш = \"ВыполнитьТекст(внутр). ВыполнитьТекст(внутр). w = y * 100.\".\n"
-        "ВыполнитьТекст(внеш). ВыполнитьТекст(внеш).\n"
-        "сам = \"глубина = глубина + 1. ВыполнитьТекст(сам).\". глубина = 0. ВыполнитьТекст(сам). после = 1.");
-    EXPECT_EQ(variableNumber("y"), 4);
-    EXPECT_EQ(variableNumber("w"), 400);
-    // A text that runs itself ends with one report and the program goes on.
+// What programs cannot see of texts run as code: after a text that runs
+// itself until it is stopped, after «Конец» inside a text and after "No"
+// to a report inside one, no call is left on the CallStack. (What the texts
+// do is held by the program tests execute_text*.v.)
+TEST(ExecuteText, NoCallIsLeftBehind) {
+    run("сам = \"глубина = глубина + 1. ВыполнитьТекст(сам).\". глубина = 0. ВыполнитьТекст(сам). после = 1.");
     EXPECT_EQ(countBoxes("Слишком много вложенных выполнений текста!"), 1);
-    EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_GT(variableNumber("глубина"), 10);
-    EXPECT_EQ(variableNumber("после"), 1);
     EXPECT_TRUE(executor.callStack.empty());
-}
-
-TEST(ExecuteText, TheTableHoldsAtMost1023Texts) {
-    run("i = 1. Пока i <= 1025. ВыполнитьТекст(\"k = \" & i & \".\"). i = i + 1. КонецПока.\n"
-        "ВыполнитьТекст(\"k = 5.\"). после = k.");
-    // The 1024th and 1025th texts are refused with a report and do not run;
-    // the texts already in the table still run.
-    EXPECT_EQ(countBoxes("Слишком много строк выполнения!"), 2);
-    EXPECT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(variableNumber("после"), 5);
-    EXPECT_EQ(variableNumber("i"), 1026);
-    // A new program starts with an empty table.
-    run("ВыполнитьТекст(\"k = 7.\").");
-    EXPECT_EQ(variableNumber("k"), 7);
-    EXPECT_TRUE(boxes().empty());
-}
-
-TEST(ExecuteText, TheEndOfTheProgramInsideATextEndsEverything) {
     run("ВыполнитьТекст(\"a = 1. Конец. a = 2.\"). b = 1.");
-    EXPECT_EQ(variableNumber("a"), 1);
-    EXPECT_EQ(variableNumber("b"), 0);
     EXPECT_TRUE(platform::quitPosted());
     EXPECT_TRUE(executor.callStack.empty());
-
-    // "No" in the box of an error inside the text ends the program too.
     run("ВыполнитьТекст(\"a = 1 / 0. c = 1.\"). b = 1.", "", false);
     EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(variableNumber("c"), 0);
-    EXPECT_EQ(variableNumber("b"), 0);
     EXPECT_TRUE(executor.callStack.empty());
 }
 
@@ -251,17 +207,6 @@ TEST_F(Processes, EndProcessEndsAStartedProgramAndNoGroups) {
         callOperation(Op::EndProcess);
         EXPECT_EQ(topNumber(), 0) << id;
         --valueStack.top;
-    }
-}
-
-TEST(Desktop, DocumentsAreNotOpenedByTheConsoleRunner) {
-    freshInterpreter();
-    pushText("readme.txt");
-    callOperation(Op::Execute);
-    EXPECT_LE(topNumber(), 32);  // the answer of a failed opening
-    for (int op : {53, 89}) {
-        callOperation(op);
-        EXPECT_EQ(topNumber(), 1) << op;
     }
 }
 

@@ -1,7 +1,9 @@
 // The spreadsheet's model: the grid and its geometry invariants, the
 // defaults of new cells, row removal, column count changes under rows, the
-// picture list, cell texts of any length, and the members that reach them
-// through programs in both languages.
+// picture list, cell texts of any length, and what members leave in the
+// sheet's record that no member reads back (the fixed rows and columns, the
+// defaults of a declared sheet). The members as programs call them are held
+// by the program tests sheet_members.v and sheet_members_en.v.
 #include <gtest/gtest.h>
 
 #include "core/string_pool.h"
@@ -189,54 +191,7 @@ TEST(SheetTexts, ACellTextIsKeptWholeWhateverItsLength) {
     EXPECT_EQ(poolText(cellAt(s, 1, 1)->value), "short");
 }
 
-// --- members, through programs ---------------------------------------------------
-
-struct MemberCase {
-    const char* body;    // Sentences after «Л Это Модуль("Лист"). Л:КоличествоКолонок(3). Л:КоличествоСтрок(5).»
-    const char* result;  // the text of р afterwards
-};
-
-TEST(SheetMembers, ReadAndWriteCellsAndTheGrid) {
-    const MemberCase cases[] = {
-        {"р = Л:НоваяСтрока() & \" \" & Л:ТекущаяСтрока() & \" \" & Л:ТекущаяКолонка().", "6 6 1"},
-        {"р = Л:ШиринаЯчейки(1; 2; 100) & \" \" & Л:ЛевоЯчейки(1; 3) & \" \" & Л:ШиринаЯчейки(5; 2).", "100 160 100"},
-        {"Л:ВысотаЯчейки(2; 1; 30). р = Л:ВерхЯчейки(5; 1) & \" \" & Л:ВысотаЯчейки(2; 3) & \" \" & Л:ВысотаЯчейки(0; 1).",
-         "84 30 0"},
-        {"Л:Рамка(2; 2; 0). р = Л:Рамка(2; 2) & Л:ЛинияСверху(2; 2) & Л:ЛинияСнизу(2; 2) & Л:ЛинияСлева(2; 2) & Л:ЛинияСправа(2; 2).",
-         "11111"},
-        {"Л:Перенос(1; 1; 300). р = Л:Перенос(1; 1).", "44"},
-        // A written value of three lines fits its row: the cell takes 3 lines.
-        {"Л:Установить(1; 2; \"а\" & Символ(10) & \"б\" & Символ(10) & \"в\"). р = Л:Перенос(1; 2).", "3"},
-        {"Л:Установить(2; 3; \"x\"). р = \"[\" & Л:Получить(2; 3) & \"][\" & Л:Получить(1; 1) & \"]\".", "[x][]"},
-        {"р = Л:Получить(0; 1) & \"|\" & Л:Получить(6; 1) & \"|\" & Л:Получить(1; 4).", "0|0|0"},
-        {"Л:Установить(9; 1; \"x\"). Л:ЦветФона(0; 1; 5). р = Л:КоличествоСтрок() & Л:ЦветФона(1; 1).", "50"},
-        {"Л:Картинка(1; 1; \"A.BMP\"). Л:Картинка(2; 2; \"b.bmp\"). Л:Картинка(3; 3; \"a.bmp\"). "
-         "р = Л:Картинка(1; 1) & Л:Картинка(2; 2) & Л:Картинка(3; 3).",
-         "121"},
-        {"Л:ТекущаяЯчейка(4; 2). Л:Фиксировать(). р = Л:ТекущаяЯчейка().", "4"},
-        // A current cell outside the sheet is not taken: nothing, and the old one stays.
-        {"Л:ТекущаяЯчейка(2; 3). р = Л:ТекущаяЯчейка(9; 1) & Л:ТекущаяСтрока(0) & Л:ТекущаяКолонка(4) & \" \" & "
-         "Л:ТекущаяСтрока() & Л:ТекущаяКолонка() & \" \" & Л:ТекущаяСтрока(5) & Л:ТекущаяКолонка(1).",
-         "000 23 51"},
-        {"Л:Формула(1; 1; \"Итог\"). Л:Шрифт(1; 1; \"Arial\"). р = Л:Формула(1; 1) & Л:Шрифт(1; 1) & Л:Шрифт(1; 2).", "ИтогArial"},
-        {"Л:ЦветФона(1; 1; -1). Л:ГорПоложение(1; 2; 3). Л:ВертПоложение(1; 2; 8). "
-         "р = Л:ЦветФона(1; 1) & Л:ГорПоложение(1; 2) & Л:ВертПоложение(1; 2).",
-         "-138"},
-        {"р = Л:УдалитьСтроку(1) & Л:УдалитьСтроку(9) & Л:КоличествоСтрок().", "404"},
-        {"Л:Очистить(). р = Л:КоличествоСтрок() & Л:КоличествоКолонок() & Л:Получить(1; 1).", "000"},
-        {"р = Л:ВИД() & \" \" & Л:ВИД(0) & \" \" & Л:ВИД() & \" \" & Л:Масштаб() & \" \" & Л:ЧБПечать(1) & Л:ЧБПечать().",
-         "512 512 0 100 01"},
-        {"р = Л:Лево() & Л:Верх() & Л:Ширина(300) & Л:Ширина() & Л:Высота().", "55400300400"},
-    };
-    for (const MemberCase& c : cases) {
-        std::string program = std::string("Действие Начало(). р = \"\". Л Это Модуль(\"Лист\"). Л:КоличествоКолонок(3). "
-                                          "Л:КоличествоСтрок(5). ") +
-                              c.body + " КонецДействия.";
-        runProgramText(program);
-        EXPECT_EQ(variableText("р"), c.result) << c.body;
-        EXPECT_TRUE(boxes().empty()) << c.body << ": " << (boxes().empty() ? "" : boxes()[0].text);
-    }
-}
+// --- members, through programs, seen in the record ----------------------------------
 
 TEST(SheetMembers, TheThreeFormsOfFix) {
     const struct {
@@ -254,27 +209,6 @@ TEST(SheetMembers, TheThreeFormsOfFix) {
     }
 }
 
-TEST(SheetMembers, TheHeightOfARowBeyondTheSheetIsReported) {
-    runProgramText(
-        "Действие Начало(). Л Это Модуль(\"Лист\"). Л:КоличествоКолонок(3). Л:КоличествоСтрок(5). "
-        "х = Л:ВысотаЯчейки(7; 1). КонецДействия.");
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].text.find("Номер строки больше, чем количество строк"), std::string::npos);
-}
-
-TEST(SheetMembers, ARowCountBeyondTheLimitIsReportedAndKeepsTheSheet) {
-    // With columns and without: the grid is not made, the count stays, and a
-    // new row after it neither overflows nor grows a sheet without a grid.
-    const char* cases[] = {"Л:КоличествоКолонок(3). Л:КоличествоСтрок(2). ", ""};
-    for (const char* setUp : cases) {
-        runProgramText(std::string("Действие Начало(). Л Это Модуль(\"Лист\"). ") + setUp +
-                       "Л:КоличествоСтрок(2147483647). р = Л:КоличествоСтрок() & \" \" & Л:НоваяСтрока(). КонецДействия.");
-        ASSERT_EQ(boxes().size(), 1u) << setUp;
-        EXPECT_NE(boxes()[0].text.find("Недостаточно памяти для добавления строк."), std::string::npos);
-        EXPECT_EQ(variableText("р"), *setUp ? "2 3" : "0 1") << setUp;
-    }
-}
-
 TEST(SheetMembers, ADeclaredSheetHasTheDefaults) {
     runProgramText("Действие Начало(). Л Это Модуль(\"Лист\"). Л:КоличествоСтрок(5). КонецДействия.");
     SheetRecord* s = sheetOfInstance(static_cast<int>(variableNumber("Л")));
@@ -284,15 +218,6 @@ TEST(SheetMembers, ADeclaredSheetHasTheDefaults) {
     EXPECT_EQ(s->exStyle, 0x200);
     EXPECT_EQ(s->caretHeight, 14);
     EXPECT_FLOAT_EQ(s->zoom, 100);
-}
-
-TEST(SheetMembers, EnglishNamesReachTheSameMembers) {
-    runProgramText(
-        "Action Begin(). S Is Module(\"SHEET\"). S:ColumnCount(2). S:RowCount(2). S:Set(2; 2; \"b\"). "
-        "S:WordWrap(1; 1; 257). S:WidthCell(1; 1; 80). "
-        "r = S:Get(2; 2) & S:WordWrap(1; 1) & S:LeftCell(1; 2) & S:NewRow() & S:CurrentRow(). EndAction.");
-    EXPECT_EQ(variableText("r"), "b18033");
-    EXPECT_TRUE(boxes().empty());
 }
 
 }  // namespace

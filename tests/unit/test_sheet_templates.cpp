@@ -1,6 +1,8 @@
-// Template rows copied with "КопироватьСтроки": placeholders replaced by
-// variable values, line-break marks, merges shifted with their rows, copies
-// between sheets of other widths; and cell formulas that run actions.
+// Template rows copied with "КопироватьСтроки" below what a program reads
+// back: formats, merges and heights moved with their rows, copies between
+// sheets of other widths; and cell formulas run as the sheet's window runs
+// them. The placeholders as a program sees them are held by the program test
+// sheet_templates.v.
 #include <gtest/gtest.h>
 
 #include "sheet/formulas.h"
@@ -23,31 +25,6 @@ SheetRecord& sheetNamed(const char* utf8) {
 std::string cellText(const SheetRecord& s, int r, int c) {
     const CellRecord* cell = cellAt(s, r, c);
     return cell ? u8(std::string(poolText(cell->value))) : "<outside>";
-}
-
-TEST(SheetTemplates, PlaceholdersBecomeTheValuesOfTheirVariables) {
-    runProgramText(R"(Действие Начало().
-        Ш Это Модуль("Лист"). Ш:КоличествоКолонок(8). Ш:КоличествоСтрок(1).
-        Ш:Установить(1; 1; "!Цена"). Ш:Установить(1; 2; "!Штук"). Ш:Установить(1; 3; "!Доля").
-        Ш:Установить(1; 4; "!Имя"). Ш:Установить(1; 5; "!НетТакой"). Ш:Установить(1; 6; "!Код").
-        Ш:Шрифт(1; 6; "eangnivc"). Ш:Установить(1; 7; "Итого|за год"). Ш:Установить(1; 8; "!ПустойТекст").
-        Массив2(Мас; 2; 2).
-        Цена = 2,5. Штук = 3. Доля = 1 / 3. Имя = "Иванов|Пётр". Код = 7. ПустойТекст = "".
-        Л Это Модуль("Лист").
-        Л:КоличествоКолонок(8).
-        Л:КопироватьСтроки(Ш; 1; 1).
-        Цена = 10.
-        Ш:Установить(1; 1; "!Мас").
-        Л:КопироватьСтроки(Ш; 1; 1).
-    КонецДействия.)");
-    EXPECT_TRUE(boxes().empty());
-    SheetRecord& l = sheetNamed("Л");
-    ASSERT_EQ(l.rows, 2);
-    const char* want[] = {"2.5", "3", "0.333333333", "Иванов\nПётр", "НетТакой", "!Код", "Итого\nза год", ""};
-    for (int c = 1; c <= 8; ++c) EXPECT_EQ(cellText(l, 1, c), want[c - 1]) << "column " << c;
-    EXPECT_EQ(cellText(l, 2, 1), "Формула не определена!");
-    EXPECT_EQ(u8(std::string(poolText(cellAt(l, 1, 6)->fontName))), "eangnivc");
-    EXPECT_EQ(l.currentRow, 2);
 }
 
 TEST(SheetTemplates, RowsAreCopiedWithTheirFormatsMergesAndHeights) {

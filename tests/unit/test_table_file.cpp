@@ -1,6 +1,8 @@
-// The table file: how texts are read into rows and columns, files written
-// by other programs, saving in place and to new files, saves that cannot
-// be written, and holding a file against other tables and processes.
+// The table file: how texts are read into rows and columns, saving in place
+// and to new files, saves that cannot be written, and holding a file
+// against other processes. Files written by other programs and a file held
+// by one table against another, as a program sees them, are held by the
+// program tests table_files.v and table_lock.v.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -66,60 +68,6 @@ TEST(TableFormat, AnEmptyTextIsNoTable) {
     EXPECT_EQ(tableFromText(t, ""), 0);
     EXPECT_FALSE(t.hasText());
     EXPECT_EQ(t.columns, 0);
-}
-
-// What Python's csv writer makes with a TAB delimiter (its default line end
-// is CR LF), encoded in CP1251: the table reads every field as it stands;
-// the quotes csv puts around a field with a quote stay part of it.
-TEST(TableFormat, AFileOfPythonsCsvWriter) {
-    ScratchFolder dir("csv");
-    const std::string bytes =
-        "\xca\xee\xe4\t\xc8\xec\xff\t\xd1\xf3\xec\xec\xe0\t\xc4\xe0\xf2\xe0\t\xcf\xf0\xe8\xec\xe5\xf7\xe0\xed\xe8\xe5\r\n"
-        "1\t\xc8\xe2\xe0\xed\xee\xe2, \xc0\t12.5\t05.03.2023\t\xef\xe5\xf0\xe2\xfb\xe9\r\n"
-        "2\t\xcf\xe5\xf2\xf0\xee\xe2\xe0\t1000\t31.12.2022\t\r\n"
-        "3\t\"\xd1\xe8\xe4\xee\xf0\xee\xe2 \"\"\xec\xeb\"\"\"\t-3.75\t01.01.23\ta b\r\n";
-    writeBytes(dir / "people.txt", bytes);
-    runBody("Т Это Модуль(\"Таблица\"). Т:Открыть(\"" + dir / "people.txt" + "\").\n"
-            "строк = Т:КоличествоСтрок(). колонок = Т:КоличествоКолонок().\n"
-            "и1 = Т:Получить(1; 2). и3 = Т:Получить(3; 2). пуст = Т:Получить(2; 5). прим = Т:Примечание(3).\n"
-            "сумма = Т:СуммаПоКолонке(3). дт = Т:Получить(3; 4). заголовок = Т:Получить(0; 5).\n"
-            "ряд = Т:НайтиЗначение(\"31.12.2022\"; 4).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("строк"), 3);
-    EXPECT_EQ(variableNumber("колонок"), 5);
-    EXPECT_EQ(variableText("и1"), "Иванов, А");
-    EXPECT_EQ(variableText("и3"), "\"Сидоров \"\"мл\"\"\"");
-    EXPECT_EQ(variableText("пуст"), "");
-    EXPECT_EQ(variableText("прим"), "a b");
-    EXPECT_EQ(variableNumber("сумма"), 1008.75);
-    EXPECT_EQ(variableText("дт"), "01.01.23");
-    EXPECT_EQ(variableText("заголовок"), "Примечание");
-    EXPECT_EQ(variableNumber("ряд"), 2);
-}
-
-// A spreadsheet's TAB export with decimal commas: the read form of a number
-// has a point, and its numeric reading is that number; texts keep their commas.
-TEST(TableFormat, ASpreadsheetExportWithDecimalCommas) {
-    ScratchFolder dir("export");
-    writeBytes(dir / "price.txt", cp("Товар\tЦена\tКол-во\tСкидка\r\n"
-                                     "Молоко, 1 л\t89,90\t2\t0,5\r\n"
-                                     "Хлеб\t45,5\t1\t-1,25\r\n"
-                                     "Сыр 1,5 кг\t1 234,00\t3\t12,345\r\n"));
-    runBody("Т Это Модуль(\"Таблица\"). Т:Открыть(\"" + dir / "price.txt" + "\").\n"
-            "а = Т:Получить(1; 1). б = Т:Получить(1; 2). в = Т:Получить(2; 2). г = Т:Получить(2; 4).\n"
-            "д = Т:Получить(3; 1). е = Т:Получить(3; 2). ж = Т:Получить(3; 4). з = Т:Получить(1; 4).\n"
-            "сумма = Т:СуммаПоКолонке(2). мин = Т:Мин(4).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableText("а"), "Молоко, 1 л");
-    EXPECT_EQ(variableText("б"), "89.90");
-    EXPECT_EQ(variableText("в"), "45.5");
-    EXPECT_EQ(variableText("г"), "-1.25");
-    EXPECT_EQ(variableText("д"), "Сыр 1,5 кг");
-    EXPECT_EQ(variableText("е"), "1 234,00");  // not a number: a space inside
-    EXPECT_EQ(variableText("ж"), "12,345");    // three decimals: not the comma rule's
-    EXPECT_EQ(variableText("з"), "0.5");
-    EXPECT_DOUBLE_EQ(variableNumber("сумма"), 89.90 + 45.5 + 1);  // «1 234,00» is not a number: 1
-    EXPECT_EQ(variableNumber("мин"), -1.25);
 }
 
 class TableFiles : public ::testing::Test {
@@ -236,40 +184,6 @@ TEST_F(TableFiles, AWriteThatFailsLeavesTheOldFile) {
     EXPECT_EQ(boxes().size(), 3u);
     // The table keeps what it holds.
     EXPECT_EQ(field(t, 1, 2), std::string(500, 'x'));
-}
-
-TEST_F(TableFiles, AHeldFileIsRefusedToOtherTablesAndSavedThroughTheHold) {
-    std::string path = dir / "held.txt";
-    writeBytes(path, "a\r\n1\r\n");
-    runBody("КонтрольОшибок(0).\n"
-            "А Это Модуль(\"Таблица\"). Б Это Модуль(\"Таблица\").\n"
-            "А:ПОЛЬЗОВАТЕЛЬ(\"Иванов\"). р1 = А:БЛОКИРОВАТЬ(\"" + path + "\").\n"
-            "р2 = Б:БЛОКИРОВАТЬ(\"" + path + "\"). строкБ = Б:КоличествоСтрок().\n"
-            "Б:Открыть(\"" + path + "\"). строкБ2 = Б:КоличествоСтрок().\n"
-            "А:Установить(1; 1; \"2\"). р3 = А:Сохранить().\n"
-            "А:НоваяСтрока(). А:Установить(2; 1; \"3\"). р4 = А:РАЗБЛОКИРОВАТЬ().\n"
-            "строкиА = А:КоличествоСтрок(). р5 = Б:Открыть(\"" + path + "\"). строкБ3 = Б:КоличествоСтрок().\n"
-            "р6 = Б:РАЗБЛОКИРОВАТЬ().");
-    EXPECT_EQ(variableNumber("р1"), 1);
-    EXPECT_EQ(variableNumber("строкБ"), 0);   // refused: the other table holds it
-    EXPECT_EQ(variableNumber("строкБ2"), 0);  // not even read
-    EXPECT_EQ(variableText("р3"), path);      // the save went through the held file
-    EXPECT_EQ(variableText("р4"), path);
-    EXPECT_EQ(variableNumber("строкиА"), 0);  // released and reset
-    EXPECT_EQ(variableNumber("р5"), 1);
-    EXPECT_EQ(variableNumber("строкБ3"), 2);
-    EXPECT_EQ(variableNumber("р6"), 0);       // it holds nothing
-    EXPECT_EQ(readBytes(path), "a\r\n2\r\n3\r\n");
-}
-
-TEST_F(TableFiles, LockingTwiceTellsWhoHoldsIt) {
-    std::string path = dir / "twice.txt";
-    writeBytes(path, "a\r\n1\r\n");
-    runBody("А Это Модуль(\"Таблица\"). А:ПОЛЬЗОВАТЕЛЬ(\"Петров\"). А:БЛОКИРОВАТЬ(\"" + path + "\").\n"
-            "р = А:БЛОКИРОВАТЬ(\"" + path + "\"). А:РАЗБЛОКИРОВАТЬ().");
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].text.find("Файл занят пользователем: Петров"), std::string::npos);
-    EXPECT_EQ(variableNumber("р"), 1);
 }
 
 // Another process is refused while a table holds the file, and gets it once

@@ -1,5 +1,6 @@
 // The data table model: the read form of fields, numeric reading, editing
-// fields, rows and columns, views, and the members that reach them.
+// fields, rows and columns, and views. The members as programs call them
+// are held by the program tests table_*.v (table_members.v for editing).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -131,33 +132,6 @@ TEST(TableEditing, ManyEditsKeepEveryLine) {
     EXPECT_LE(t.deadBytes, t.store.size() / 2 + (1u << 20));
 }
 
-TEST(TableEditing, RowsAndColumns) {
-    runBody("КонтрольОшибок(0).\n"
-            "Т Это Модуль(\"Таблица\"). Т:НоваяКолонка(\"Имя\"). Т:КоличествоСтрок(2).\n"
-            "Т:Установить(1; 1; \"Иванов\"). Т:Установить(2; 1; \"12,50\").\n"
-            "Т:НоваяКолонка(\"Сумма\"). к = Т:КоличествоКолонок(). с = Т:КоличествоСтрок().\n"
-            "Т:Установить(2; 2; \"5\"). Т:НоваяСтрока(). Т:КоличествоКолонок(2).\n"
-            "к2 = Т:КоличествоКолонок(). ф = Т:Получить(2; 1). имя1 = Т:Имя(1).\n"
-            "Т:Сохранить(\"" + ::testing::TempDir() + "tivar_rows.txt\").");
-    EXPECT_EQ(variableNumber("к"), 2);
-    EXPECT_EQ(variableNumber("с"), 2);
-    EXPECT_EQ(variableNumber("к2"), 4);
-    EXPECT_EQ(variableText("ф"), "12.50");
-    EXPECT_EQ(variableText("имя1"), "Иванов");
-    // Adding a column does not rewrite the last field in its read form.
-    EXPECT_EQ(cp1251ToUtf8(readBytes(::testing::TempDir() + "tivar_rows.txt")),
-              "Имя\tСумма\t\t\r\nИванов\t\t\t\r\n12,50\t5\t\t\r\n\t\t\t\r\n");
-    std::remove((::testing::TempDir() + "tivar_rows.txt").c_str());
-}
-
-TEST(TableEditing, RowsOfATableWithoutColumnsAreRefused) {
-    runBody("Т Это Модуль(\"Таблица\"). Т:КоличествоСтрок(3). с = Т:КоличествоСтрок().");
-    // Each of the three rows is refused; the Sentence shows the first report only.
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text.rfind("В таблице нет колонок!", 0), 0u);
-    EXPECT_EQ(variableNumber("с"), 0);
-}
-
 TEST(TableEditing, AnUnendedLastLineBecomesARowBeforeANewOne) {
     freshInterpreter();
     DataTable& t = tableOf(1, "a\tb\r\n1\t2");
@@ -195,31 +169,6 @@ TEST(TableEditing, LoadAppendsTheRowsOfAnotherTableByPosition) {
     tableLoadFrom(t, t);  // itself: the rows it had, once
     EXPECT_EQ(t.rows, 6);
     EXPECT_TRUE(boxes().empty()) << boxTexts();
-}
-
-TEST(TableEditing, ClearCloseAndColumnNames) {
-    runBody("КонтрольОшибок(0).\n"
-            "Т Это Модуль(\"Таблица\"). Т:НоваяКолонка(\"Получить\"). Т:НоваяКолонка(\"Город\"). Т:НоваяСтрока().\n"
-            "Т:Установить(1; 2; \"Тверь\"). г = Т:ГОРОД(1). н = Т:Нечто(1). п = Т:Получить(1; 1).\n"
-            "Т:Очистить(). к = Т:КоличествоКолонок(). Т:НоваяКолонка(\"Новая\"). з = Т:Получить(0; 1).\n"
-            "Т:Закрыть(). к2 = Т:КоличествоКолонок().");
-    EXPECT_EQ(variableText("г"), "Тверь");
-    EXPECT_EQ(variableNumber("н"), 0);  // not a member, not a column
-    EXPECT_EQ(variableText("п"), "");   // "Получить" is the member, whatever the columns
-    EXPECT_EQ(variableNumber("к"), 0);
-    EXPECT_EQ(variableText("з"), "Новая");
-    EXPECT_EQ(variableNumber("к2"), 0);
-}
-
-TEST(TableEditing, EnglishMemberNames) {
-    runProgramText("Action Begin().\nT Is Module(\"TABLE\"). T:NewColumn(\"Name\"). T:RowCount(2).\n"
-                   "T:Set(2; 1; \"x\"). a = T:Get(2; 1). n = T:RowCount(). b = T:name(2).\n"
-                   "c = T:Получить(2; 1).\nEndAction.\n");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableText("a"), "x");
-    EXPECT_EQ(variableNumber("n"), 2);
-    EXPECT_EQ(variableText("b"), "x");
-    EXPECT_EQ(variableNumber("c"), 0);  // a Russian member name is no member in English
 }
 
 TEST(TableViews, AViewReadsAndWritesItsSource) {

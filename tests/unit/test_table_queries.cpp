@@ -1,5 +1,7 @@
-// Queries, value search, aggregates, sorting, collapsing and the
-// row-identifier index of the data table.
+// Aggregates, sorting, collapsing and the row-identifier index of the data
+// table. Queries, views, the search for a value, the least value, a column
+// into an array and rows by their codes as programs call them are held by
+// the program test table_queries.v.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -24,106 +26,6 @@ std::string idsOf(DataTable& t) {
     return s;
 }
 
-// A program on a table Т loaded from `utf8Text`, with a second table В.
-void runOnTable(const std::string& utf8Text, const std::string& body, bool answerYes = true) {
-    static const std::string path = ::testing::TempDir() + "tivar_query.txt";
-    writeBytes(path, cp(utf8Text));
-    runBody("Т Это Модуль(\"Таблица\"). В Это Модуль(\"Таблица\"). Т:Открыть(\"" + path + "\").\n" + body, answerYes);
-    std::remove(path.c_str());
-}
-
-TEST(TableQueries, ConditionsOfTheThreeQueries) {
-    const std::string text =
-        "Код\tГород\tСумма\tДата\r\n"
-        "1\tМосква\t5\t05.03.2023\r\n"
-        "2\tтверь\tabc\t31.12.2022\r\n"
-        "3\tМОСКВА\t12\t01.01.22\r\n"
-        "4\tКлин\t6\t15.06.2021\r\n";
-    struct Case {
-        const char* query;
-        const char* ids;
-    } cases[] = {
-        {"Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 6; В)", "3"},
-        {"Т:ВыбратьГдеЧисло(\"сумма\"; \"<\"; 6; В)", "1 2"},
-        {"Т:ВыбратьГдеЧисло(\"Сумма\"; \"=\"; 0; В)", "2"},
-        {"Т:ВыбратьГдеЧисло(\"Сумма\"; \"<>\"; 5; В)", "2 3 4"},
-        {"Т:ВыбратьГдеСтрока(\"Город\"; \"=\"; \"москва\"; В)", "1 3"},
-        {"Т:ВыбратьГдеСтрока(\"Город\"; \"<>\"; \"москва\"; В)", "2 4"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \"<=\"; \"31.12.2022\"; В)", "2 3 4"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \"<\"; \"31.12.2022\"; В)", "3 4"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \">\"; \"01.01.2022\"; В)", "1 2"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \">=\"; \"01.01.2022\"; В)", "1 2 3"},
-        {"Т:ВыбратьГдеДата(\"Дата\"; \"=\"; \"01.01.2022\"; В)", "3"},
-    };
-    for (const Case& c : cases) {
-        runOnTable(text, std::string(c.query) + ".\nn = В:КоличествоСтрок(). s = \"\". i = 1.\n"
-                                               "Пока i <= n. s = s & \" \" & В:Получить(i; 1). i = i + 1. КонецПока.");
-        EXPECT_TRUE(boxes().empty()) << c.query << ": " << boxTexts();
-        std::string got = variableText("s");
-        EXPECT_EQ(got.empty() ? got : got.substr(1), c.ids) << c.query;
-    }
-}
-
-TEST(TableQueries, OneOfTheElementsOfAnArray) {
-    const std::string text = "Код\tГород\tСумма\r\n1\tМосква\t5\r\n2\tТверь\t7,5\r\n3\t12\t12\r\n4\tКлин\t7\r\n";
-    runOnTable(text, "Массив(м; 3). м[1] = 12. м[2] = \"7\". Т:ВыбратьГдеЧисло(\"Сумма\"; \"*\"; м; В).\n"
-                     "ч = В:КоличествоСтрок(). ч1 = В:Получить(1; 1). ч2 = В:Получить(2; 1).\n"
-                     "Массив(с; 3). с[1] = \"тверь\". с[2] = 12. Т:ВыбратьГдеСтрока(\"Город\"; \"*\"; с; В).\n"
-                     "с0 = В:КоличествоСтрок(). с1 = В:Получить(1; 1). с2 = В:Получить(2; 1).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("ч"), 2);  // «7,5» reads 7.5, not 7
-    EXPECT_EQ(variableText("ч1"), "3");
-    EXPECT_EQ(variableText("ч2"), "4");
-    EXPECT_EQ(variableNumber("с0"), 2);  // a number element compares as its text
-    EXPECT_EQ(variableText("с1"), "2");
-    EXPECT_EQ(variableText("с2"), "3");
-}
-
-TEST(TableQueries, UnknownConditionsAndTargets) {
-    const std::string text = "Код\tСумма\r\n1\t5\r\n2\t7\r\n";
-    runOnTable(text, "Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; В). Т:ВыбратьГдеЧисло(\"Сумма\"; \"!=\"; 5; В).\n"
-                     "n = В:КоличествоСтрок(). Т:ВыбратьГдеСтрока(\"Сумма\"; \">\"; 5; В).\n"
-                     "Т:ВыбратьГдеДата(\"Сумма\"; \"<>\"; 5; В). Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Ц).\n"
-                     "Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Т). m = Т:КоличествоСтрок().");
-    ASSERT_EQ(boxes().size(), 5u) << boxTexts();
-    EXPECT_EQ(boxes()[0].text, "Query by numbers: condition not defined.");
-    EXPECT_EQ(boxes()[0].title, "ТИВАР-5");
-    EXPECT_EQ(boxes()[1].text, "Query by strings: condition not defined.");
-    EXPECT_EQ(boxes()[2].text, "Query by dates: condition not defined.");
-    EXPECT_EQ(boxes()[3].text.rfind("Действие ВыбратьГдеЧисло: не определена таблица для выгрузки!", 0), 0u);
-    EXPECT_EQ(boxes()[4].text.rfind("Действие ВыбратьГдеЧисло: таблица для выгрузки не может быть источником", 0), 0u);
-    EXPECT_EQ(variableNumber("n"), 0);
-    EXPECT_EQ(variableNumber("m"), 2);  // the table stays what it was
-}
-
-TEST(TableQueries, ViewsOfViewsAndOfSortedTables) {
-    const std::string text = "Код\tСумма\r\n1\t50\r\n2\t10\r\n3\t40\r\n4\t20\r\n5\t30\r\n";
-    runOnTable(text, "Г Это Модуль(\"Таблица\").\n"
-                     "Т:Сортировать(2; \"Число\"). Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 15; В).\n"
-                     "В:ВыбратьГдеЧисло(\"Сумма\"; \"<\"; 45; Г).\n"
-                     "v1 = В:Получить(1; 1). g = Г:КоличествоСтрок(). g1 = Г:Получить(1; 1). g3 = Г:Получить(3; 1).\n"
-                     "s = Г:СуммаПоКолонке(2). Г:Установить(1; 2; \"21\"). t1 = Т:Получить(2; 2).\n"
-                     "Т:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Г). Г:ВыбратьГдеЧисло(\"Сумма\"; \">\"; 0; Т).");
-    ASSERT_EQ(boxes().size(), 1u) << boxTexts();  // Т is what Г reads through: refused
-    EXPECT_EQ(variableText("v1"), "4");  // the view's rows follow the sorted order
-    EXPECT_EQ(variableNumber("g"), 3);
-    EXPECT_EQ(variableText("g1"), "4");
-    EXPECT_EQ(variableText("g3"), "3");
-    EXPECT_EQ(variableNumber("s"), 90);
-    EXPECT_EQ(variableText("t1"), "21");  // written through two views
-}
-
-TEST(TableQueries, FindValue) {
-    const std::string text = "Код\tИмя\tДата\tЦена\r\n1\tИванов\t05.03.2023\t1,50\r\n2\tПЕТРОВ\t01.01.22\t2\r\n";
-    runOnTable(text, "a = Т:НайтиЗначение(\"петров\"; 2). b = Т:НайтиЗначение(\"01.01.2022\"; 3).\n"
-                     "c = Т:НайтиЗначение(\"1.50\"; 4). d = Т:НайтиЗначение(\"Сидоров\"; 2).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("a"), 2);
-    EXPECT_EQ(variableNumber("b"), 2);  // dates compare as DateKeys
-    EXPECT_EQ(variableNumber("c"), 1);  // the read form of «1,50»
-    EXPECT_EQ(variableNumber("d"), -1);
-}
-
 TEST(TableAggregates, SumsAndExtremes) {
     freshInterpreter();
     struct Case {
@@ -139,30 +41,6 @@ TEST(TableAggregates, SumsAndExtremes) {
         EXPECT_EQ(tableColumnMax(t, 1), c.max) << c.values;
         EXPECT_EQ(tableColumnMin(t, 1), c.min) << c.values;
     }
-}
-
-TEST(TableAggregates, MinTakesTheTableAsItStands) {
-    ScratchFolder dir("min");
-    writeBytes(dir / "t.txt", "h\r\n4\r\n7\r\n");
-    runBody("Т Это Модуль(\"Таблица\"). Т:Открыть(\"" + dir / "t.txt" + "\"). Т:Установить(2; 1; \"-9\").\n"
-            "m = Т:Мин(1). r = Т:Получить(2; 1).\n"
-            "П Это Модуль(\"Таблица\"). П:НоваяКолонка(\"ч\"). П:НоваяСтрока(). П:Установить(1; 1; \"-2\"). p = П:Мин(1).");
-    EXPECT_TRUE(boxes().empty()) << boxTexts();
-    EXPECT_EQ(variableNumber("m"), -9);
-    EXPECT_EQ(variableText("r"), "-9");  // the change is not thrown away
-    EXPECT_EQ(variableNumber("p"), -2);  // a table of no file has its minimum too
-}
-
-TEST(TableAggregates, ColumnToArrayNeverWritesPastTheArray) {
-    runOnTable("h\tv\r\n1\t1,5\r\n2\t2\r\n3\t3\r\n",
-               "Массив(м; 2). м[1] = \"текст\". Т:КолонкуВМассив(2; м). a = м[1]. b = м[2].\n"
-               "Массив(м2; 5). Т:КолонкуВМассив(1; м2). c = м2[3]. d = м2[4].");
-    ASSERT_EQ(boxes().size(), 1u) << boxTexts();
-    EXPECT_EQ(boxes()[0].text.rfind("Массив меньше количества строк таблицы: м", 0), 0u);
-    EXPECT_EQ(variableNumber("a"), 1.5);
-    EXPECT_EQ(variableNumber("b"), 2);
-    EXPECT_EQ(variableNumber("c"), 3);
-    EXPECT_EQ(variableNumber("d"), 0);
 }
 
 TEST(TableSorting, ByNumbersTextsAndDates) {
@@ -370,19 +248,6 @@ TEST(TableCollapse, ABadColumnIsReportedOnce) {
     EXPECT_EQ(tableCollapse(t, "0", "2"), -1);
     EXPECT_EQ(boxes().size(), 2u);
     EXPECT_EQ(t.rows, 2);
-}
-
-TEST(TableIdentifiers, GetById) {
-    const std::string text = "Код\tИмя\r\n5\tа\r\n7\tб\r\n9\tв\r\n";
-    runOnTable(text, "a = Т:ПолучитьПоКоду(7; 2). b = Т:ПолучитьПоКоду(0; 2). c = Т:ПолучитьПоКоду(6; 2).\n"
-                     "Т:Сортировать(2; \"Строка\"). Т:Сортировать(1; \"Число\"). Т:УдалитьСтроку(1).\n"
-                     "d = Т:ПолучитьПоКоду(9; 2). e = Т:ПолучитьПоКоду(20; 2).");
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].title, "ТИВАР 5");
-    EXPECT_EQ(boxes()[0].text.rfind("Невозможно получить строку с номером 20 в таблице ", 0), 0u);
-    EXPECT_EQ(variableText("a"), "б");
-    EXPECT_EQ(variableText("b"), "");
-    EXPECT_EQ(variableText("d"), "в");  // after a removal the index follows
 }
 
 TEST(TableIdentifiers, SparseAndStoppingIdentifiers) {

@@ -2,6 +2,10 @@
 // rewriting of "=", "<", ">" and "-", control structures and the limits.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "core/symbols.h"
 #include "core/variables.h"
 #include "resources/word_ids.h"
@@ -68,12 +72,58 @@ TEST(Translator, BuiltinsAreFoundWithoutRegardToCase) {
     EXPECT_EQ(findBuiltin(""), -1);
 }
 
-TEST(Translator, NameHashFollowsTheFixedFormula) {
-    // One character: its code as a signed byte; Cyrillic then exceeds the index.
-    EXPECT_EQ(nameHash("x"), 'X');
-    EXPECT_EQ(nameHash(cp("я")), 0);
-    EXPECT_EQ(nameHash("ab"), 'A' + 2 * 'B');
-    EXPECT_EQ(nameHash("abcdefg"), 'A' + 4 * 'C' + 16 * 'D' + 64 * 'E' + 8 * 'F' + 32 * 'E');
+// Names that share a slot of the name index, and names of the next slot that
+// the first ones push along: each is found as itself, in any case, and a
+// name of those slots that was never made is not found. The names are picked
+// by the slots they fall into, whatever the index makes of a name.
+TEST(VariableNames, NamesSharingASlotAreFoundEachAsItself) {
+    std::map<int, std::vector<std::string>> bySlot;  // the names of two and three letters
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b) {
+            bySlot[nameHash(std::string{a, b})].push_back({a, b});
+            for (char c = 'a'; c <= 'z'; ++c) bySlot[nameHash(std::string{a, b, c})].push_back({a, b, c});
+        }
+    int slot = -1;
+    for (const auto& [s, names] : bySlot) {
+        auto next = bySlot.find(s + 1);
+        if (names.size() >= 3 && next != bySlot.end() && next->second.size() >= 3) {
+            slot = s;
+            break;
+        }
+    }
+    ASSERT_NE(slot, -1) << "no two neighbouring slots of three names each";
+    // Made: all but the last name of each slot, those of the first slot
+    // first, so that they take the places of the second one.
+    std::vector<std::string> made, neverMade;
+    for (int s : {slot, slot + 1}) {
+        const std::vector<std::string>& names = bySlot[s];
+        made.insert(made.end(), names.begin(), names.begin() + 2);
+        neverMade.push_back(names[2]);
+    }
+    freshInterpreter();
+    ASSERT_TRUE(resetVariables());
+    std::vector<int> variables;
+    for (std::size_t i = 0; i < made.size(); ++i) variables.push_back(newVariable(made[i], double(i + 1), kNumber, 0));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(findVariable(made[i], 0), variables[i]) << made[i];
+        EXPECT_EQ(findVariable(toUpper(made[i]), 0), variables[i]) << made[i];
+        EXPECT_EQ(variableTable[variables[i]].value, double(i + 1)) << made[i];
+    }
+    for (const std::string& n : neverMade) EXPECT_EQ(findVariable(n, 0), 0) << n;
+}
+
+// A module's own Variable and the main program's one of the same name share
+// a slot: the module sees its own, the main program and other modules the
+// main program's.
+TEST(VariableNames, AModulesOwnNameComesBeforeTheMainPrograms) {
+    freshInterpreter();
+    ASSERT_TRUE(resetVariables());
+    int mainOne = newVariable("x", 1, kNumber, 0);
+    int moduleOne = newVariable("X", 2, kNumber, 3);
+    EXPECT_EQ(findVariable("x", 3), moduleOne);
+    EXPECT_EQ(findVariable("x", 0), mainOne);
+    EXPECT_EQ(findVariable("x", 4), mainOne);
+    EXPECT_EQ(findOwnVariable("x", 4), 0);
 }
 
 TEST(Translator, TooManyWordsAreReportedAndNothingIsEmitted) {

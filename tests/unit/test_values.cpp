@@ -1,5 +1,6 @@
-// Values: the two conversions, the StringPool's entries, dead length and
-// compaction, and texts that pass through slots.
+// Values: the StringPool's entries, dead length and compaction, and texts
+// that pass through slots. (How numbers are written and read is held by the
+// program test core_numbers.)
 #include <gtest/gtest.h>
 
 #include "core/executor.h"
@@ -11,21 +12,6 @@ using namespace tivar;
 using namespace tivar::test;
 
 namespace {
-
-TEST(Values, FormatNumber) {
-    const std::pair<double, const char*> cases[] = {
-        {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333"}, {2.5 * 2, "5"}, {3000000000.0, "3000000000"},
-        {-7, "-7"}, {-0.0, "0"}, {-2147483648.0, "-2147483648"}, {1e15, "1000000000000000"},
-        {0.0000000001, "0"}, {-1.5, "-1.5"}};
-    for (auto& [x, text] : cases) EXPECT_EQ(formatNumber(x), text) << x;
-}
-
-TEST(Values, ParseNumberReadsOnlyADecimalPrefix) {
-    const std::pair<const char*, double> cases[] = {
-        {"12abc", 12}, {"3,5", 3}, {"", 0}, {"  -4.25e1x", -42.5}, {"0x1A", 0}, {"inf", 0},
-        {"1e", 1}, {".5", 0.5}, {"-", 0}, {"+7", 7}};
-    for (auto& [text, x] : cases) EXPECT_EQ(parseNumber(text), x) << text;
-}
 
 TEST(Values, LongerTextMovesToANewEntryAndShorterReusesIt) {
     freshInterpreter();
