@@ -27,8 +27,7 @@ namespace {
 
 // A report made in a Sentence of a file, as editors read it: «FILE:LINE: message».
 void printPlacedReport(const std::string& path, unsigned line, const std::string& message) {
-    std::fprintf(stderr, "%s:%u: %s\n", tivar::cp1251ToUtf8(path).c_str(), line,
-                 tivar::cp1251ToUtf8(message).c_str());
+    std::fprintf(stderr, "%s:%u: %s\n", tivar::cp1251ToUtf8(path).c_str(), line, tivar::cp1251ToUtf8(message).c_str());
 }
 
 // --check: the checker's findings on standard output, nothing else.

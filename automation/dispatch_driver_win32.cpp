@@ -25,14 +25,15 @@ VARTYPE userDefinedType(ITypeInfo* info, HREFTYPE ref, int depth) {
     VARTYPE vt = VT_USERDEFINED;
     if (SUCCEEDED(target->GetTypeAttr(&a))) {
         switch (a->typekind) {
-            case TKIND_ENUM: vt = VT_I4; break;
-            case TKIND_ALIAS: vt = resolvedType(target.get(), a->tdescAlias, depth + 1); break;
-            case TKIND_DISPATCH: case TKIND_COCLASS: vt = VT_DISPATCH; break;
-            case TKIND_INTERFACE:
-                vt = (a->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE)) ? VT_DISPATCH : VT_UNKNOWN;
-                break;
-            case TKIND_RECORD: vt = VT_RECORD; break;
-            default: break;
+        case TKIND_ENUM: vt = VT_I4; break;
+        case TKIND_ALIAS: vt = resolvedType(target.get(), a->tdescAlias, depth + 1); break;
+        case TKIND_DISPATCH:
+        case TKIND_COCLASS: vt = VT_DISPATCH; break;
+        case TKIND_INTERFACE:
+            vt = (a->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE)) ? VT_DISPATCH : VT_UNKNOWN;
+            break;
+        case TKIND_RECORD: vt = VT_RECORD; break;
+        default: break;
         }
         target->ReleaseTypeAttr(a);
     }
@@ -41,17 +42,19 @@ VARTYPE userDefinedType(ITypeInfo* info, HREFTYPE ref, int depth) {
 
 VARTYPE resolvedType(ITypeInfo* info, const TYPEDESC& t, int depth) {
     switch (t.vt) {
-        case VT_VOID: case VT_NULL: case VT_HRESULT: return VT_EMPTY;
-        case VT_USERDEFINED: return userDefinedType(info, t.hreftype, depth);
-        case VT_SAFEARRAY: return VT_ARRAY | (resolvedType(info, *t.lptdesc, depth + 1) & VT_TYPEMASK);
-        case VT_PTR: {
-            VARTYPE inner = resolvedType(info, *t.lptdesc, depth + 1);
-            // IFoo* is the object itself; IFoo** the object by reference.
-            if (t.lptdesc->vt == VT_USERDEFINED && (inner == VT_DISPATCH || inner == VT_UNKNOWN)) return inner;
-            if (inner & (VT_BYREF | VT_ARRAY)) return VT_BYREF | VT_VOID;  // not a type a Variable can fill
-            return VT_BYREF | inner;
-        }
-        default: return t.vt;
+    case VT_VOID:
+    case VT_NULL:
+    case VT_HRESULT: return VT_EMPTY;
+    case VT_USERDEFINED: return userDefinedType(info, t.hreftype, depth);
+    case VT_SAFEARRAY: return VT_ARRAY | (resolvedType(info, *t.lptdesc, depth + 1) & VT_TYPEMASK);
+    case VT_PTR: {
+        VARTYPE inner = resolvedType(info, *t.lptdesc, depth + 1);
+        // IFoo* is the object itself; IFoo** the object by reference.
+        if (t.lptdesc->vt == VT_USERDEFINED && (inner == VT_DISPATCH || inner == VT_UNKNOWN)) return inner;
+        if (inner & (VT_BYREF | VT_ARRAY)) return VT_BYREF | VT_VOID;  // not a type a Variable can fill
+        return VT_BYREF | inner;
+    }
+    default: return t.vt;
     }
 }
 
@@ -194,14 +197,12 @@ const MemberEntry* DispatchDriver::find(const std::string& name, CallKind kind, 
     };
     const MemberEntry* m = nullptr;
     switch (kind) {
-        case CallKind::Method: return pick(DISPATCH_METHOD);
-        case CallKind::PropertyGet:
-            m = pick(DISPATCH_PROPERTYGET);
-            return m ? m : pick(DISPATCH_METHOD);
-        case CallKind::PropertySet:
-            m = objectValue ? pick(DISPATCH_PROPERTYPUTREF) : pick(DISPATCH_PROPERTYPUT);
-            if (!m) m = objectValue ? pick(DISPATCH_PROPERTYPUT) : pick(DISPATCH_PROPERTYPUTREF);
-            return m ? m : pick(DISPATCH_METHOD);
+    case CallKind::Method: return pick(DISPATCH_METHOD);
+    case CallKind::PropertyGet: m = pick(DISPATCH_PROPERTYGET); return m ? m : pick(DISPATCH_METHOD);
+    case CallKind::PropertySet:
+        m = objectValue ? pick(DISPATCH_PROPERTYPUTREF) : pick(DISPATCH_PROPERTYPUT);
+        if (!m) m = objectValue ? pick(DISPATCH_PROPERTYPUT) : pick(DISPATCH_PROPERTYPUTREF);
+        return m ? m : pick(DISPATCH_METHOD);
     }
     return nullptr;
 }

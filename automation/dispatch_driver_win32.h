@@ -19,14 +19,14 @@ constexpr WORD kNotCallable = 0;
 
 struct MemberEntry {
     DISPID memberId = DISPID_UNKNOWN;
-    std::string name;                   // CP1251, compared exactly
-    WORD invokeKind = kNotCallable;     // DISPATCH_METHOD, _PROPERTYGET, _PROPERTYPUT, _PROPERTYPUTREF
+    std::string name;                // CP1251, compared exactly
+    WORD invokeKind = kNotCallable;  // DISPATCH_METHOD, _PROPERTYGET, _PROPERTYPUT, _PROPERTYPUTREF
     short vtableOffset = -1;
     CALLCONV callingConvention = CC_STDCALL;
-    VARTYPE resultType = VT_EMPTY;      // VT_VOID, VT_NULL and VT_HRESULT recorded as VT_EMPTY
+    VARTYPE resultType = VT_EMPTY;  // VT_VOID, VT_NULL and VT_HRESULT recorded as VT_EMPTY
     std::vector<VARTYPE> parameterTypes;
-    int required = 0;                   // the parameters that cannot be left out
-    bool variableArguments = false;     // the last parameter takes any number of values
+    int required = 0;                // the parameters that cannot be left out
+    bool variableArguments = false;  // the last parameter takes any number of values
 };
 
 // The most parameters one call passes.

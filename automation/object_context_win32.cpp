@@ -22,9 +22,9 @@ namespace tivar {
 struct ObjectContext {
     win32::ComPtr<ITypeLib> typeLibrary;  // loaded by "БИБЛИОТЕКА"
     DispatchDriver driver;
-    GUID interfaceId = GUID_NULL;          // selected by "ИНТЕРФЕЙС"
+    GUID interfaceId = GUID_NULL;  // selected by "ИНТЕРФЕЙС"
     win32::ComPtr<ITypeInfo> interfaceInfo;
-    CLSID classId = CLSID_NULL;            // from "ОБЪЕКТ"
+    CLSID classId = CLSID_NULL;  // from "ОБЪЕКТ"
 
     void releaseLibrary() {
         interfaceInfo.reset();
@@ -116,10 +116,11 @@ int giveResult(DispatchDriver& d, const std::string& name, VARIANT& result) {
 // scripting hosts do); a name the object has as a method only is called.
 WORD lateBoundFlags(CallKind kind, int n, bool objectValue) {
     switch (kind) {
-        case CallKind::Method: case CallKind::PropertyGet: return DISPATCH_METHOD | DISPATCH_PROPERTYGET;
-        case CallKind::PropertySet:
-            if (n == 0) return DISPATCH_METHOD;
-            return objectValue ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
+    case CallKind::Method:
+    case CallKind::PropertyGet: return DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+    case CallKind::PropertySet:
+        if (n == 0) return DISPATCH_METHOD;
+        return objectValue ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
     }
     return DISPATCH_METHOD;
 }
@@ -186,8 +187,8 @@ struct PreparedArguments {
             std::size_t at = static_cast<std::size_t>(i);
             VARTYPE type = i < declared ? m->parameterTypes[at] : static_cast<VARTYPE>(VT_VARIANT);
             entries[at] = store::prepare(parameters[at], type);
-            prepared = entries[at] != 0 &&
-                       SUCCEEDED(VariantCopy(&values[static_cast<std::size_t>(n - 1 - i)], &store::argument(entries[at])));
+            prepared = entries[at] != 0 && SUCCEEDED(VariantCopy(&values[static_cast<std::size_t>(n - 1 - i)],
+                                                                 &store::argument(entries[at])));
         }
     }
     // After the call: by-reference values back to their Variables when it
@@ -248,7 +249,8 @@ int selectInterface(ObjectRecord& r, const std::string& name) {
         TYPEKIND kind;
         win32::ScopedBstr doc;
         if (FAILED(c.typeLibrary->GetTypeInfoType(i, &kind)) || kind != TKIND_DISPATCH) continue;
-        if (FAILED(c.typeLibrary->GetDocumentation(static_cast<INT>(i), doc.out(), nullptr, nullptr, nullptr))) continue;
+        if (FAILED(c.typeLibrary->GetDocumentation(static_cast<INT>(i), doc.out(), nullptr, nullptr, nullptr)))
+            continue;
         bool same = equalsNoCase(textOfBstr(doc.get()), name);
         ITypeInfo* info = nullptr;
         if (!same || FAILED(c.typeLibrary->GetTypeInfo(i, &info))) continue;
@@ -277,9 +279,9 @@ int call(ObjectRecord& r, CallKind kind, const std::string& name, const std::vec
     EXCEPINFO exception{};
     if (arguments.prepared) {
         d.releaseLastObject();
-        hr = target.member ? d.invoke(target.id, target.flags, arguments.values.data(), static_cast<UINT>(n), &result,
-                                      exception)
-                           : invokeLateBound(d, target.id, target.flags, arguments.values, result, exception);
+        hr = target.member
+                 ? d.invoke(target.id, target.flags, arguments.values.data(), static_cast<UINT>(n), &result, exception)
+                 : invokeLateBound(d, target.id, target.flags, arguments.values, result, exception);
         r.status = hr;
     }
     arguments.finish(SUCCEEDED(hr));

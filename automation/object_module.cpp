@@ -23,13 +23,19 @@ enum class Member { Call, Get, Set, Bind, Library, Interface, Close, Adopt, Stat
 
 // The members are fixed words, the same in both languages; "ПРИНЯТЬ"
 // and "СОСТОЯНИЕ" have a word in each.
-const MemberWords<Member> kMembers({
-    {Member::Call, 0, "ВЫПОЛНИТЬ"},      {Member::Get, 0, "ПОЛУЧИТЬ"},
-    {Member::Set, 0, "УСТАНОВИТЬ"},      {Member::Bind, 0, "ОБЪЕКТ"},
-    {Member::Library, 0, "БИБЛИОТЕКА"},  {Member::Interface, 0, "ИНТЕРФЕЙС"},
-    {Member::Close, 0, "ЗАКРЫТЬ"},       {Member::Adopt, wd::kAdopt},
-    {Member::Status, wd::kStatus},
-}, Member::None);
+const MemberWords<Member> kMembers(
+    {
+        {Member::Call, 0, "ВЫПОЛНИТЬ"},
+        {Member::Get, 0, "ПОЛУЧИТЬ"},
+        {Member::Set, 0, "УСТАНОВИТЬ"},
+        {Member::Bind, 0, "ОБЪЕКТ"},
+        {Member::Library, 0, "БИБЛИОТЕКА"},
+        {Member::Interface, 0, "ИНТЕРФЕЙС"},
+        {Member::Close, 0, "ЗАКРЫТЬ"},
+        {Member::Adopt, wd::kAdopt},
+        {Member::Status, wd::kStatus},
+    },
+    Member::None);
 
 // The argument Variables in the program's order (the member call numbers
 // them from the last one).
@@ -68,22 +74,22 @@ int dispatchObject() {
     std::vector<int> vars = argumentVariables();
     std::string text;
     switch (kMembers.find(currentMember)) {
-        case Member::Call: return callMember(*r, CallKind::Method, vars);
-        case Member::Get: return callMember(*r, CallKind::PropertyGet, vars);
-        case Member::Set: return callMember(*r, CallKind::PropertySet, vars);
-        case Member::Bind:
-            if (!textArgument(vars, "Неправильный параметр действия Объект()", text)) return rc::kNone;
-            return com::bind(*r, text);
-        case Member::Library:
-            if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return rc::kNone;
-            return com::loadLibrary(*r, text);
-        case Member::Interface:
-            if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return rc::kNone;
-            return com::selectInterface(*r, text);
-        case Member::Adopt: return adoptMember(*r, vars);
-        case Member::Close: com::close(*r); return kDone;
-        case Member::Status: return resultNumber(r->status);
-        case Member::None: break;
+    case Member::Call: return callMember(*r, CallKind::Method, vars);
+    case Member::Get: return callMember(*r, CallKind::PropertyGet, vars);
+    case Member::Set: return callMember(*r, CallKind::PropertySet, vars);
+    case Member::Bind:
+        if (!textArgument(vars, "Неправильный параметр действия Объект()", text)) return rc::kNone;
+        return com::bind(*r, text);
+    case Member::Library:
+        if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return rc::kNone;
+        return com::loadLibrary(*r, text);
+    case Member::Interface:
+        if (!textArgument(vars, "Неправильный параметр действия Библиотека()", text)) return rc::kNone;
+        return com::selectInterface(*r, text);
+    case Member::Adopt: return adoptMember(*r, vars);
+    case Member::Close: com::close(*r); return kDone;
+    case Member::Status: return resultNumber(r->status);
+    case Member::None: break;
     }
     return kDone;
 }
@@ -93,15 +99,14 @@ void makeObjectRecord(int instance, int typeIndex) {
 }
 
 const Variable* variableAt(int v) {
-    return v >= 1 && static_cast<std::uint32_t>(v) <= variableTable.count ? &variableTable[static_cast<std::uint32_t>(v)]
-                                                                          : nullptr;
+    return v >= 1 && static_cast<std::uint32_t>(v) <= variableTable.count
+               ? &variableTable[static_cast<std::uint32_t>(v)]
+               : nullptr;
 }
 
 }  // namespace
 
-std::string objectText(int n) {
-    return platform::loadResourceString(languageMode == kEnglish ? n + 1000 : n);
-}
+std::string objectText(int n) { return platform::loadResourceString(languageMode == kEnglish ? n + 1000 : n); }
 
 ObjectRecord::ObjectRecord() : context(com::makeContext()) {}
 ObjectRecord::~ObjectRecord() { com::releaseContext(context); }

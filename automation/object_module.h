@@ -42,8 +42,8 @@ enum class CallKind { Method, PropertyGet, PropertySet };
 // The Variables of the program as the COM side reads and writes them.
 namespace objvar {
 bool isText(int v);
-std::string text(int v);     // a text, or a number's formatted text
-double number(int v);        // a number, or a text's decimal reading
+std::string text(int v);  // a text, or a number's formatted text
+double number(int v);     // a number, or a text's decimal reading
 // The automation object instance the Variable holds, or nullptr.
 ObjectRecord* object(int v);
 // Whether a value may be given back to the Variable: a named Variable

@@ -18,16 +18,16 @@ namespace tivar {
 namespace {
 
 struct StoreEntry {
-    VARIANT value;                   // what the call is given
-    VARIANT target;                  // what a by-reference value points to
-    IUnknown* original = nullptr;    // the object a by-reference object parameter held before the call
-    int variable = 0;                // the Variable it was prepared from; 0: free
-    VARTYPE type = VT_EMPTY;         // the declared type
-    std::uint8_t kind = 0;           // the Variable's value it was prepared from
+    VARIANT value;                 // what the call is given
+    VARIANT target;                // what a by-reference value points to
+    IUnknown* original = nullptr;  // the object a by-reference object parameter held before the call
+    int variable = 0;              // the Variable it was prepared from; 0: free
+    VARTYPE type = VT_EMPTY;       // the declared type
+    std::uint8_t kind = 0;         // the Variable's value it was prepared from
     double number = 0;
     std::string text;
-    bool busy = false;               // used by the call in progress
-    bool reusable = false;           // may serve the same Variable and value again
+    bool busy = false;      // used by the call in progress
+    bool reusable = false;  // may serve the same Variable and value again
 };
 
 StoreEntry entries[kVariantStoreSize + 1];
@@ -119,32 +119,34 @@ bool fillVariant(int v, VARTYPE base, VARIANT& out) {
     std::int32_t i = toInt32Low(x);
     out.vt = base;
     switch (base) {
-        case VT_VARIANT: naturalVariant(v, out); return true;
-        case VT_BSTR: out.bstrVal = bstrOf(objvar::text(v)); return true;
-        case VT_I2: out.iVal = static_cast<SHORT>(i); return true;
-        case VT_I4: case VT_INT: out.lVal = i; return true;
-        case VT_I1: out.cVal = static_cast<CHAR>(i); return true;
-        case VT_UI1: out.bVal = static_cast<BYTE>(i); return true;
-        case VT_UI2: out.uiVal = static_cast<USHORT>(i); return true;
-        case VT_UI4: case VT_UINT: out.ulVal = static_cast<ULONG>(i); return true;
-        case VT_I8: out.llVal = std::isfinite(x) ? static_cast<LONGLONG>(x) : 0; return true;
-        case VT_UI8: out.ullVal = std::isfinite(x) && x >= 0 ? static_cast<ULONGLONG>(x) : 0; return true;
-        case VT_R4: out.fltVal = static_cast<float>(x); return true;
-        case VT_R8: out.dblVal = x; return true;
-        case VT_CY: out.cyVal.int64 = std::isfinite(x) ? std::llround(x * 10000.0) : 0; return true;
-        case VT_BOOL: out.boolVal = x != 0 ? VARIANT_TRUE : VARIANT_FALSE; return true;
-        case VT_ERROR: out.scode = i; return true;
-        case VT_DATE:
-            if (objvar::isText(v)) return dateOfText(objvar::text(v), out.date);
-            out.date = x;
-            return true;
-        case VT_DISPATCH:
-            out.pdispVal = nullptr;
-            if (ObjectRecord* r = objvar::object(v)) out.pdispVal = dispatchOfRecord(*r);
-            if (out.pdispVal) out.pdispVal->AddRef();
-            return true;
-        case VT_UNKNOWN: out.punkVal = unknownOf(v); return true;
-        default: out.vt = VT_EMPTY; return false;
+    case VT_VARIANT: naturalVariant(v, out); return true;
+    case VT_BSTR: out.bstrVal = bstrOf(objvar::text(v)); return true;
+    case VT_I2: out.iVal = static_cast<SHORT>(i); return true;
+    case VT_I4:
+    case VT_INT: out.lVal = i; return true;
+    case VT_I1: out.cVal = static_cast<CHAR>(i); return true;
+    case VT_UI1: out.bVal = static_cast<BYTE>(i); return true;
+    case VT_UI2: out.uiVal = static_cast<USHORT>(i); return true;
+    case VT_UI4:
+    case VT_UINT: out.ulVal = static_cast<ULONG>(i); return true;
+    case VT_I8: out.llVal = std::isfinite(x) ? static_cast<LONGLONG>(x) : 0; return true;
+    case VT_UI8: out.ullVal = std::isfinite(x) && x >= 0 ? static_cast<ULONGLONG>(x) : 0; return true;
+    case VT_R4: out.fltVal = static_cast<float>(x); return true;
+    case VT_R8: out.dblVal = x; return true;
+    case VT_CY: out.cyVal.int64 = std::isfinite(x) ? std::llround(x * 10000.0) : 0; return true;
+    case VT_BOOL: out.boolVal = x != 0 ? VARIANT_TRUE : VARIANT_FALSE; return true;
+    case VT_ERROR: out.scode = i; return true;
+    case VT_DATE:
+        if (objvar::isText(v)) return dateOfText(objvar::text(v), out.date);
+        out.date = x;
+        return true;
+    case VT_DISPATCH:
+        out.pdispVal = nullptr;
+        if (ObjectRecord* r = objvar::object(v)) out.pdispVal = dispatchOfRecord(*r);
+        if (out.pdispVal) out.pdispVal->AddRef();
+        return true;
+    case VT_UNKNOWN: out.punkVal = unknownOf(v); return true;
+    default: out.vt = VT_EMPTY; return false;
     }
 }
 
@@ -175,8 +177,10 @@ void giveBack(StoreEntry& e) {
         e.reusable = false;  // the entry no longer shows the Variable's value
         return;
     }
-    if (pv.isText) objvar::setText(v, pv.text);
-    else objvar::setNumber(v, pv.number);
+    if (pv.isText)
+        objvar::setText(v, pv.text);
+    else
+        objvar::setNumber(v, pv.number);
     rememberValue(e, v);
 }
 
@@ -227,34 +231,47 @@ bool valueOfVariant(const VARIANT& in, ProgramValue& out) {
     if (FAILED(VariantCopyInd(&v, const_cast<VARIANT*>(&in)))) return false;
     bool ok = true;
     switch (v.vt) {
-        case VT_EMPTY: case VT_NULL: break;
-        case VT_BSTR: out.text = textOfBstr(v.bstrVal); break;
-        case VT_DATE: out.text = dateText(v.date); break;
-        case VT_BOOL:
-            out.isText = false;
-            out.number = v.boolVal ? 1 : 0;
-            break;
-        case VT_ERROR:
-            out.isText = false;
-            out.number = v.scode;
-            break;
-        case VT_DISPATCH:
-            out.object = v.pdispVal;
-            if (out.object) out.object->AddRef();
-            break;
-        case VT_UNKNOWN:
-            if (v.punkVal) v.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&out.object));
-            break;
-        case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-        case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_CY: case VT_DECIMAL: {
-            VARIANT r;
-            VariantInit(&r);
-            ok = SUCCEEDED(VariantChangeTypeEx(&r, &v, LOCALE_INVARIANT, 0, VT_R8));
-            out.isText = false;
-            out.number = ok ? r.dblVal : 0;
-            break;
-        }
-        default: ok = false; break;
+    case VT_EMPTY:
+    case VT_NULL: break;
+    case VT_BSTR: out.text = textOfBstr(v.bstrVal); break;
+    case VT_DATE: out.text = dateText(v.date); break;
+    case VT_BOOL:
+        out.isText = false;
+        out.number = v.boolVal ? 1 : 0;
+        break;
+    case VT_ERROR:
+        out.isText = false;
+        out.number = v.scode;
+        break;
+    case VT_DISPATCH:
+        out.object = v.pdispVal;
+        if (out.object) out.object->AddRef();
+        break;
+    case VT_UNKNOWN:
+        if (v.punkVal) v.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&out.object));
+        break;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DECIMAL: {
+        VARIANT r;
+        VariantInit(&r);
+        ok = SUCCEEDED(VariantChangeTypeEx(&r, &v, LOCALE_INVARIANT, 0, VT_R8));
+        out.isText = false;
+        out.number = ok ? r.dblVal : 0;
+        break;
+    }
+    default: ok = false; break;
     }
     VariantClear(&v);
     return ok;

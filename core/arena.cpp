@@ -15,16 +15,16 @@ constexpr std::size_t kPage = 65536;
 std::size_t roundToPage(std::size_t n) { return (n + kPage - 1) / kPage * kPage; }
 
 std::size_t sizes[static_cast<int>(Region::Count)] = {
-    2 * kMiB,                                                   // ProgramText
-    roundToPage(kMiB / 284 * sizeof(SymbolEntry)),              // SymbolTable
-    3 * kMiB,                                                   // CodeStream values
-    2 * kMiB,                                                   // CodeStream flags
-    6 * kMiB,                                                   // SentenceTable
-    4 * kMiB,                                                   // action work buffer
-    4 * kMiB,                                                   // pre-translated image buffer
-    4 * kMiB,                                                   // module file text
-    6 * kMiB,                                                   // ModuleTable
-    roundToPage(32 * kMiB / 64 * sizeof(Variable)),             // VariableTable
+    2 * kMiB,                                        // ProgramText
+    roundToPage(kMiB / 284 * sizeof(SymbolEntry)),   // SymbolTable
+    3 * kMiB,                                        // CodeStream values
+    2 * kMiB,                                        // CodeStream flags
+    6 * kMiB,                                        // SentenceTable
+    4 * kMiB,                                        // action work buffer
+    4 * kMiB,                                        // pre-translated image buffer
+    4 * kMiB,                                        // module file text
+    6 * kMiB,                                        // ModuleTable
+    roundToPage(32 * kMiB / 64 * sizeof(Variable)),  // VariableTable
 };
 
 ArenaRegion regions[static_cast<int>(Region::Count)];

@@ -47,7 +47,7 @@ struct ArenaTable {
     std::uint32_t count = 0;     // records in use (the last used index)
     std::uint32_t capacity = 0;  // records committed
 
-    T* base = nullptr;           // the region's start, known once something is committed
+    T* base = nullptr;  // the region's start, known once something is committed
 
     T* data() const { return base; }
     T& operator[](std::uint32_t i) const { return base[i]; }
@@ -61,7 +61,10 @@ struct ArenaTable {
         capacity = n;
         return true;
     }
-    void reset() { count = 0; capacity = 0; }
+    void reset() {
+        count = 0;
+        capacity = 0;
+    }
 };
 
 }  // namespace tivar

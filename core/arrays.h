@@ -8,10 +8,10 @@
 namespace tivar {
 
 struct ArrayDescriptor {
-    std::uint32_t base;      // first element's Variable
-    std::uint32_t owner;     // the array Variable
-    std::uint32_t count;     // elements in use
-    std::uint32_t capacity;  // elements allocated
+    std::uint32_t base;                  // first element's Variable
+    std::uint32_t owner;                 // the array Variable
+    std::uint32_t count;                 // elements in use
+    std::uint32_t capacity;              // elements allocated
     std::vector<std::uint32_t> offsets;  // entry k: element k's Variable - base
 };
 

@@ -21,8 +21,8 @@ void loadPoolText(StackSlot& slot, const Variable& var, std::int32_t ref) {
             reportText(cp("Слишком длинная строка. "));
             slot.setText({}, kText, ref);
         } else {
-            slot.setPoolText(static_cast<std::uint32_t>(entry), stringPool.entry(static_cast<std::uint32_t>(entry)).offset,
-                             len, kText, ref);
+            slot.setPoolText(static_cast<std::uint32_t>(entry),
+                             stringPool.entry(static_cast<std::uint32_t>(entry)).offset, len, kText, ref);
         }
     } else {
         slot.setText({}, kText, ref);
@@ -38,15 +38,18 @@ void pushTextVariable(int v) {
 
 void loadResult(StackSlot& slot, int r) {
     const Variable& var = variableTable[r];
-    if (var.kind == kText) loadPoolText(slot, var, -1);
-    else slot.setNumber(var.value, var.kind, -1);
+    if (var.kind == kText)
+        loadPoolText(slot, var, -1);
+    else
+        slot.setNumber(var.value, var.kind, -1);
     slot.kind = var.kind;
 }
 
 void assignToVariable(int v, const StackSlot& slot) {
     Variable& var = variableTable[v];
     if (slot.kind == kText) {
-        std::uint32_t entry = var.kind == kText && var.value != 0 ? static_cast<std::uint32_t>(truncToInt32(var.value)) : 0;
+        std::uint32_t entry =
+            var.kind == kText && var.value != 0 ? static_cast<std::uint32_t>(truncToInt32(var.value)) : 0;
         long long stored = stringPool.store(entry, slot.text(), static_cast<std::uint32_t>(v));
         if (stored >= 0) var.value = static_cast<double>(stored);
     } else {

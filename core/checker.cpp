@@ -48,7 +48,7 @@ struct CheckState {
     std::vector<Finding> findings;
     std::vector<MemberUse> members;
     std::unordered_map<std::string, std::string> declaredModule;  // variable -> module name, upper case
-    bool moduleFileMissing = false;  // its instances' members are not known then
+    bool moduleFileMissing = false;                               // its instances' members are not known then
 };
 CheckState state;
 
@@ -65,7 +65,8 @@ bool is(const std::string& w, int vocabularyNumber) {
 bool isName(const std::string& w) {
     if (w.empty()) return false;
     unsigned char c = static_cast<unsigned char>(w[0]);
-    return !(c >= '0' && c <= '9') && c != '"' && c != '\'' && std::string_view("=+-/*^()<>;[]:.&").find(static_cast<char>(c)) == std::string_view::npos;
+    return !(c >= '0' && c <= '9') && c != '"' && c != '\'' &&
+           std::string_view("=+-/*^()<>;[]:.&").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
 // A word that is a word of the language: a built-in, a keyword, a literal word.
@@ -88,7 +89,8 @@ void noteHere(const char* russianUtf8, const std::string& what) {
 
 // The reports of the translation are findings at their place.
 void reportAsFinding(const std::string& path, unsigned line, const std::string& message) {
-    if (message.rfind(inProgramLanguage(cp("Невозможно открыть файл модуля: ")), 0) == 0) state.moduleFileMissing = true;
+    if (message.rfind(inProgramLanguage(cp("Невозможно открыть файл модуля: ")), 0) == 0)
+        state.moduleFileMissing = true;
     state.findings.push_back({lineTableFile(path), line, message, false});
 }
 
@@ -238,7 +240,8 @@ void checkCommentCuts(const std::string& text, std::uint16_t file) {
                 if (quotes % 2 == 1) {
                     std::size_t open = l.rfind('"', j);
                     std::string cut(l.substr(open, j - open));
-                    note(file, line, "Текст обрезан комментарием (\"//\" начинает комментарий и в тексте): ", cut, true);
+                    note(file, line, "Текст обрезан комментарием (\"//\" начинает комментарий и в тексте): ", cut,
+                         true);
                 }
                 break;
             }
@@ -302,7 +305,8 @@ int runChecker(const std::string& path) {
     if (showCheckerList) {
         showCheckerList(list);
     } else {
-        std::string shown = list.empty() ? inProgramLanguage(cp("Ошибок не найдено.")) : list.substr(0, list.size() - 1);
+        std::string shown =
+            list.empty() ? inProgramLanguage(cp("Ошибок не найдено.")) : list.substr(0, list.size() - 1);
         platform::showInfoBox(cp("ТИВАР-5"), shown);
     }
     return list.empty() ? 0 : 1;

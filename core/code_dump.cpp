@@ -56,7 +56,9 @@ std::vector<int> actionsByPosition() {
     return actions;
 }
 
-bool isActionStart(unsigned p) { return p >= 1 && p <= codeCount() && codeFlags[p] != 0 && codeValues[p] == Op::ActionStart; }
+bool isActionStart(unsigned p) {
+    return p >= 1 && p <= codeCount() && codeFlags[p] != 0 && codeValues[p] == Op::ActionStart;
+}
 
 // The first cell of an action's code: its parameters' cells, which come
 // just before its start cell (the start is at the action's position when it

@@ -7,9 +7,9 @@ namespace tivar {
 
 // Module types.
 namespace mt {
-constexpr int kWindow = 1, kLabel = 2, kTable = 3, kButton = 4, kTextBox = 5, kPicture = 6, kMainMenu = 7,
-              kList = 8, kCombo = 9, kCheck = 10, kOption = 11, kDialog = 12, kCalendar = 13, kSheet = 14,
-              kSystem = 15, kToolbar = 16, kTree = 17, kMenu = 18, kObject = 19, kDrawing = 20;
+constexpr int kWindow = 1, kLabel = 2, kTable = 3, kButton = 4, kTextBox = 5, kPicture = 6, kMainMenu = 7, kList = 8,
+              kCombo = 9, kCheck = 10, kOption = 11, kDialog = 12, kCalendar = 13, kSheet = 14, kSystem = 15,
+              kToolbar = 16, kTree = 17, kMenu = 18, kObject = 19, kDrawing = 20;
 constexpr int kFirst = kWindow, kLast = kDrawing;
 // A module-file instance; «Модуль» gives 30 + the module file's number.
 constexpr int kModuleFile = 30;

@@ -26,9 +26,12 @@ NumberOperation numberOperations[kBuiltinCount];
 // runs in its place takes that many.
 int expressionArity(int op) {
     int arity = 0;
-    if ((op >= Op::Power && op <= Op::Difference) || (op >= Op::Less && op <= Op::Equal) || op == Op::NotEqual) arity = 2;
-    else if (op == Op::Negate || op == Op::Not) arity = 1;
-    else if (op >= 0 && op < kBuiltinCount && numberFunction(op)) arity = 2;
+    if ((op >= Op::Power && op <= Op::Difference) || (op >= Op::Less && op <= Op::Equal) || op == Op::NotEqual)
+        arity = 2;
+    else if (op == Op::Negate || op == Op::Not)
+        arity = 1;
+    else if (op >= 0 && op < kBuiltinCount && numberFunction(op))
+        arity = 2;
     if (arity == 0 || symbolTable[static_cast<std::uint32_t>(op)].formalCount != arity) return 0;
     return arity;
 }
@@ -138,10 +141,14 @@ Instruction single(const Cells& c, std::uint32_t p) {
     Instruction in{};
     in.cells = 1;
     in.a = c.value(p);
-    if (codeFlags[p] == 0) in.step = Step::Push;
-    else if (in.a > 127) in.step = Step::CallAction;
-    else if (in.a == kEnd) in.step = Step::End;
-    else in.step = Step::Operation;
+    if (codeFlags[p] == 0)
+        in.step = Step::Push;
+    else if (in.a > 127)
+        in.step = Step::CallAction;
+    else if (in.a == kEnd)
+        in.step = Step::End;
+    else
+        in.step = Step::Operation;
     return in;
 }
 

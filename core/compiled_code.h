@@ -31,22 +31,22 @@ namespace tivar {
 
 enum class Step : std::uint8_t {
     // One cell.
-    Push,         // a: Variable
-    CallAction,   // a: user action
-    Operation,    // a: operation number (its fast path, else its handler)
-    End,          // «;»
+    Push,        // a: Variable
+    CallAction,  // a: user action
+    Operation,   // a: operation number (its fast path, else its handler)
+    End,         // «;»
     // Several cells.
-    PushPush,     // a b                 two Variables pushed
-    Element,      // A I elem            an array element pushed (A the array, I the index)
-    Expression,   // expr                its value pushed (an expression, below)
-    BinaryV,      // b op                the top slot op Variable b
-    AssignV,      // place b = [;]       place = Variable b
-    AssignExpr,   // place expr = [;]    place = the expression's number
-    AssignEnd,    // = ;                 an assignment that ends its Sentence
-    Condition,    // test L1 L2 ctl [;]  «Если» / «Пока» (ctl 10 / 13) on a test (form)
-    PushJump,     // L ctl               «Иначе» / «КонецПока»: the label pushed, the jump
-    PushPushJump, // a L ctl             the same after a value pushed (b the label)
-    PushEnd,      // a ;                 a value pushed and the Sentence ended
+    PushPush,      // a b                 two Variables pushed
+    Element,       // A I elem            an array element pushed (A the array, I the index)
+    Expression,    // expr                its value pushed (an expression, below)
+    BinaryV,       // b op                the top slot op Variable b
+    AssignV,       // place b = [;]       place = Variable b
+    AssignExpr,    // place expr = [;]    place = the expression's number
+    AssignEnd,     // = ;                 an assignment that ends its Sentence
+    Condition,     // test L1 L2 ctl [;]  «Если» / «Пока» (ctl 10 / 13) on a test (form)
+    PushJump,      // L ctl               «Иначе» / «КонецПока»: the label pushed, the jump
+    PushPushJump,  // a L ctl             the same after a value pushed (b the label)
+    PushEnd,       // a ;                 a value pushed and the Sentence ended
     Count
 };
 
@@ -65,12 +65,34 @@ enum class TestForm : std::uint8_t {
 // Variable a. `op` is the operation's number.
 struct ExpressionCell {
     enum Code : std::uint8_t {
-        Load, LoadElement, Negate, Not,
-        Power, Product, Quotient, Sum, Difference, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual,
+        Load,
+        LoadElement,
+        Negate,
+        Not,
+        Power,
+        Product,
+        Quotient,
+        Sum,
+        Difference,
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual,
+        Equal,
+        NotEqual,
         Function,
-        PowerWithVariable, ProductWithVariable, QuotientWithVariable, SumWithVariable, DifferenceWithVariable,
-        LessWithVariable, LessEqualWithVariable, GreaterWithVariable, GreaterEqualWithVariable,
-        EqualWithVariable, NotEqualWithVariable, FunctionWithVariable,
+        PowerWithVariable,
+        ProductWithVariable,
+        QuotientWithVariable,
+        SumWithVariable,
+        DifferenceWithVariable,
+        LessWithVariable,
+        LessEqualWithVariable,
+        GreaterWithVariable,
+        GreaterEqualWithVariable,
+        EqualWithVariable,
+        NotEqualWithVariable,
+        FunctionWithVariable,
     } code;
     std::uint8_t op;
     std::int32_t a, b;
@@ -78,12 +100,12 @@ struct ExpressionCell {
 
 struct Instruction {
     Step step;
-    std::uint8_t cells;   // how many cells it stands for
-    std::uint8_t op;      // BinaryV, Condition (TopAndVariable, TopTwo): the operation
-    std::uint8_t ctl;     // Condition, PushJump: the control operation
-    TestForm form;        // Condition: where its test comes from
-    bool ends;            // AssignV, AssignExpr, Condition: a «;» follows, part of the step
-    bool element;         // AssignV, AssignExpr: the place is an array element (a, c), else Variable a
+    std::uint8_t cells;       // how many cells it stands for
+    std::uint8_t op;          // BinaryV, Condition (TopAndVariable, TopTwo): the operation
+    std::uint8_t ctl;         // Condition, PushJump: the control operation
+    TestForm form;            // Condition: where its test comes from
+    bool ends;                // AssignV, AssignExpr, Condition: a «;» follows, part of the step
+    bool element;             // AssignV, AssignExpr: the place is an array element (a, c), else Variable a
     std::uint8_t exprCount;   // the expression's cells
     std::uint32_t exprStart;  // its first ExpressionCell
     std::int32_t a, b, c;     // Variables (or an operation / action number for the one-cell steps)
@@ -91,10 +113,10 @@ struct Instruction {
 };
 
 struct CompiledCode {
-    std::vector<Instruction> at;         // index = cell (entry 0 unused)
+    std::vector<Instruction> at;  // index = cell (entry 0 unused)
     std::vector<ExpressionCell> expressions;
-    std::uint32_t count = 0;             // cells compiled
-    std::uint32_t generation = 0;        // the CodeStream's generation they belong to
+    std::uint32_t count = 0;       // cells compiled
+    std::uint32_t generation = 0;  // the CodeStream's generation they belong to
 };
 extern CompiledCode compiledCode;
 

@@ -153,10 +153,18 @@ int compareOrdered(bool (*holds)(double, double)) {
     return returnNumber(holds(argNumber(1), argNumber(2)) ? 1 : 0);
 }
 
-int opLess() { return compareOrdered([](double a, double b) { return a < b; }); }
-int opLessEqual() { return compareOrdered([](double a, double b) { return a <= b; }); }
-int opGreater() { return compareOrdered([](double a, double b) { return a > b; }); }
-int opGreaterEqual() { return compareOrdered([](double a, double b) { return a >= b; }); }
+int opLess() {
+    return compareOrdered([](double a, double b) { return a < b; });
+}
+int opLessEqual() {
+    return compareOrdered([](double a, double b) { return a <= b; });
+}
+int opGreater() {
+    return compareOrdered([](double a, double b) { return a > b; });
+}
+int opGreaterEqual() {
+    return compareOrdered([](double a, double b) { return a >= b; });
+}
 
 // Equality compares the texts without regard to case, so numbers compare by
 // their formatted forms; two whole numbers need no formatting for that.

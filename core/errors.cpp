@@ -66,8 +66,7 @@ std::string shortenedDetail(const std::string& detail, std::size_t fixed) {
 
 }  // namespace
 
-std::string buildReportMessage(const std::string& head, const std::string& question,
-                               const std::string& detail) {
+std::string buildReportMessage(const std::string& head, const std::string& question, const std::string& detail) {
     return head + shortenedDetail(detail, head.size() + question.size()) + question;
 }
 

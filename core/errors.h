@@ -25,8 +25,7 @@ int reportErrorWithDetail(int n, const std::string& detail);
 
 // The message a report would show (exposed for tests): `head` and `question`
 // are kept whole, `detail` is shortened to fit the 255 characters.
-std::string buildReportMessage(const std::string& head, const std::string& question,
-                               const std::string& detail);
+std::string buildReportMessage(const std::string& head, const std::string& question, const std::string& detail);
 
 // The same with the location line of the report (empty: none) after the
 // message and its detail, or, with `detailLast`, after the message and

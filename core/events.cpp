@@ -109,9 +109,7 @@ void bindEventParameters(int action, int code, std::uintptr_t wParam, std::intpt
         break;
     case event::kWindowClick:
     case event::kMouseOver:
-    case event::kMouseOut:
-        element();
-        break;
+    case event::kMouseOut: element(); break;
     case event::kMouseMove:
         element();
         values.insert(values.end(), {flags, flags, x, y});
@@ -121,34 +119,30 @@ void bindEventParameters(int action, int code, std::uintptr_t wParam, std::intpt
         element();
         values.insert(values.end(), {1, flags, x, y});
         break;
-    case event::kRightDown:
-        values.insert(values.end(), {2, flags, x, y});
-        break;
+    case event::kRightDown: values.insert(values.end(), {2, flags, x, y}); break;
     case event::kRightUp:
         element();
         values.insert(values.end(), {2, flags, x, y});
         break;
-    case event::kMiddleDown:
-        values.insert(values.end(), {4, flags, x, y});
-        break;
+    case event::kMiddleDown: values.insert(values.end(), {4, flags, x, y}); break;
     case event::kMiddleUp:
         element();
         values.insert(values.end(), {4, flags, x, y});
         break;
     case event::kKeyDown:
-        if (k) values.insert(values.end(), {static_cast<double>(k), flags, x});
-        else values.insert(values.end(), {flags, static_cast<double>(keyShiftState ? keyShiftState() : 0)});
+        if (k)
+            values.insert(values.end(), {static_cast<double>(k), flags, x});
+        else
+            values.insert(values.end(), {flags, static_cast<double>(keyShiftState ? keyShiftState() : 0)});
         break;
     case event::kKeyUp:
         values.insert(values.end(), {flags, static_cast<double>(static_cast<std::int32_t>(lParam))});
         break;
-    case event::kCharacter:
-        values.push_back(static_cast<std::int8_t>(static_cast<std::uint8_t>(wParam & 0xFF)));
-        break;
-    default:
-        break;
+    case event::kCharacter: values.push_back(static_cast<std::int8_t>(static_cast<std::uint8_t>(wParam & 0xFF))); break;
+    default: break;
     }
-    for (std::size_t i = 0; i < values.size(); ++i) setEventParameter(action, static_cast<int>(i) + 1, values[i], asNumber);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        setEventParameter(action, static_cast<int>(i) + 1, values[i], asNumber);
 }
 
 void runEventAction(int action, int scope) {
@@ -161,8 +155,7 @@ void runEventAction(int action, int scope) {
         // A run is suspended inside an operation (a member, a box): the
         // action returns through a stop frame, so that the frames and the
         // slots of that run stay as they are.
-        executor.callStack.push_back(
-            Frame{savedPosition, savedTop, 0, true, static_cast<std::uint16_t>(savedScope)});
+        executor.callStack.push_back(Frame{savedPosition, savedTop, 0, true, static_cast<std::uint16_t>(savedScope)});
     } else {
         // From the main loop: the action's return at depth 0 ends the run.
         executor.callStack.clear();
@@ -241,7 +234,8 @@ void raiseMenuCommand(int command, std::uintptr_t window) {
 void raisePopupCommand(int instance, int command) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return;
     const ModuleInstance& m = moduleTable[static_cast<std::uint32_t>(instance)];
-    if (m.inUse && m.variable > 0 && m.type == mt::kMenu) raiseInstanceCommand(static_cast<std::uint32_t>(instance), command);
+    if (m.inUse && m.variable > 0 && m.type == mt::kMenu)
+        raiseInstanceCommand(static_cast<std::uint32_t>(instance), command);
 }
 
 bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -259,18 +253,12 @@ bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam
             break;
         }
         break;
-    case message::kLeftUp:
-        raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kLeftUp);
-        break;
+    case message::kLeftUp: raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kLeftUp); break;
     case message::kLeftDouble:
         if (!isSheetWindow(window)) raiseEvent(window, suffix::kDoubleClick, wParam, lParam, event::kLeftDouble);
         break;
-    case message::kRightDown:
-        raiseEvent(window, suffix::kMouseDown, wParam, lParam, event::kRightDown);
-        break;
-    case message::kRightUp:
-        raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kRightUp);
-        break;
+    case message::kRightDown: raiseEvent(window, suffix::kMouseDown, wParam, lParam, event::kRightDown); break;
+    case message::kRightUp: raiseEvent(window, suffix::kMouseUp, wParam, lParam, event::kRightUp); break;
     case message::kMouseMove:
         // A sheet raises its own, after a drag over it has been handled.
         if (!isSheetWindow(window)) raiseEvent(window, suffix::kMouseMove, wParam, lParam, event::kMouseMove);
@@ -281,8 +269,7 @@ bool routeLoopMessage(std::uintptr_t window, unsigned msg, std::uintptr_t wParam
         }
         lastHoveredWindow = window;
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }

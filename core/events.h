@@ -26,8 +26,8 @@ constexpr const char* kTextChangeSuffix = "_ПриИзмененииТекста
 namespace event {
 constexpr int kControlClick = 0, kSelectionChange = 1, kGotFocus = 6, kLostFocus = 7, kPaint = 15, kClose = 16,
               kKeyDown = 256, kKeyUp = 257, kCharacter = 258, kMouseMove = 512, kLeftDown = 513, kLeftUp = 514,
-              kLeftDouble = 515, kRightDown = 516, kRightUp = 517, kMiddleDown = 519, kMiddleUp = 520,
-              kResize = 532, kMouseOver = 673, kMouseOut = 675, kWindowClick = 999, kTreeSelection = -402;
+              kLeftDouble = 515, kRightDown = 516, kRightUp = 517, kMiddleDown = 519, kMiddleUp = 520, kResize = 532,
+              kMouseOver = 673, kMouseOut = 675, kWindowClick = 999, kTreeSelection = -402;
 }
 
 // The message numbers the main loop looks at.

@@ -56,9 +56,7 @@ void pushResult(int code) {
     StackSlot& s = valueStack[at];
     switch (code) {
     case rc::kInstanceNumber:
-    case rc::kNumber:
-        s.setNumber(numericResult, static_cast<std::uint8_t>(code));
-        break;
+    case rc::kNumber: s.setNumber(numericResult, static_cast<std::uint8_t>(code)); break;
     case rc::kText:
         s.takeText(textResult);
         if (executor.textWatchers) executor.lastTextResult.assign(s.text());
@@ -165,25 +163,30 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         executor.runtimeScope = target.scope;
         return result(1);
     }
-    case Op::Product:
-        return top >= 2 && result(slots[top - 1].number() * slots[top].number());
-    case Op::Sum:
-        return top >= 2 && result(slots[top - 1].number() + slots[top].number());
-    case Op::Difference:
-        return top >= 2 && result(slots[top - 1].number() - slots[top].number());
-    case Op::Less: case Op::LessEqual: case Op::Greater: case Op::GreaterEqual: {
+    case Op::Product: return top >= 2 && result(slots[top - 1].number() * slots[top].number());
+    case Op::Sum: return top >= 2 && result(slots[top - 1].number() + slots[top].number());
+    case Op::Difference: return top >= 2 && result(slots[top - 1].number() - slots[top].number());
+    case Op::Less:
+    case Op::LessEqual:
+    case Op::Greater:
+    case Op::GreaterEqual: {
         if (top < 2 || slots[top - 1].kind == kText) return false;
         double x = slots[top - 1].number(), y = slots[top].number();
-        return result((op == Op::Less ? x < y : op == Op::LessEqual ? x <= y : op == Op::Greater ? x > y : x >= y) ? 1 : 0);
+        return result((op == Op::Less        ? x < y
+                       : op == Op::LessEqual ? x <= y
+                       : op == Op::Greater   ? x > y
+                                             : x >= y)
+                          ? 1
+                          : 0);
     }
-    case Op::Equal: case Op::NotEqual: {
+    case Op::Equal:
+    case Op::NotEqual: {
         if (top < 2 || slots[top - 1].kind == kText || slots[top].kind == kText) return false;
         double x = slots[top - 1].number(), y = slots[top].number();
         if (!smallWhole(x) || !smallWhole(y)) return false;
         return result((x == y) == (op == Op::Equal) ? 1 : 0);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -197,9 +200,8 @@ int runOperation(int op) {
     if (currentArgCount > 0 && valueStack.top < currentArgCount) {
         // Too few values: reported, and the handler is not run on slots
         // that do not exist.
-        reportTextWithDetail(
-            cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
-            symbolTable[op].name);
+        reportTextWithDetail(cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
+                             symbolTable[op].name);
         replaceByFailure();
         return endsRun() ? rc::kStop : rc::kNone;
     }
@@ -209,8 +211,10 @@ int runOperation(int op) {
         return endsRun() ? rc::kStop : rc::kNone;
     }
     int code = h();
-    if (code != rc::kNone && code != rc::kStop) pushResult(code);
-    else if (code == rc::kNone && reportCount != reportsBefore) replaceByFailure();
+    if (code != rc::kNone && code != rc::kStop)
+        pushResult(code);
+    else if (code == rc::kNone && reportCount != reportsBefore)
+        replaceByFailure();
     if (endsRun()) return rc::kStop;
     return code;
 }
@@ -315,16 +319,28 @@ TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool r
     case Op::Product: r = x * y; return true;
     case Op::Sum: r = x + y; return true;
     case Op::Difference: r = x - y; return true;
-    case Op::Less: if (leftText) return false; r = x < y; return true;
-    case Op::LessEqual: if (leftText) return false; r = x <= y; return true;
-    case Op::Greater: if (leftText) return false; r = x > y; return true;
-    case Op::GreaterEqual: if (leftText) return false; r = x >= y; return true;
-    case Op::Equal: case Op::NotEqual:
+    case Op::Less:
+        if (leftText) return false;
+        r = x < y;
+        return true;
+    case Op::LessEqual:
+        if (leftText) return false;
+        r = x <= y;
+        return true;
+    case Op::Greater:
+        if (leftText) return false;
+        r = x > y;
+        return true;
+    case Op::GreaterEqual:
+        if (leftText) return false;
+        r = x >= y;
+        return true;
+    case Op::Equal:
+    case Op::NotEqual:
         if (leftText || rightText || !smallWhole(x) || !smallWhole(y)) return false;
         r = (x == y) == (op == Op::Equal) ? 1 : 0;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -368,20 +384,20 @@ TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* varia
     }
     double stack[kExpressionDepth + 1];
     int depth = 0;
-#define TIVAR_BINARY(name, body)                   \
-    case ExpressionCell::name: {                   \
-        double right = stack[--depth];             \
-        double& left = stack[depth - 1];           \
-        body;                                      \
-        continue;                                  \
-    }                                              \
-    case ExpressionCell::name##WithVariable: {     \
-        const Variable& v = variables[cell->a];    \
-        if (v.kind == kText) return false;         \
-        double right = v.value;                    \
-        double& left = stack[depth - 1];           \
-        body;                                      \
-        continue;                                  \
+#define TIVAR_BINARY(name, body)                \
+    case ExpressionCell::name: {                \
+        double right = stack[--depth];          \
+        double& left = stack[depth - 1];        \
+        body;                                   \
+        continue;                               \
+    }                                           \
+    case ExpressionCell::name##WithVariable: {  \
+        const Variable& v = variables[cell->a]; \
+        if (v.kind == kText) return false;      \
+        double right = v.value;                 \
+        double& left = stack[depth - 1];        \
+        body;                                   \
+        continue;                               \
     }
     for (const ExpressionCell* end = cell + n; cell != end; ++cell) {
         switch (cell->code) {
@@ -398,19 +414,21 @@ TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* varia
             continue;
         }
         case ExpressionCell::Negate: stack[depth - 1] = -stack[depth - 1]; continue;
-        case ExpressionCell::Not: stack[depth - 1] = stack[depth - 1] == 0 ? 1 : 0; continue;
-        TIVAR_BINARY(Power, left = std::pow(left, right))
-        TIVAR_BINARY(Product, left = left * right)
-        TIVAR_BINARY(Quotient, if (right == 0) return false; left = left / right)  // the handler reports it
-        TIVAR_BINARY(Sum, left = left + right)
-        TIVAR_BINARY(Difference, left = left - right)
-        TIVAR_BINARY(Less, left = left < right)
-        TIVAR_BINARY(LessEqual, left = left <= right)
-        TIVAR_BINARY(Greater, left = left > right)
-        TIVAR_BINARY(GreaterEqual, left = left >= right)
-        TIVAR_BINARY(Equal, if (!smallWhole(left) || !smallWhole(right)) return false; left = left == right)
-        TIVAR_BINARY(NotEqual, if (!smallWhole(left) || !smallWhole(right)) return false; left = left != right)
-        TIVAR_BINARY(Function, if (!registeredNumberFunction(cell->op)(left, right, left)) return false)
+        case ExpressionCell::Not:
+            stack[depth - 1] = stack[depth - 1] == 0 ? 1 : 0;
+            continue;
+            TIVAR_BINARY(Power, left = std::pow(left, right))
+            TIVAR_BINARY(Product, left = left * right)
+            TIVAR_BINARY(Quotient, if (right == 0) return false; left = left / right)  // the handler reports it
+            TIVAR_BINARY(Sum, left = left + right)
+            TIVAR_BINARY(Difference, left = left - right)
+            TIVAR_BINARY(Less, left = left < right)
+            TIVAR_BINARY(LessEqual, left = left <= right)
+            TIVAR_BINARY(Greater, left = left > right)
+            TIVAR_BINARY(GreaterEqual, left = left >= right)
+            TIVAR_BINARY(Equal, if (!smallWhole(left) || !smallWhole(right)) return false; left = left == right)
+            TIVAR_BINARY(NotEqual, if (!smallWhole(left) || !smallWhole(right)) return false; left = left != right)
+            TIVAR_BINARY(Function, if (!registeredNumberFunction(cell->op)(left, right, left)) return false)
         default: break;  // every code has its case
         }
     }
@@ -480,14 +498,14 @@ int runCompiled() {
     };
 
     static const void* const kSteps[] = {
-        &&push, &&call_action, &&operation, &&end, &&push_push, &&element, &&expression, &&binary_v,
+        &&push,     &&call_action, &&operation,  &&end,       &&push_push, &&element,        &&expression, &&binary_v,
         &&assign_v, &&assign_expr, &&assign_end, &&condition, &&push_jump, &&push_push_jump, &&push_end,
     };
     static_assert(sizeof kSteps / sizeof kSteps[0] == static_cast<std::size_t>(Step::Count), "one label a step");
 
-#define NEXT_AT(q) \
-    do {           \
-        p = (q);   \
+#define NEXT_AT(q)     \
+    do {               \
+        p = (q);       \
         goto dispatch; \
     } while (0)
 // After an assignment of `done` cells: its «;», when it is part of the step.
@@ -515,7 +533,7 @@ dispatch:
     }
     in = compiledCode.at.data() + p;
     if (budgeted && stepBudget < in->cells) goto single;
-    goto *kSteps[static_cast<int>(in->step)];
+    goto* kSteps[static_cast<int>(in->step)];
 
 push:
     if (!numeric(in->a) || full(0)) goto single;
@@ -530,7 +548,7 @@ push_push:
     push(in->b);
     NEXT_AT(p + 2);
 
-element: {
+element : {
     int e = elementOf(variables, in->a, in->b);
     if (!e || full(2)) goto single;
     spend(3);
@@ -538,7 +556,7 @@ element: {
     NEXT_AT(p + 3);
 }
 
-expression: {
+expression : {
     double r;
     if (full(2) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
     spend(in->cells);
@@ -546,7 +564,7 @@ expression: {
     NEXT_AT(p + in->cells);
 }
 
-binary_v: {
+binary_v : {
     if (top < 1 || !numeric(in->b) || full(1)) goto single;
     StackSlot& left = slots[top];
     double r;
@@ -556,7 +574,7 @@ binary_v: {
     NEXT_AT(p + 2);
 }
 
-assign_v: {
+assign_v : {
     // The place pushed, the value pushed, «=»: the value must be a number
     // that is not an array.
     std::int32_t t = placeOf(*in);
@@ -571,7 +589,7 @@ assign_v: {
     END_AFTER(done);
 }
 
-assign_expr: {
+assign_expr : {
     std::int32_t t = placeOf(*in);
     double r;
     if (!t || full(3) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
@@ -584,7 +602,7 @@ assign_expr: {
     END_AFTER(done);
 }
 
-assign_end: {
+assign_end : {
     std::int32_t at = p;
     if (!fastOperation(20, slots, top, at)) goto single;
     spend(1);
@@ -594,7 +612,7 @@ assign_end: {
     NEXT_AT(p + 2);
 }
 
-condition: {
+condition : {
     // The test, then the two labels and «Если» or «Пока».
     if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
     double r;
@@ -630,8 +648,10 @@ condition: {
         if (jumps) NEXT_AT(jumpTarget(elseLabel, 2) + 1);
     } else {  // «Если»: the test and the labels stay until the Sentence ends
         top = below;
-        if (in->form == TestForm::Variable) push(in->a);
-        else slots[++top].setNumber(r, kNumber);
+        if (in->form == TestForm::Variable)
+            push(in->a);
+        else
+            slots[++top].setNumber(r, kNumber);
         push(in->l1);
         push(in->l2);
         if (jumps) NEXT_AT((elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1);
@@ -670,7 +690,7 @@ end:
 
 call_action:
 operation:
-single: {
+single : {
     // One cell in the general way: the first cell of the entry.
     if (budgeted) {
         if (stepBudget == 0) {
@@ -776,8 +796,10 @@ int returnFromAction() {
     valueStack.top = f.base + 1;
     valueStack.ensureRoom();
     StackSlot& slot = valueStack[valueStack.top];
-    if (f.resultVariable > 0) loadResult(slot, f.resultVariable);
-    else slot.setNumber(0, kNumber);
+    if (f.resultVariable > 0)
+        loadResult(slot, f.resultVariable);
+    else
+        slot.setNumber(0, kNumber);
     executor.runtimeScope = f.savedScope;
     executor.callStack.pop_back();
     return f.stop ? rc::kStop : rc::kNone;

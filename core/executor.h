@@ -22,11 +22,11 @@ struct Frame {
 };
 
 struct ExecutorState {
-    std::int32_t position = 0;    // the cell being executed
+    std::int32_t position = 0;  // the cell being executed
     std::vector<Frame> callStack;
     int runtimeScope = 0;
-    bool startFlag = true;        // until the first run has found the start action
-    int runDepth = 0;             // executor runs in progress (nested runs count)
+    bool startFlag = true;  // until the first run has found the start action
+    int runDepth = 0;       // executor runs in progress (nested runs count)
     // While a text runs as code ("ВыполнитьТекст"), the text result of
     // every operation is also kept here: the run yields the last one.
     int textWatchers = 0;

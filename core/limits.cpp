@@ -14,7 +14,8 @@ std::set<std::string> reported;
 int reportTableFull(const char* table, unsigned long long limit) {
     std::string detail = inProgramLanguage(cp(table));
     if (!reported.insert(detail).second) return rc::kNone;
-    return reportErrorWithDetail(5, detail + inProgramLanguage(cp(" заполнена (не более ")) + std::to_string(limit) + ")");
+    return reportErrorWithDetail(5,
+                                 detail + inProgramLanguage(cp(" заполнена (не более ")) + std::to_string(limit) + ")");
 }
 
 void resetTableFullReports() { reported.clear(); }

@@ -80,7 +80,8 @@ void splitSentences(const std::string& text, int owner, const LineStarts* lines 
     for (long d; (d = findOutsideQuotes(".", text, start)) >= 0; start = static_cast<std::size_t>(d) + 1) {
         std::uint32_t line = 0;
         if (lines && checking)
-            checkSplitNumber(text, static_cast<std::size_t>(d), lines->file, lines->lineAt(from + static_cast<std::size_t>(d)));
+            checkSplitNumber(text, static_cast<std::size_t>(d), lines->file,
+                             lines->lineAt(from + static_cast<std::size_t>(d)));
         if (lines) {
             std::size_t first = text.find_first_not_of(' ', start);
             line = lines->lineAt(from + (first == std::string::npos ? start : first));
@@ -290,7 +291,8 @@ int runProgram() {
 }
 
 int buildProgram() {
-    if (isPretranslatedImage(programText)) return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
+    if (isPretranslatedImage(programText))
+        return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);
     if (isScrambledText(programText)) {
         if (!restoreScrambledText || !restoreScrambledText(programText))
             return reportTextWithDetail(cp("Неизвестный формат файла программы: "), programPath);

@@ -15,10 +15,10 @@ std::uint64_t sentenceEnds = 0;
 
 namespace {
 
-constexpr std::size_t kWordsShown = 28;   // characters of a Sentence's first words
-constexpr std::size_t kNameShown = 40;    // characters of an action's name
-constexpr std::size_t kFileShown = 60;    // characters of a file's name
-const char kEllipsis = '\x85';            // «…» in code page 1251
+constexpr std::size_t kWordsShown = 28;  // characters of a Sentence's first words
+constexpr std::size_t kNameShown = 40;   // characters of an action's name
+constexpr std::size_t kFileShown = 60;   // characters of a file's name
+const char kEllipsis = '\x85';           // «…» in code page 1251
 
 // The place whose translation is in progress (its index), or -1.
 long translating = -1;
@@ -60,8 +60,10 @@ std::string locationLine(const SentencePlace& p) {
         out = shortened(symbolTable[static_cast<std::uint32_t>(p.action)].name, kNameShown) + ", ";
     if (p.file > 0 && p.file < lineTable.files.size())
         out += shortened(shortFileName(lineTable.files[p.file]), kFileShown) + ", ";
-    if (p.line > 0) out += (languageMode == kEnglish ? std::string("line ") : cp("строка ")) + std::to_string(p.line);
-    else if (!out.empty()) out.resize(out.size() - 2);
+    if (p.line > 0)
+        out += (languageMode == kEnglish ? std::string("line ") : cp("строка ")) + std::to_string(p.line);
+    else if (!out.empty())
+        out.resize(out.size() - 2);
     if (!p.words.empty()) out += (out.empty() ? "" : ": ") + p.words;
     return out;
 }

@@ -105,8 +105,8 @@ int opMemberCall() {
     }
     const StackSlot& instance = valueStack[instanceSlot];
     int held = instance.varRef > 0 ? truncToInt32(variableTable[instance.varRef].value) & 0xFFFF : 0;
-    bool automation = instance.varRef > 0 && variableTable[instance.varRef].kind == kInstance &&
-                      instanceType(held) == mt::kObject;
+    bool automation =
+        instance.varRef > 0 && variableTable[instance.varRef].kind == kInstance && instanceType(held) == mt::kObject;
     for (int k = 1; k <= argumentCount; ++k) {
         const StackSlot& s = valueStack[top - k + 1];  // buffer 1 holds the last argument
         argumentKinds[k] = s.kind;

@@ -14,10 +14,10 @@ namespace tivar {
 constexpr int kControlTableSize = 255;  // so at most 254 instances of one type
 
 struct ModuleInstance {
-    std::uint8_t type;         // a module type (mt::), or mt::kModuleFile
-    std::uint16_t typeIndex;   // its ControlRecord's number in the type's table
-    std::uintptr_t window;     // main window handle; 0 when none
-    std::int32_t variable;     // the Variable holding the instance; 0 when freed
+    std::uint8_t type;        // a module type (mt::), or mt::kModuleFile
+    std::uint16_t typeIndex;  // its ControlRecord's number in the type's table
+    std::uintptr_t window;    // main window handle; 0 when none
+    std::int32_t variable;    // the Variable holding the instance; 0 when freed
     std::uint8_t inUse;
     std::int32_t arrayNumber;  // the array the Variable is an element of, 0 if none
     std::int32_t moduleFile;   // module-file instances: the module file number

@@ -16,14 +16,14 @@ enum : int {
 // One row of operations.def (the texts are UTF-8).
 struct OperationRow {
     int number;
-    const char* name;       // "If", "AddDay"
-    int russianWord;        // vocabulary numbers; 0 when none
+    const char* name;  // "If", "AddDay"
+    int russianWord;   // vocabulary numbers; 0 when none
     int englishWord;
     const char* fixedName;  // the name when both word numbers are 0
     const char* shortWord;  // "+", ";", "ret"; "" when listed by name
     int classByte;
     int formal;
-    const char* handler;    // "opAddDay"; "none"
+    const char* handler;  // "opAddDay"; "none"
 };
 
 // Every row, in the order of operations.def.

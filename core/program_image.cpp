@@ -250,9 +250,7 @@ std::uint32_t roundUp(std::uint64_t n, std::uint32_t step, std::uint32_t limit) 
     return r > limit ? limit : static_cast<std::uint32_t>(r);
 }
 
-std::uint32_t cellLimit() {
-    return codeValues.limit() < codeFlags.limit() ? codeValues.limit() : codeFlags.limit();
-}
+std::uint32_t cellLimit() { return codeValues.limit() < codeFlags.limit() ? codeValues.limit() : codeFlags.limit(); }
 
 // --- the translate-and-save walk ---------------------------------------------
 
@@ -260,9 +258,8 @@ std::uint32_t cellLimit() {
 void runDeclaration(int op) {
     currentArgCount = symbolTable[op].formalCount;
     if (currentArgCount > 0 && valueStack.top < currentArgCount) {
-        reportTextWithDetail(
-            cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
-            symbolTable[op].name);
+        reportTextWithDetail(cp("Количество формальных параметров не соответствует количеству фактических. Действие "),
+                             symbolTable[op].name);
         valueStack.top = 0;
         return;
     }
@@ -333,8 +330,7 @@ void negateImageBytes(std::string& bytes, std::size_t from) {
 
 ImageFault checkImage(std::string_view image, ImageCounts& c) {
     if (image.size() < kImageHeaderSize) return ImageFault::TooShort;
-    if (!equalsNoCase(image.substr(0, kMagicCompared), kImageMagic.substr(0, kMagicCompared)))
-        return ImageFault::Magic;
+    if (!equalsNoCase(image.substr(0, kMagicCompared), kImageMagic.substr(0, kMagicCompared))) return ImageFault::Magic;
     Reader r{image, kImageMagic.size()};
     ImageCounts h;
     h.language = r.u8();
@@ -361,8 +357,9 @@ ImageFault checkImage(std::string_view image, ImageCounts& c) {
         std::int32_t v = values.i32();
         std::uint8_t f = flags.u8();
         bool ok = f == 0 ? v >= 1 && static_cast<std::uint32_t>(v) <= V
-                 : f == 1 ? (v >= 0 && v < kBuiltinCount) || (v >= kFirstUserAction && static_cast<std::uint32_t>(v) <= S)
-                          : false;
+                  : f == 1
+                      ? (v >= 0 && v < kBuiltinCount) || (v >= kFirstUserAction && static_cast<std::uint32_t>(v) <= S)
+                      : false;
         if (!ok) return ImageFault::Cell;
     }
 
@@ -436,7 +433,8 @@ std::string buildImage(const std::string& imagePath) {
         return {};
     }
     c.lineTable = static_cast<std::uint32_t>(lines.size());
-    c.poolData = data > imageSizeLimit() ? static_cast<std::uint32_t>(imageSizeLimit()) : static_cast<std::uint32_t>(data);
+    c.poolData =
+        data > imageSizeLimit() ? static_cast<std::uint32_t>(imageSizeLimit()) : static_cast<std::uint32_t>(data);
     std::uint64_t size = imageSize(c);
     if (data > imageSizeLimit() || size > imageSizeLimit()) {
         reportTextWithDetail(cp("Переведённая программа слишком велика для файла: "), imagePath);
@@ -507,8 +505,7 @@ std::string buildImage(const std::string& imagePath) {
         offset += e.length;
     }
 
-    for (std::uint32_t k = 0; k <= c.parameters; ++k)
-        putI32(out, k < parameterList.size() ? parameterList[k] : 0);
+    for (std::uint32_t k = 0; k <= c.parameters; ++k) putI32(out, k < parameterList.size() ? parameterList[k] : 0);
     out += lines;
 
     negateImageBytes(out, kScrambledFrom);

@@ -55,13 +55,13 @@ std::size_t imageSizeLimit();
 // The counts of an image's header.
 struct ImageCounts {
     std::uint8_t language = 0;
-    std::uint32_t cells = 0;       // L
-    std::uint32_t lastAction = 0;  // S
-    std::uint32_t variables = 0;   // V
-    std::uint32_t poolData = 0;    // P
-    std::uint32_t poolEntries = 0; // E
-    std::uint32_t parameters = 0;  // A
-    std::uint32_t lineTable = 0;   // T
+    std::uint32_t cells = 0;        // L
+    std::uint32_t lastAction = 0;   // S
+    std::uint32_t variables = 0;    // V
+    std::uint32_t poolData = 0;     // P
+    std::uint32_t poolEntries = 0;  // E
+    std::uint32_t parameters = 0;   // A
+    std::uint32_t lineTable = 0;    // T
 };
 
 // The size an image with these counts has.
@@ -70,18 +70,18 @@ std::uint64_t imageSize(const ImageCounts& c);
 // What is wrong with an image (None: it can be loaded).
 enum class ImageFault {
     None,
-    TooShort,        // shorter than its header
-    Magic,           // not an image
-    Language,        // a LanguageMode other than 0 and 1
-    Size,            // the counts do not give the file's size, or S < 199
-    TableLimit,      // a count beyond what the tables can hold
-    Cell,            // a CodeCell naming no Variable, operation or action
-    Symbol,          // a user action with a position or index out of range
-    Variable,        // a Variable without its name's end or of no known kind
-    Label,           // a jump label holding no cell of the code
-    PoolEntry,       // a StringPool entry outside the data, or a bad flag
-    Parameter,       // a ParameterList entry naming no Variable
-    LineTable,       // a line table that does not fill its bytes, or names no file, action or cell
+    TooShort,    // shorter than its header
+    Magic,       // not an image
+    Language,    // a LanguageMode other than 0 and 1
+    Size,        // the counts do not give the file's size, or S < 199
+    TableLimit,  // a count beyond what the tables can hold
+    Cell,        // a CodeCell naming no Variable, operation or action
+    Symbol,      // a user action with a position or index out of range
+    Variable,    // a Variable without its name's end or of no known kind
+    Label,       // a jump label holding no cell of the code
+    PoolEntry,   // a StringPool entry outside the data, or a bad flag
+    Parameter,   // a ParameterList entry naming no Variable
+    LineTable,   // a line table that does not fill its bytes, or names no file, action or cell
 };
 
 // Negates bytes [from, end) of an image in place (the scrambling of images).

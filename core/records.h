@@ -7,7 +7,7 @@ namespace tivar {
 // One entry of the SymbolTable: a built-in operation (0-127) or a user
 // action (200 on).
 struct SymbolEntry {
-    std::int32_t codePosition;    // user action: its code runs from the next cell
+    std::int32_t codePosition;  // user action: its code runs from the next cell
     char name[256];
     std::int32_t resultVariable;  // Variable carrying the action's result; 0 = none
     std::uint16_t scope;          // 0 = main program, else the module file instance
@@ -20,9 +20,9 @@ struct SymbolEntry {
 
 // One Variable of the VariableTable.
 struct Variable {
-    char name[48];       // empty for literals, labels and array elements
-    double value;        // number, StringPool entry, code position or array descriptor
-    std::uint8_t kind;   // ValueKind
+    char name[48];      // empty for literals, labels and array elements
+    double value;       // number, StringPool entry, code position or array descriptor
+    std::uint8_t kind;  // ValueKind
     std::uint8_t spare;
     std::uint16_t scope;
     std::uint32_t spare2;
@@ -33,9 +33,9 @@ struct Variable {
 struct Sentence {
     std::uint32_t offset;  // from the start of the owner's text (or the run-time text)
     std::uint32_t length;
-    std::uint16_t owner;   // SymbolTable index of the action; 0 for run-time text
-    std::uint16_t file;    // its file in the line table (core/locations.h); 0 for run-time text
-    std::uint32_t line;    // the line of the file its first word is on, from 1; 0 for run-time text
+    std::uint16_t owner;  // SymbolTable index of the action; 0 for run-time text
+    std::uint16_t file;   // its file in the line table (core/locations.h); 0 for run-time text
+    std::uint32_t line;   // the line of the file its first word is on, from 1; 0 for run-time text
 };
 
 }  // namespace tivar

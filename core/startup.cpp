@@ -77,7 +77,8 @@ int runInterpreter(const std::string& line) {
         // Started without a program and with no start.v beside it: say how
         // a program is run.
         const char* usage = line.empty() ? "\n\rЗапуск программы: tivar.exe ПРОГРАММА.v"
-                                           "\n\rTo run a program: tivar.exe PROGRAM.v" : "";
+                                           "\n\rTo run a program: tivar.exe PROGRAM.v"
+                                         : "";
         platform::showInfoBox(cp(kTitle),
                               cp(base + "\n\rНевозможно открыть файл программы:\n\r") + programPath + cp(usage));
         platform::stopGraphics();

@@ -14,7 +14,7 @@ struct PoolEntry {
     std::uint32_t offset;
     std::uint32_t length;  // 32 bits: a stored text is never cut
     std::uint8_t dead;
-    std::uint32_t owner;   // Variable index, 0 for none
+    std::uint32_t owner;  // Variable index, 0 for none
 };
 
 class StringPool {

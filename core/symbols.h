@@ -16,7 +16,7 @@ constexpr int kFirstUserAction = 200;
 constexpr int kBuiltinCount = 128;
 constexpr int kModuleTypeCount = mt::kLast + 1;  // dispatchers by type, 0 unused
 
-extern ArenaTable<SymbolEntry> symbolTable;  // count = index of the last user action
+extern ArenaTable<SymbolEntry> symbolTable;      // count = index of the last user action
 extern std::vector<std::int32_t> parameterList;  // index from 1; entry 0 unused
 
 using OperationHandler = int (*)();

@@ -198,9 +198,7 @@ int compileControl(SentenceContext& s, int op) {
         emitOperation(s, Op::Until);
         return 1;
     }
-    default:
-        emitOperation(s, op);
-        return 1;
+    default: emitOperation(s, op); return 1;
     }
 }
 
@@ -208,8 +206,10 @@ int compileControl(SentenceContext& s, int op) {
 void popOperator(SentenceContext& s) {
     int op = s.operators.back();
     s.operators.pop_back();
-    if (op >= Op::If && op <= Op::Until) compileControl(s, op);
-    else emitOperation(s, op);
+    if (op >= Op::If && op <= Op::Until)
+        compileControl(s, op);
+    else
+        emitOperation(s, op);
 }
 
 bool pushOperator(SentenceContext& s, int op) {
@@ -406,8 +406,10 @@ void endAction(SentenceContext& s) {
     while (translator.controlStack.size() > translator.actionControlBase) {
         ControlEntry e = translator.controlStack.back();
         translator.controlStack.pop_back();
-        if (e.kind == 1) setLabel(e.label, end);          // «Если» false, «Иначе»: on at end + 1
-        else if (e.kind == 4) setLabel(e.label, end - 2);  // «Пока» false: on at its value + 3
+        if (e.kind == 1)
+            setLabel(e.label, end);  // «Если» false, «Иначе»: on at end + 1
+        else if (e.kind == 4)
+            setLabel(e.label, end - 2);  // «Пока» false: on at its value + 3
     }
     translator.rejectedDepth = 0;
     translator.openAction = 0;

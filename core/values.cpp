@@ -26,7 +26,8 @@ void formatNumber(double x, std::string& out) {
         char* end = buf + sizeof buf;
         char* p = end;
         unsigned long long u = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
-        do *--p = static_cast<char>('0' + u % 10); while (u /= 10);
+        do *--p = static_cast<char>('0' + u % 10);
+        while (u /= 10);
         if (v < 0) *--p = '-';
         out.assign(p, static_cast<std::size_t>(end - p));
         return;

@@ -14,8 +14,8 @@
 namespace tivar {
 
 enum ValueKind : std::uint8_t {
-    kUntyped = 0,  // a number not yet given a kind (also ДА/НЕТ)
-    kInstance = 1, // a number: module instances, results of "Модуль" and "Это"
+    kUntyped = 0,   // a number not yet given a kind (also ДА/НЕТ)
+    kInstance = 1,  // a number: module instances, results of "Модуль" and "Это"
     kNumber = 2,
     kText = 3,
     kLabel = 4,
@@ -34,7 +34,7 @@ constexpr std::int32_t kFailedValue = -2;
 
 class alignas(64) StackSlot {
 public:
-    std::int32_t varRef = -1;       // Variable the value was loaded from; -1 = temporary
+    std::int32_t varRef = -1;  // Variable the value was loaded from; -1 = temporary
     std::uint8_t kind = kUntyped;
 
     // A text's number is read once, when needed.

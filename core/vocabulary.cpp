@@ -23,16 +23,28 @@ bool russianOnly(int n) { return in(n, 300, 397) || in(n, 551, 560); }
 
 int vocabularyBufferSize(int n) {
     switch (n) {
-    case 217: case 406: case 547: return 0;
+    case 217:
+    case 406:
+    case 547: return 0;
     case 238: return 7;
     case 239: return 5;  // "ЧСП", "CHSP"
     case 337: return 23;
     case 556: return 6;
     case 557: return 10;
     case 558: return 30;
-    case 559: case 560: return 20;
-    case 401: case 402: case 403: case 404: case 405: case 407: case 409: case 410: case 515:
-    case 516: case 517: return 16;
+    case 559:
+    case 560: return 20;
+    case 401:
+    case 402:
+    case 403:
+    case 404:
+    case 405:
+    case 407:
+    case 409:
+    case 410:
+    case 515:
+    case 516:
+    case 517: return 16;
     default: break;
     }
     if (in(n, 218, 232) || in(n, 500, 513)) return 16;

@@ -15,7 +15,7 @@ extern int languageMode;
 namespace vs {
 using namespace wd;
 constexpr int kFirstModuleName = wd::kModuleWindow;
-}
+}  // namespace vs
 
 // Size of the buffer of text n, NUL included; 0 when the text is not loaded.
 int vocabularyBufferSize(int n);

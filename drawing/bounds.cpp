@@ -46,8 +46,7 @@ Rect32 ofPoints(const std::vector<canvas::Point>& points, int penWidth) {
 }
 
 Rect32 joined(const Rect32& a, const Rect32& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 }  // namespace tivar::bounds

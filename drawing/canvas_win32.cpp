@@ -112,11 +112,13 @@ void ellipse(Surface s, const Style& st, const Box& b) {
 }
 
 void arc(Surface s, const Style& st, const Box& b, float start, float sweep) {
-    withPen(s, st, [&](GpGraphics* g, GpPen* pen) { gp::GdipDrawArc(g, pen, b.x, b.y, b.width, b.height, start, sweep); });
+    withPen(s, st,
+            [&](GpGraphics* g, GpPen* pen) { gp::GdipDrawArc(g, pen, b.x, b.y, b.width, b.height, start, sweep); });
 }
 
 void pie(Surface s, const Style& st, const Box& b, float start, float sweep) {
-    withPen(s, st, [&](GpGraphics* g, GpPen* pen) { gp::GdipDrawPie(g, pen, b.x, b.y, b.width, b.height, start, sweep); });
+    withPen(s, st,
+            [&](GpGraphics* g, GpPen* pen) { gp::GdipDrawPie(g, pen, b.x, b.y, b.width, b.height, start, sweep); });
 }
 
 void bezier(Surface s, const Style& st, const PointF (&p)[4]) {
@@ -127,21 +129,18 @@ void bezier(Surface s, const Style& st, const PointF (&p)[4]) {
 
 void polygon(Surface s, const Style& st, const std::vector<Point>& points) {
     std::vector<Gdiplus::Point> p = gdiPoints(points);
-    withPen(s, st, [&](GpGraphics* g, GpPen* pen) {
-        gp::GdipDrawPolygonI(g, pen, p.data(), static_cast<INT>(p.size()));
-    });
+    withPen(s, st,
+            [&](GpGraphics* g, GpPen* pen) { gp::GdipDrawPolygonI(g, pen, p.data(), static_cast<INT>(p.size())); });
 }
 
 void fillRectangle(Surface s, const Style& st, const Box& b) {
-    withBrush(s, st, false, [&](GpGraphics* g, GpBrush* brush) {
-        gp::GdipFillRectangle(g, brush, b.x, b.y, b.width, b.height);
-    });
+    withBrush(s, st, false,
+              [&](GpGraphics* g, GpBrush* brush) { gp::GdipFillRectangle(g, brush, b.x, b.y, b.width, b.height); });
 }
 
 void fillEllipse(Surface s, const Style& st, const Box& b) {
-    withBrush(s, st, st.smooth, [&](GpGraphics* g, GpBrush* brush) {
-        gp::GdipFillEllipse(g, brush, b.x, b.y, b.width, b.height);
-    });
+    withBrush(s, st, st.smooth,
+              [&](GpGraphics* g, GpBrush* brush) { gp::GdipFillEllipse(g, brush, b.x, b.y, b.width, b.height); });
 }
 
 void fillPie(Surface s, const Style& st, const Box& b, float start, float sweep) {
@@ -166,8 +165,8 @@ Rect32 text(Surface s, const Font& f, bool smooth, const std::string& cp1251, fl
     Rect32 covered;
     Graphics g(s, smooth);
     if (!g) return covered;
-    gp::GdipSetTextRenderingHint(g.get(), smooth ? Gdiplus::TextRenderingHintAntiAlias
-                                                 : Gdiplus::TextRenderingHintSingleBitPerPixelGridFit);
+    gp::GdipSetTextRenderingHint(
+        g.get(), smooth ? Gdiplus::TextRenderingHintAntiAlias : Gdiplus::TextRenderingHintSingleBitPerPixelGridFit);
     LOGFONTW lf = logFontOf(dcOf(s), f);
     ScopedFont font;
     ScopedStringFormat format;
@@ -184,8 +183,8 @@ Rect32 text(Surface s, const Font& f, bool smooth, const std::string& cp1251, fl
     gp::GdipDrawString(g.get(), w.c_str(), static_cast<INT>(w.size()), font.get(), &layout, format.get(), black);
     if (gp::GdipMeasureString(g.get(), w.c_str(), static_cast<INT>(w.size()), font.get(), &layout, format.get(), &box,
                               nullptr, nullptr) == Gdiplus::Ok)
-        covered = Rect32{pixel(box.X - 1), pixel(box.Y - 1), pixel(box.X + box.Width + 2),
-                         pixel(box.Y + box.Height + 2)};
+        covered =
+            Rect32{pixel(box.X - 1), pixel(box.Y - 1), pixel(box.X + box.Width + 2), pixel(box.Y + box.Height + 2)};
     return covered;
 }
 

@@ -23,42 +23,71 @@ namespace tivar {
 namespace {
 
 enum class Member {
-    Create, Argb, AlphaAndRgb, Colour, ColourRgb, ColourArgb, Smoothing, LineWidth, Line, Clear, Pie, Rectangle,
-    FilledRectangle, Bezier, Arc, Ellipse, Polygon, FilledPolygon, FilledEllipse, FilledPie, Text, FontFace,
-    FontSize, Bold, Italic, Underline, Strikeout, TextWidth, TextHeight, None
+    Create,
+    Argb,
+    AlphaAndRgb,
+    Colour,
+    ColourRgb,
+    ColourArgb,
+    Smoothing,
+    LineWidth,
+    Line,
+    Clear,
+    Pie,
+    Rectangle,
+    FilledRectangle,
+    Bezier,
+    Arc,
+    Ellipse,
+    Polygon,
+    FilledPolygon,
+    FilledEllipse,
+    FilledPie,
+    Text,
+    FontFace,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    Strikeout,
+    TextWidth,
+    TextHeight,
+    None
 };
 
-const MemberWords<Member> kMembers({
-    {Member::Create, 0, "СОЗДАТЬ"},
-    {Member::Argb, 0, "АКЗС"},
-    {Member::AlphaAndRgb, 0, "АЛЬФАИКЗС"},
-    {Member::Colour, 0, "ЦВЕТ"},
-    {Member::ColourRgb, 0, "ЦВЕТКЗС"},
-    {Member::ColourArgb, 0, "ЦВЕТАКЗС"},
-    {Member::Smoothing, 0, "ПЛАВНОСТЬ"},
-    {Member::LineWidth, 0, "ТОЛЩИНАЛИНИЙ"},
-    {Member::Line, 0, "ЛИНИЯ"},
-    {Member::Clear, 0, "ОЧИСТИТЬ"},
-    {Member::Pie, 0, "СЕКТОР"},
-    {Member::Rectangle, 0, "ПРЯМОУГОЛЬНИК"},
-    {Member::FilledRectangle, 0, "ЗАППРЯМОУГОЛЬНИК"},
-    {Member::Bezier, 0, "БЕЗЬЕ"},
-    {Member::Arc, 0, "ДУГА"},
-    {Member::Ellipse, 0, "ЭЛЛИПС"},
-    {Member::Polygon, 0, "МНОГОУГОЛЬНИК"},
-    {Member::FilledPolygon, 0, "ЗАПМНОГОУГОЛЬНИК"},
-    {Member::FilledEllipse, 0, "ЗАПЭЛЛИПС"},
-    {Member::FilledPie, 0, "ЗАПСЕКТОР"},
-    {Member::Text, 0, "ТЕКСТ"},
-    {Member::FontFace, 0, "ШРИФТ"},
-    {Member::FontSize, 0, "РАЗМЕРШРИФТА"},
-    {Member::Bold, 0, "ЖИРНЫЙ"},
-    {Member::Italic, 0, "КУРСИВ"},
-    {Member::Underline, 0, "ПОДЧЕРКНУТЫЙ"},
-    {Member::Strikeout, 0, "ЗАЧЕРКНУТЫЙ"},
-    {Member::TextWidth, 0, "ШИРИНАТЕКСТА"},
-    {Member::TextHeight, 0, "ВЫСОТАТЕКСТА"},
-}, Member::None);
+const MemberWords<Member> kMembers(
+    {
+        {Member::Create, 0, "СОЗДАТЬ"},
+        {Member::Argb, 0, "АКЗС"},
+        {Member::AlphaAndRgb, 0, "АЛЬФАИКЗС"},
+        {Member::Colour, 0, "ЦВЕТ"},
+        {Member::ColourRgb, 0, "ЦВЕТКЗС"},
+        {Member::ColourArgb, 0, "ЦВЕТАКЗС"},
+        {Member::Smoothing, 0, "ПЛАВНОСТЬ"},
+        {Member::LineWidth, 0, "ТОЛЩИНАЛИНИЙ"},
+        {Member::Line, 0, "ЛИНИЯ"},
+        {Member::Clear, 0, "ОЧИСТИТЬ"},
+        {Member::Pie, 0, "СЕКТОР"},
+        {Member::Rectangle, 0, "ПРЯМОУГОЛЬНИК"},
+        {Member::FilledRectangle, 0, "ЗАППРЯМОУГОЛЬНИК"},
+        {Member::Bezier, 0, "БЕЗЬЕ"},
+        {Member::Arc, 0, "ДУГА"},
+        {Member::Ellipse, 0, "ЭЛЛИПС"},
+        {Member::Polygon, 0, "МНОГОУГОЛЬНИК"},
+        {Member::FilledPolygon, 0, "ЗАПМНОГОУГОЛЬНИК"},
+        {Member::FilledEllipse, 0, "ЗАПЭЛЛИПС"},
+        {Member::FilledPie, 0, "ЗАПСЕКТОР"},
+        {Member::Text, 0, "ТЕКСТ"},
+        {Member::FontFace, 0, "ШРИФТ"},
+        {Member::FontSize, 0, "РАЗМЕРШРИФТА"},
+        {Member::Bold, 0, "ЖИРНЫЙ"},
+        {Member::Italic, 0, "КУРСИВ"},
+        {Member::Underline, 0, "ПОДЧЕРКНУТЫЙ"},
+        {Member::Strikeout, 0, "ЗАЧЕРКНУТЫЙ"},
+        {Member::TextWidth, 0, "ШИРИНАТЕКСТА"},
+        {Member::TextHeight, 0, "ВЫСОТАТЕКСТА"},
+    },
+    Member::None);
 
 float real(int k) { return static_cast<float>(fractionalFromLast(k)); }
 
@@ -92,8 +121,9 @@ double elementNumber(const Variable& v) {
 bool readPoints(int array, std::int32_t n, std::vector<canvas::Point>& points) {
     points.clear();
     if (n < 1) return true;
-    const ArrayDescriptor* a =
-        array >= 1 && static_cast<std::size_t>(array) < arrayTable.size() ? &arrayTable[static_cast<std::size_t>(array)] : nullptr;
+    const ArrayDescriptor* a = array >= 1 && static_cast<std::size_t>(array) < arrayTable.size()
+                                   ? &arrayTable[static_cast<std::size_t>(array)]
+                                   : nullptr;
     std::uint64_t needed = 2 * static_cast<std::uint64_t>(n);
     if (!a || a->count < needed) {
         reportText(cp("Количество элементов массива меньше требуемого!"));
@@ -137,8 +167,10 @@ int polygon(DrawingRecord& r, bool filled) {
     if (!readPoints(integerFromLast(2), integerFromLast(1), points)) return rc::kNone;
     canvas::Surface s = surfaceOf(r);
     if (points.empty() || !s) return kUnchanged;
-    if (filled) canvas::fillPolygon(s, styleOf(r), points);
-    else canvas::polygon(s, styleOf(r), points);
+    if (filled)
+        canvas::fillPolygon(s, styleOf(r), points);
+    else
+        canvas::polygon(s, styleOf(r), points);
     return drawn(s, bounds::ofPoints(points, r.lineWidth));
 }
 
@@ -163,22 +195,35 @@ int shape(DrawingRecord& r, Member m) {
         int x1 = integerFromLast(4), y1 = integerFromLast(3), x2 = integerFromLast(2), y2 = integerFromLast(1);
         canvas::line(s, st, x1, y1, x2, y2);
         return drawn(s, bounds::around({{static_cast<float>(x1), static_cast<float>(y1)},
-                                      {static_cast<float>(x2), static_cast<float>(y2)}}, w));
+                                        {static_cast<float>(x2), static_cast<float>(y2)}},
+                                       w));
     }
-    case Member::Pie: case Member::Arc: case Member::FilledPie: {
+    case Member::Pie:
+    case Member::Arc:
+    case Member::FilledPie: {
         canvas::Box b = boxArguments(3);
         float start = real(2), sweep = real(1);
-        if (m == Member::Pie) canvas::pie(s, st, b, start, sweep);
-        else if (m == Member::Arc) canvas::arc(s, st, b, start, sweep);
-        else canvas::fillPie(s, st, b, start, sweep);
+        if (m == Member::Pie)
+            canvas::pie(s, st, b, start, sweep);
+        else if (m == Member::Arc)
+            canvas::arc(s, st, b, start, sweep);
+        else
+            canvas::fillPie(s, st, b, start, sweep);
         return drawn(s, bounds::ofBox(b, w));
     }
-    case Member::Rectangle: case Member::FilledRectangle: case Member::Ellipse: case Member::FilledEllipse: {
+    case Member::Rectangle:
+    case Member::FilledRectangle:
+    case Member::Ellipse:
+    case Member::FilledEllipse: {
         canvas::Box b = boxArguments(1);
-        if (m == Member::Rectangle) canvas::rectangle(s, st, b);
-        else if (m == Member::FilledRectangle) canvas::fillRectangle(s, st, b);
-        else if (m == Member::Ellipse) canvas::ellipse(s, st, b);
-        else canvas::fillEllipse(s, st, b);
+        if (m == Member::Rectangle)
+            canvas::rectangle(s, st, b);
+        else if (m == Member::FilledRectangle)
+            canvas::fillRectangle(s, st, b);
+        else if (m == Member::Ellipse)
+            canvas::ellipse(s, st, b);
+        else
+            canvas::fillEllipse(s, st, b);
         return drawn(s, bounds::ofBox(b, w));
     }
     case Member::Bezier: {
@@ -187,8 +232,7 @@ int shape(DrawingRecord& r, Member m) {
         // The curve stays inside the box of its four points.
         return drawn(s, bounds::around({p[0], p[1], p[2], p[3]}, w));
     }
-    default:
-        return kUnchanged;
+    default: return kUnchanged;
     }
 }
 
@@ -196,7 +240,9 @@ int member(DrawingRecord& r, Member m) {
     switch (m) {
     case Member::Create: return create(r);
     case Member::Argb:
-        return resultNumber(argumentCount == 0 ? 0 : colour::argb(integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1)));
+        return resultNumber(argumentCount == 0 ? 0
+                                               : colour::argb(integerFromLast(4), integerFromLast(3),
+                                                              integerFromLast(2), integerFromLast(1)));
     case Member::AlphaAndRgb:
         return resultNumber(argumentCount == 0 ? 0 : colour::fromColorRef(integerFromLast(2), integerFromLast(1)));
     case Member::Colour: {
@@ -209,7 +255,8 @@ int member(DrawingRecord& r, Member m) {
         return setColour(r, colour::argb(255, integerFromLast(3), integerFromLast(2), integerFromLast(1)));
     case Member::ColourArgb:
         if (argumentCount == 0) return resultNumber(r.colour);
-        return setColour(r, colour::argb(integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1)));
+        return setColour(r,
+                         colour::argb(integerFromLast(4), integerFromLast(3), integerFromLast(2), integerFromLast(1)));
     case Member::Smoothing: {
         std::int32_t previous = r.smoothing;
         if (argumentCount > 0) r.smoothing = integerFromLast(1);
@@ -246,7 +293,8 @@ int member(DrawingRecord& r, Member m) {
 }
 
 void makeDrawingRecord(int instance, int typeIndex) {
-    DrawingRecord* r = makeRecord<DrawingRecord>(mt::kDrawing, instance, typeIndex, "Невозможно создать модуль Рисование!");
+    DrawingRecord* r =
+        makeRecord<DrawingRecord>(mt::kDrawing, instance, typeIndex, "Невозможно создать модуль Рисование!");
     if (r) r->textFont.face = "Arial";
 }
 

@@ -12,21 +12,21 @@ namespace tivar {
 namespace {
 
 // Numbers of the words of amounts.
-constexpr int kZeroRubles = 300;      // "ноль рублей"
-constexpr int kUnitRubles = 300;      // + 1..9: "один рубль" .. "девять рублей"
-constexpr int kRubles = 310;          // "рублей"
-constexpr int kTens = 309;            // + 2..9: "двадцать" .. "девяносто"
-constexpr int kTeenRubles = 309;      // + 10..19: "десять рублей" .. "девятнадцать рублей"
-constexpr int kHundreds = 328;        // + 1..9: "сто" .. "девятьсот"
-constexpr int kUnitThousands = 337;   // + 1..9
-constexpr int kThousands = 347;       // "тысяч"
-constexpr int kTeenThousands = 338;   // + 10..19
-constexpr int kUnitMillions = 357;    // + 1..9
-constexpr int kMillions = 367;        // "миллионов"
-constexpr int kTeenMillions = 358;    // + 10..19
-constexpr int kUnitMilliards = 377;   // + 1..9
-constexpr int kMilliards = 387;       // "миллиардов"
-constexpr int kTeenMilliards = 378;   // + 10..19
+constexpr int kZeroRubles = 300;     // "ноль рублей"
+constexpr int kUnitRubles = 300;     // + 1..9: "один рубль" .. "девять рублей"
+constexpr int kRubles = 310;         // "рублей"
+constexpr int kTens = 309;           // + 2..9: "двадцать" .. "девяносто"
+constexpr int kTeenRubles = 309;     // + 10..19: "десять рублей" .. "девятнадцать рублей"
+constexpr int kHundreds = 328;       // + 1..9: "сто" .. "девятьсот"
+constexpr int kUnitThousands = 337;  // + 1..9
+constexpr int kThousands = 347;      // "тысяч"
+constexpr int kTeenThousands = 338;  // + 10..19
+constexpr int kUnitMillions = 357;   // + 1..9
+constexpr int kMillions = 367;       // "миллионов"
+constexpr int kTeenMillions = 358;   // + 10..19
+constexpr int kUnitMilliards = 377;  // + 1..9
+constexpr int kMilliards = 387;      // "миллиардов"
+constexpr int kTeenMilliards = 378;  // + 10..19
 
 // Word n: from the vocabulary, or, where the program's language has none
 // (the words exist only in Russian), the Russian text of the string table.
@@ -116,10 +116,10 @@ bool amountInWords(double x, std::string& out) {
     if (!words.empty()) words[0] = static_cast<char>(upperChar(static_cast<unsigned char>(words[0])));
 
     const std::string& k = v.fraction;  // the kopecks, two digits
-    const char* ending = k[0] == '1'                                 ? " копеек"
-                         : k[1] == '1'                               ? " копейка"
+    const char* ending = k[0] == '1'                                   ? " копеек"
+                         : k[1] == '1'                                 ? " копейка"
                          : (k[1] == '2' || k[1] == '3' || k[1] == '4') ? " копейки"
-                                                                     : " копеек";
+                                                                       : " копеек";
     out = words + " " + k + cp(ending);
     return true;
 }

@@ -154,7 +154,8 @@ FormatResult formatValue(std::string_view value, std::string_view code, std::str
     // The amount-in-words code: "ЧСП", or in English "CHSP" and its
     // shortened form "CHS".
     const std::string& amountCode = word(wd::kChsp);
-    bool amount = !amountCode.empty() && (code == amountCode || (amountCode.size() > 3 && code == amountCode.substr(0, 3)));
+    bool amount =
+        !amountCode.empty() && (code == amountCode || (amountCode.size() > 3 && code == amountCode.substr(0, 3)));
     if (amount) {
         if (!amountInWords(parseNumber(value), out)) return FormatResult::kAmountTooLarge;
         return FormatResult::kDone;

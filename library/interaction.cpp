@@ -158,8 +158,7 @@ int opExecuteText() {
 
     // The run ends when the code's closing return meets this frame.
     const std::size_t depth = executor.callStack.size();
-    const Frame frame{executor.position, valueStack.top - currentArgCount, 0, true,
-                      static_cast<std::uint16_t>(scope)};
+    const Frame frame{executor.position, valueStack.top - currentArgCount, 0, true, static_cast<std::uint16_t>(scope)};
     executor.callStack.push_back(frame);
     unsigned reportsBefore = reportCount;
     bool runnable = true;

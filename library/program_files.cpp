@@ -46,7 +46,8 @@ int opScramble() {
     const std::string source = pathArg(1);
     const std::string target = pathArg(2);
     closeCurrentFile();
-    setCurrentFile(fs::open(source, {fs::Access::ReadWrite, fs::Share::ReadWrite, fs::Disposition::OpenExisting, true}));
+    setCurrentFile(
+        fs::open(source, {fs::Access::ReadWrite, fs::Share::ReadWrite, fs::Disposition::OpenExisting, true}));
     platform::FileHandle f = currentFile();
     if (f == platform::kNoFile) return reportErrorWithDetail(21, source);
     long long size = fs::size(f);

@@ -35,7 +35,8 @@ std::string characterOfCode(std::string_view text) {
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     // Only the low 8 bits matter, so the reading wraps instead of overflowing.
     std::uint32_t value = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
     if (negative) value = 0u - value;
     unsigned char code = static_cast<unsigned char>(value & 0xFF);
     return code ? std::string(1, static_cast<char>(code)) : std::string();
@@ -78,8 +79,7 @@ std::int32_t textFind(std::string_view s, std::string_view what, std::int32_t st
     return at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
 }
 
-bool textReplace(std::string_view s, std::string_view what, std::string_view by, std::string& out,
-                 std::size_t limit) {
+bool textReplace(std::string_view s, std::string_view what, std::string_view by, std::string& out, std::size_t limit) {
     out.clear();
     if (what.empty()) {
         if (s.size() > limit) return false;

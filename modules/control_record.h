@@ -26,14 +26,14 @@ void setFaceName(FontDescription& f, const std::string& face);
 // What every window-like record holds. A module's record derives from it.
 struct ControlRecord {
     virtual ~ControlRecord() = default;
-    std::uintptr_t window = 0;     // the Win32 window; 0 until created
-    std::uint16_t parent = 0;      // typeIndex of the parent window; 0 before "Создать"
-    std::int32_t instance = 0;     // the ModuleTable entry
+    std::uintptr_t window = 0;                              // the Win32 window; 0 until created
+    std::uint16_t parent = 0;                               // typeIndex of the parent window; 0 before "Создать"
+    std::int32_t instance = 0;                              // the ModuleTable entry
     std::int16_t left = 0, top = 0, width = 0, height = 0;  // pixels, in the parent's client area
     FontDescription font;
     std::uintptr_t fontHandle = 0;
-    std::int32_t visible = 0;      // the value last given to "Видимость"
-    std::int32_t enabled = 0;      // the value last given to "Доступность"
+    std::int32_t visible = 0;  // the value last given to "Видимость"
+    std::int32_t enabled = 0;  // the value last given to "Доступность"
 };
 
 struct Rect32 {
@@ -42,14 +42,14 @@ struct Rect32 {
 
 // The window module's record.
 struct WindowRecord : ControlRecord {
-    std::string picturePath;       // the bitmap last given to "Картинка" (up to 1024 bytes)
-    std::int32_t backColor = -1;   // -1: the system's button-face colour
-    std::int32_t shown = 0;        // 1 after "Показать"; read by the close cascade
-    std::int32_t pictureShown = 0; // 1 after "Картинка" copied a bitmap to the surface
-    std::uintptr_t surface = 0;    // memory context of the drawing surface
+    std::string picturePath;        // the bitmap last given to "Картинка" (up to 1024 bytes)
+    std::int32_t backColor = -1;    // -1: the system's button-face colour
+    std::int32_t shown = 0;         // 1 after "Показать"; read by the close cascade
+    std::int32_t pictureShown = 0;  // 1 after "Картинка" copied a bitmap to the surface
+    std::uintptr_t surface = 0;     // memory context of the drawing surface
     Rect32 drawnArea{-1, -1, -1, -1};
     std::uintptr_t backBrush = 0;
-    std::uint32_t penStyle = 0;    // the pen's LOGPEN: style, width, colour
+    std::uint32_t penStyle = 0;  // the pen's LOGPEN: style, width, colour
     std::int32_t penWidth = 1;
     std::uint32_t penColor = 0;
     std::uintptr_t penHandle = 0;

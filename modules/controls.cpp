@@ -17,13 +17,11 @@ namespace tivar {
 namespace {
 
 // Window messages the members send.
-constexpr unsigned kCut = 0x300, kCopy = 0x301, kPaste = 0x302, kSetSel = 0xB1, kLineIndex = 0xBB,
-                   kScrollCaret = 0xB7, kUndo = 0xC7, kLineFromChar = 0xC9, kSetReadOnly = 0xCF;
+constexpr unsigned kCut = 0x300, kCopy = 0x301, kPaste = 0x302, kSetSel = 0xB1, kLineIndex = 0xBB, kScrollCaret = 0xB7,
+                   kUndo = 0xC7, kLineFromChar = 0xC9, kSetReadOnly = 0xCF;
 constexpr int kHide = 0, kShowNormal = 1;
 
 constexpr std::size_t kLabelTextLimit = 4095, kBoxTextLimit = 131071, kSaveLimit = 1048559;
-
-
 
 // "Создать"(parent): the control's window made once, by `make` in the
 // parent window; done also when the parent rule reported a fault.
@@ -57,11 +55,16 @@ int hiddenWhileWritten(LabelRecord& r, bool writing, F write) {
     return code;
 }
 
-const MemberWords<Wm> kLabelWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::Parent, wd::kParent},
-    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor},
-    {Wm::MousePointer, wd::kMousePointer},
-}), Wm::None);
+const MemberWords<Wm> kLabelWords(memberRows(kPlacement | kFont | kState,
+                                             {
+                                                 {Wm::Create, wd::kCreate},
+                                                 {Wm::Text, wd::kText},
+                                                 {Wm::Parent, wd::kParent},
+                                                 {Wm::ForeColor, wd::kForeColor},
+                                                 {Wm::BackColor, wd::kBackColor},
+                                                 {Wm::MousePointer, wd::kMousePointer},
+                                             }),
+                                  Wm::None);
 
 int labelMember(LabelRecord& r) {
     switch (Wm m = kLabelWords.find(currentMember)) {
@@ -90,7 +93,8 @@ int labelMember(LabelRecord& r) {
         return hiddenWhileWritten(r, true, [&] { return fontNameMember(r, true); });
     }
     case Wm::FontSize: return hiddenWhileWritten(r, argumentCount > 0, [&] { return fontSizeMember(r, false); });
-    case Wm::FontBold: return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Bold); });
+    case Wm::FontBold:
+        return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Bold); });
     case Wm::FontUnderline: {
         return hiddenWhileWritten(r, argumentCount == 1, [&] { return fontStyleMember(r, FontStyle::Underline); });
     }
@@ -128,10 +132,16 @@ int labelMember(LabelRecord& r) {
 
 // --- button --------------------------------------------------------------
 
-const MemberWords<Wm> kButtonWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Caption, wd::kCaption}, {Wm::Parent, wd::kParent},
-    {Wm::Picture, wd::kPicture}, {Wm::Focus, wd::kFocus}, {Wm::Default, 0, "ПОУМОЛЧАНИЮ"},
-}), Wm::None);
+const MemberWords<Wm> kButtonWords(memberRows(kPlacement | kFont | kState,
+                                              {
+                                                  {Wm::Create, wd::kCreate},
+                                                  {Wm::Caption, wd::kCaption},
+                                                  {Wm::Parent, wd::kParent},
+                                                  {Wm::Picture, wd::kPicture},
+                                                  {Wm::Focus, wd::kFocus},
+                                                  {Wm::Default, 0, "ПОУМОЛЧАНИЮ"},
+                                              }),
+                                   Wm::None);
 
 int buttonMember(ButtonRecord& r) {
     switch (Wm m = kButtonWords.find(currentMember)) {
@@ -203,16 +213,31 @@ void applySelection(TextBoxRecord& r) {
 
 // The copy member is the word of the built-in «Копировать» (wd::kCopyFile:
 // "CopyFile" in English programs).
-const MemberWords<Wm> kTextBoxWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::ForeColor, wd::kForeColor},
-    {Wm::BackColor, wd::kBackColor}, {Wm::Locked, wd::kLocked}, {Wm::Open, wd::kOpen},
-    {Wm::Save, wd::kSave}, {Wm::Focus, wd::kFocus}, {Wm::Password, wd::kPassword},
-    {Wm::Multiline, wd::kMultiline}, {Wm::Copy, wd::kCopyFile}, {Wm::Cut, wd::kCut},
-    {Wm::Paste, wd::kPaste}, {Wm::SelStart, wd::kSelStart}, {Wm::SelLength, wd::kSelLength},
-    {Wm::SelText, wd::kSelText}, {Wm::WantReturn, wd::kWantReturn},
-    {Wm::CurrentLine, wd::kTekushchayaStroka}, {Wm::LineStart, wd::kNachaloStroki},
-    {Wm::Undo, wd::kUndo}, {Wm::Mask, 0, "МАСКА"},
-}), Wm::None);
+const MemberWords<Wm> kTextBoxWords(memberRows(kPlacement | kFont | kState,
+                                               {
+                                                   {Wm::Create, wd::kCreate},
+                                                   {Wm::Text, wd::kText},
+                                                   {Wm::ForeColor, wd::kForeColor},
+                                                   {Wm::BackColor, wd::kBackColor},
+                                                   {Wm::Locked, wd::kLocked},
+                                                   {Wm::Open, wd::kOpen},
+                                                   {Wm::Save, wd::kSave},
+                                                   {Wm::Focus, wd::kFocus},
+                                                   {Wm::Password, wd::kPassword},
+                                                   {Wm::Multiline, wd::kMultiline},
+                                                   {Wm::Copy, wd::kCopyFile},
+                                                   {Wm::Cut, wd::kCut},
+                                                   {Wm::Paste, wd::kPaste},
+                                                   {Wm::SelStart, wd::kSelStart},
+                                                   {Wm::SelLength, wd::kSelLength},
+                                                   {Wm::SelText, wd::kSelText},
+                                                   {Wm::WantReturn, wd::kWantReturn},
+                                                   {Wm::CurrentLine, wd::kTekushchayaStroka},
+                                                   {Wm::LineStart, wd::kNachaloStroki},
+                                                   {Wm::Undo, wd::kUndo},
+                                                   {Wm::Mask, 0, "МАСКА"},
+                                               }),
+                                    Wm::None);
 
 int textBoxMember(TextBoxRecord& r) {
     switch (Wm m = kTextBoxWords.find(currentMember)) {
@@ -301,7 +326,8 @@ int textBoxMember(TextBoxRecord& r) {
         if (argumentCount > 0) return resultNumber(-1);
         std::int32_t start = 0, end = 0;
         co::selection(r.window, start, end);
-        return resultNumber(static_cast<double>(co::send(r.window, kLineFromChar, static_cast<std::uintptr_t>(start), 0)) + 1);
+        return resultNumber(
+            static_cast<double>(co::send(r.window, kLineFromChar, static_cast<std::uintptr_t>(start), 0)) + 1);
     }
     case Wm::LineStart: {
         if (argumentCount == 0) return kUnchanged;
@@ -316,10 +342,15 @@ int textBoxMember(TextBoxRecord& r) {
 
 // --- picture ---------------------------------------------------------------
 
-const MemberWords<Wm> kPictureWords(memberRows(kPlacement, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Image, wd::kPicture_674},
-    {Wm::Visible, wd::kVisible}, {Wm::MousePointer, wd::kMousePointer},
-}), Wm::None);
+const MemberWords<Wm> kPictureWords(memberRows(kPlacement,
+                                               {
+                                                   {Wm::Create, wd::kCreate},
+                                                   {Wm::Parent, wd::kParent},
+                                                   {Wm::Image, wd::kPicture_674},
+                                                   {Wm::Visible, wd::kVisible},
+                                                   {Wm::MousePointer, wd::kMousePointer},
+                                               }),
+                                    Wm::None);
 
 int pictureMember(PictureRecord& r) {
     switch (Wm m = kPictureWords.find(currentMember)) {
@@ -356,7 +387,9 @@ int itemNumber(const ControlRecord& r, std::intptr_t answer) {
 }
 
 template <class R>
-int sideOfItems(R& r, Side s) { return positionMember(r, s); }
+int sideOfItems(R& r, Side s) {
+    return positionMember(r, s);
+}
 
 int addItem(ControlRecord& r, const ItemMessages& m) {
     co::sendText(r.window, m.add, 0, textFromLast(1));
@@ -406,12 +439,22 @@ int itemsMember(ControlRecord& r, Wm m, const ItemMessages& messages) {
     }
 }
 
-const MemberWords<Wm> kListWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
-    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Value, wd::kValue},
-    {Wm::Element, wd::kElement}, {Wm::Text, wd::kText}, {Wm::CountElement, wd::kCountElement},
-    {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
-}), Wm::None);
+const MemberWords<Wm> kListWords(memberRows(kPlacement | kFont | kState,
+                                            {
+                                                {Wm::Create, wd::kCreate},
+                                                {Wm::Parent, wd::kParent},
+                                                {Wm::AddElement, wd::kAddElement},
+                                                {Wm::Clear, wd::kClear},
+                                                {Wm::RemoveElement, wd::kRemoveElement},
+                                                {Wm::Value, wd::kValue},
+                                                {Wm::Element, wd::kElement},
+                                                {Wm::Text, wd::kText},
+                                                {Wm::CountElement, wd::kCountElement},
+                                                {Wm::ForeColor, wd::kForeColor},
+                                                {Wm::BackColor, wd::kBackColor},
+                                                {Wm::Focus, wd::kFocus},
+                                            }),
+                                 Wm::None);
 
 int listMember(ListRecord& r) {
     switch (Wm m = kListWords.find(currentMember)) {
@@ -426,7 +469,8 @@ int listMember(ListRecord& r) {
     }
     case Wm::Value: {
         if (argumentCount > 0)
-            return itemNumber(r, co::send(r.window, kListMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0));
+            return itemNumber(r, co::send(r.window, kListMessages.setCurrent,
+                                          static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0));
         return itemNumber(r, co::send(r.window, kListMessages.getCurrent, 0, 0));
     }
     case Wm::Element: {
@@ -442,13 +486,23 @@ int listMember(ListRecord& r) {
     }
 }
 
-const MemberWords<Wm> kComboWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::AddElement, wd::kAddElement},
-    {Wm::Clear, wd::kClear}, {Wm::RemoveElement, wd::kRemoveElement}, {Wm::Element, wd::kElement},
-    {Wm::IndexElement, wd::kIndexElement}, {Wm::CountElement, wd::kCountElement},
-    {Wm::Value, wd::kValue}, {Wm::ForeColor, wd::kForeColor}, {Wm::BackColor, wd::kBackColor},
-    {Wm::Icon, wd::kIcon}, {Wm::Focus, wd::kFocus},
-}), Wm::None);
+const MemberWords<Wm> kComboWords(memberRows(kPlacement | kFont | kState,
+                                             {
+                                                 {Wm::Create, wd::kCreate},
+                                                 {Wm::Parent, wd::kParent},
+                                                 {Wm::AddElement, wd::kAddElement},
+                                                 {Wm::Clear, wd::kClear},
+                                                 {Wm::RemoveElement, wd::kRemoveElement},
+                                                 {Wm::Element, wd::kElement},
+                                                 {Wm::IndexElement, wd::kIndexElement},
+                                                 {Wm::CountElement, wd::kCountElement},
+                                                 {Wm::Value, wd::kValue},
+                                                 {Wm::ForeColor, wd::kForeColor},
+                                                 {Wm::BackColor, wd::kBackColor},
+                                                 {Wm::Icon, wd::kIcon},
+                                                 {Wm::Focus, wd::kFocus},
+                                             }),
+                                  Wm::None);
 
 int comboMember(ComboRecord& r) {
     switch (Wm m = kComboWords.find(currentMember)) {
@@ -456,7 +510,8 @@ int comboMember(ComboRecord& r) {
     case Wm::Element: return itemText(r, kComboMessages, 1);
     case Wm::IndexElement: return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
     case Wm::Value: {
-        if (argumentCount > 0) co::send(r.window, kComboMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
+        if (argumentCount > 0)
+            co::send(r.window, kComboMessages.setCurrent, static_cast<std::uintptr_t>(integerFromLast(1) - 1), 0);
         return itemNumber(r, co::send(r.window, kComboMessages.getCurrent, 0, 0));
     }
     case Wm::Icon: return kDone;
@@ -480,11 +535,18 @@ int choiceCaption(ChoiceRecord& r) {
     return rc::kText;
 }
 
-const MemberWords<Wm> kChoiceWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Text, wd::kText}, {Wm::Caption, wd::kCaption},
-    {Wm::Parent, wd::kParent}, {Wm::Value, wd::kValue}, {Wm::ForeColor, wd::kForeColor},
-    {Wm::BackColor, wd::kBackColor}, {Wm::Focus, wd::kFocus},
-}), Wm::None);
+const MemberWords<Wm> kChoiceWords(memberRows(kPlacement | kFont | kState,
+                                              {
+                                                  {Wm::Create, wd::kCreate},
+                                                  {Wm::Text, wd::kText},
+                                                  {Wm::Caption, wd::kCaption},
+                                                  {Wm::Parent, wd::kParent},
+                                                  {Wm::Value, wd::kValue},
+                                                  {Wm::ForeColor, wd::kForeColor},
+                                                  {Wm::BackColor, wd::kBackColor},
+                                                  {Wm::Focus, wd::kFocus},
+                                              }),
+                                   Wm::None);
 
 // Both modules share the routines; the option button's font size is a
 // number of kind 1.
@@ -574,7 +636,8 @@ void makeButtonRecord(int instance, int typeIndex) {
 }
 
 void makeTextBoxRecord(int instance, int typeIndex) {
-    TextBoxRecord* r = makeRecord<TextBoxRecord>(mt::kTextBox, instance, typeIndex, "Невозможно создать элемент Текст!");
+    TextBoxRecord* r =
+        makeRecord<TextBoxRecord>(mt::kTextBox, instance, typeIndex, "Невозможно создать элемент Текст!");
     if (r) textBoxColours(*r);
 }
 
@@ -605,7 +668,8 @@ void makeCheckBoxRecord(int instance, int typeIndex) {
 }
 
 void makeOptionRecord(int instance, int typeIndex) {
-    ChoiceRecord* r = makeRecord<ChoiceRecord>(mt::kOption, instance, typeIndex, "Невозможно создать элемент Переключатель!");
+    ChoiceRecord* r =
+        makeRecord<ChoiceRecord>(mt::kOption, instance, typeIndex, "Невозможно создать элемент Переключатель!");
     if (r) choiceDefaults(*r);
 }
 

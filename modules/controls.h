@@ -28,8 +28,8 @@ struct LabelRecord : ControlRecord {
 };
 
 struct ButtonRecord : ControlRecord {
-    std::int32_t isDefault = 0;    // the default push button (used at "Создать")
-    std::string picturePath;       // the bitmap of "Картинка" (kept for "Создать" when given before it)
+    std::int32_t isDefault = 0;  // the default push button (used at "Создать")
+    std::string picturePath;     // the bitmap of "Картинка" (kept for "Создать" when given before it)
     std::uintptr_t bitmap = 0;
 };
 
@@ -46,9 +46,9 @@ struct TextBoxRecord : ControlRecord {
 // (at the first repaint) and kept for the repaints after it; an unreadable
 // file is reported once per "Рисунок".
 struct PictureRecord : ControlRecord {
-    std::string picturePath;       // up to 1024 bytes
-    std::uintptr_t picture = 0;    // the loaded image; 0 when none
-    bool loadTried = false;        // the image of picturePath has been loaded (or failed)
+    std::string picturePath;     // up to 1024 bytes
+    std::uintptr_t picture = 0;  // the loaded image; 0 when none
+    bool loadTried = false;      // the image of picturePath has been loaded (or failed)
 };
 
 // The list box and the combo box keep their items in the control itself.

@@ -114,8 +114,8 @@ IPicture* loadImage(const std::string& path) {
     }
     block.release();  // the stream frees it
     IPicture* picture = nullptr;
-    HRESULT loaded = OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture,
-                                    reinterpret_cast<void**>(&picture));
+    HRESULT loaded =
+        OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
     stream.reset();
     if (FAILED(loaded)) return nullptr;
     if (!picture) reportText("Could not load image (pgpPicture failure)");
@@ -196,8 +196,8 @@ bool createTextBox(TextBoxRecord& r, const WindowRecord& parent) {
 }
 
 bool createPicture(PictureRecord& r, const WindowRecord& parent) {
-    return createChildControl(r, parent, L"STATIC", L"", 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOTIFY | SS_SIMPLE,
-                              false) != nullptr;
+    return createChildControl(r, parent, L"STATIC", L"", 0,
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOTIFY | SS_SIMPLE, false) != nullptr;
 }
 
 void releasePicture(std::uintptr_t picture) {
@@ -226,7 +226,8 @@ std::string itemText(std::uintptr_t w, unsigned lengthMessage, unsigned textMess
     LRESULT length = SendMessageW(hwndOf(w), lengthMessage, static_cast<WPARAM>(index), 0);
     if (length < 0) return {};  // no such item
     std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT got = SendMessageW(hwndOf(w), textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    LRESULT got =
+        SendMessageW(hwndOf(w), textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
     if (got < 0) return {};
     std::size_t n = static_cast<std::size_t>(got) < buffer.size() ? static_cast<std::size_t>(got) : buffer.size() - 1;
     std::string text = narrowText(buffer.data(), n);
@@ -244,8 +245,8 @@ bool createChoice(ChoiceRecord& r, const WindowRecord& parent, bool option) {
 }
 
 void pictureButton(ButtonRecord& r, const WindowRecord& parent) {
-    HANDLE bitmap = LoadImageW(nullptr, wideText(r.picturePath).c_str(), IMAGE_BITMAP, 0, 0,
-                               LR_LOADMAP3DCOLORS | LR_LOADFROMFILE);
+    HANDLE bitmap =
+        LoadImageW(nullptr, wideText(r.picturePath).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADFROMFILE);
     if (r.window) DestroyWindow(hwndOf(r.window));
     attachWindow(r, 0);
     HWND h = createChildControl(r, parent, L"BUTTON", L"Button", 0,

@@ -30,14 +30,11 @@ HWND controlOf(HWND form, HWND h) {
     return h;
 }
 
-bool takesFocus(HWND h) {
-    return IsWindowVisible(h) && IsWindowEnabled(h) && !hasClass(h, L"Static");
-}
+bool takesFocus(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h) && !hasClass(h, L"Static"); }
 
 // The controls of `form` that Tab moves between, in creation order.
 std::vector<HWND> tabOrder(HWND form) {
-    creationOrder.erase(std::remove_if(creationOrder.begin(), creationOrder.end(),
-                                       [](HWND h) { return !IsWindow(h); }),
+    creationOrder.erase(std::remove_if(creationOrder.begin(), creationOrder.end(), [](HWND h) { return !IsWindow(h); }),
                         creationOrder.end());
     std::vector<HWND> order;
     for (HWND h : creationOrder)

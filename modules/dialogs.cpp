@@ -27,7 +27,6 @@ constexpr const char* kDialogNoParent = "Модуль Диалог: Не ука�
 constexpr const char* kCalendarNoParent = "Модуль Календарь: не указано родительское окно!";
 constexpr int kCalendarNotCreated = 27;
 
-
 // Stores a text into a buffer of `buffer` bytes; a longer text is reported
 // and the buffer keeps what it held.
 bool storeText(std::string& field, const std::string& text, std::size_t buffer) {
@@ -81,13 +80,23 @@ int styleMember(DialogRecord& r, int which) {
     return resultNumber(old);
 }
 
-const MemberWords<Wm> kDialogWords(memberRows(kFont, {
-    {Wm::Create, wd::kCreate}, {Wm::Save, wd::kSave}, {Wm::Open, wd::kOpen},
-    {Wm::ChooseFont, wd::kChooseFont}, {Wm::ChoosePrinter, wd::kChoosePrinter},
-    {Wm::ChooseColor, wd::kChooseColor}, {Wm::ChooseFolder, wd::kChooseFolder},
-    {Wm::Caption, wd::kCaption}, {Wm::DefaultPath, wd::kDefaultPath}, {Wm::FullPath, wd::kFullPath},
-    {Wm::FileName, wd::kFileName}, {Wm::Filter, wd::kFilter}, {Wm::Color, wd::kColor},
-}), Wm::None);
+const MemberWords<Wm> kDialogWords(memberRows(kFont,
+                                              {
+                                                  {Wm::Create, wd::kCreate},
+                                                  {Wm::Save, wd::kSave},
+                                                  {Wm::Open, wd::kOpen},
+                                                  {Wm::ChooseFont, wd::kChooseFont},
+                                                  {Wm::ChoosePrinter, wd::kChoosePrinter},
+                                                  {Wm::ChooseColor, wd::kChooseColor},
+                                                  {Wm::ChooseFolder, wd::kChooseFolder},
+                                                  {Wm::Caption, wd::kCaption},
+                                                  {Wm::DefaultPath, wd::kDefaultPath},
+                                                  {Wm::FullPath, wd::kFullPath},
+                                                  {Wm::FileName, wd::kFileName},
+                                                  {Wm::Filter, wd::kFilter},
+                                                  {Wm::Color, wd::kColor},
+                                              }),
+                                   Wm::None);
 
 int dialogMember(DialogRecord& r) {
     switch (Wm m = kDialogWords.find(currentMember)) {
@@ -170,11 +179,18 @@ int calendarSide(CalendarRecord& r, bool top) {
     return resultNumber(side);
 }
 
-const MemberWords<Wm> kCalendarWords(memberRows(kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Top, wd::kTop},
-    {Wm::Left, wd::kLeft}, {Wm::Show, wd::kShow}, {Wm::Hide, wd::kHide}, {Wm::Focus, wd::kFocus},
-    {Wm::Value, wd::kValue},
-}), Wm::None);
+const MemberWords<Wm> kCalendarWords(memberRows(kState,
+                                                {
+                                                    {Wm::Create, wd::kCreate},
+                                                    {Wm::Parent, wd::kParent},
+                                                    {Wm::Top, wd::kTop},
+                                                    {Wm::Left, wd::kLeft},
+                                                    {Wm::Show, wd::kShow},
+                                                    {Wm::Hide, wd::kHide},
+                                                    {Wm::Focus, wd::kFocus},
+                                                    {Wm::Value, wd::kValue},
+                                                }),
+                                     Wm::None);
 
 int calendarMember(CalendarRecord& r) {
     switch (Wm m = kCalendarWords.find(currentMember)) {

@@ -56,9 +56,7 @@ LRESULT CALLBACK calendarProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
         // The focus going to the calendar inside is no loss of the pop-up.
         if (!w || !IsChild(h, reinterpret_cast<HWND>(w))) ShowWindow(h, SW_HIDE);
         return 0;
-    case WM_CLOSE:
-        ShowWindow(h, SW_HIDE);
-        return 0;
+    case WM_CLOSE: ShowWindow(h, SW_HIDE); return 0;
     default: {
         const NMHDR* n = reinterpret_cast<const NMHDR*>(l);
         if (!n || n->code != MCN_SELECT) break;
@@ -222,7 +220,7 @@ bool createCalendar(CalendarRecord& r) {
 
 // Where the calendar control goes in its pop-up, and the pop-up's size.
 struct CalendarPlace {
-    RECT control;     // in the pop-up's client area
+    RECT control;       // in the pop-up's client area
     int width, height;  // the pop-up's outer size
 };
 

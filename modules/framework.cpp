@@ -33,10 +33,11 @@ std::vector<std::unique_ptr<ControlRecord>> records;
 
 bool validType(int type) { return mt::isModuleType(type); }
 
-
 void resetRecord(int type, int typeIndex) {
-    if (routines[type].reset) routines[type].reset(typeIndex);
-    else resetToDeclaration(type, typeIndex);
+    if (routines[type].reset)
+        routines[type].reset(typeIndex);
+    else
+        resetToDeclaration(type, typeIndex);
 }
 
 int parentOf(int type, int typeIndex) {
@@ -55,12 +56,20 @@ void release(ModuleInstance& m) {
 // those only released.
 bool resetWithParent(int type) {
     switch (type) {
-    case mt::kLabel: case mt::kTable: case mt::kButton: case mt::kTextBox: case mt::kPicture: case mt::kList:
-    case mt::kCombo: case mt::kCheck: case mt::kOption: case mt::kCalendar: case mt::kSheet: case mt::kToolbar:
-    case mt::kTree:
-        return true;
-    default:
-        return false;
+    case mt::kLabel:
+    case mt::kTable:
+    case mt::kButton:
+    case mt::kTextBox:
+    case mt::kPicture:
+    case mt::kList:
+    case mt::kCombo:
+    case mt::kCheck:
+    case mt::kOption:
+    case mt::kCalendar:
+    case mt::kSheet:
+    case mt::kToolbar:
+    case mt::kTree: return true;
+    default: return false;
     }
 }
 bool releasedWithParent(int type) { return type == mt::kDialog || type == mt::kMenu || type == mt::kSystem; }
@@ -105,7 +114,8 @@ WindowRecord* windowOfInstance(int instance) {
 void storeRecord(int type, int typeIndex, std::unique_ptr<ControlRecord> record) {
     if (!validType(type) || typeIndex <= 0 || typeIndex >= controlTableSize(type)) return;
     std::vector<ControlRecord*>& t = tables[type];
-    if (t.size() <= static_cast<std::size_t>(typeIndex)) t.resize(static_cast<std::size_t>(controlTableSize(type)), nullptr);
+    if (t.size() <= static_cast<std::size_t>(typeIndex))
+        t.resize(static_cast<std::size_t>(controlTableSize(type)), nullptr);
     ControlRecord*& slot = t[static_cast<std::size_t>(typeIndex)];
     // A record replaced while it still has a window belongs to no instance
     // any more (a program before this one): its window must not stay open.
@@ -119,28 +129,28 @@ void applyDeclarationDefaults(int type, ControlRecord& r) {
         std::int16_t left, top, width, height;
         bool font;
     };
-    static const Defaults kDefaults[mt::kLast + 1] = {  // by module type
-        {0, 0, 0, 0, false},
-        {100, 100, 1024, 768, true},  // window
-        {10, 10, 483, 300, true},     // label
-        {0, 0, 0, 0, false},          // data table
-        {10, 10, 100, 50, true},      // button
-        {10, 10, 100, 26, true},      // text box
-        {10, 10, 200, 200, false},    // picture
-        {0, 0, 0, 0, false},          // main menu
-        {10, 10, 100, 200, true},     // list box
-        {10, 100, 100, 200, true},    // combo box
-        {10, 10, 100, 20, true},      // check box
-        {10, 10, 100, 20, true},      // option button
-        {0, 0, 0, 0, false},          // common dialog
-        {0, 0, 200, 180, false},      // calendar
-        {0, 0, 0, 0, false},          // spreadsheet
-        {0, 0, 0, 0, false},          // system
-        {0, 0, 0, 0, false},          // toolbar
-        {10, 10, 200, 400, false},    // tree
-        {0, 0, 0, 0, false},          // pop-up menu
-        {0, 0, 0, 0, false},          // automation object
-        {0, 0, 0, 0, false},          // drawing
+    static const Defaults kDefaults[mt::kLast + 1] = {
+        // by module type
+        {0, 0, 0, 0, false},       {100, 100, 1024, 768, true},  // window
+        {10, 10, 483, 300, true},                                // label
+        {0, 0, 0, 0, false},                                     // data table
+        {10, 10, 100, 50, true},                                 // button
+        {10, 10, 100, 26, true},                                 // text box
+        {10, 10, 200, 200, false},                               // picture
+        {0, 0, 0, 0, false},                                     // main menu
+        {10, 10, 100, 200, true},                                // list box
+        {10, 100, 100, 200, true},                               // combo box
+        {10, 10, 100, 20, true},                                 // check box
+        {10, 10, 100, 20, true},                                 // option button
+        {0, 0, 0, 0, false},                                     // common dialog
+        {0, 0, 200, 180, false},                                 // calendar
+        {0, 0, 0, 0, false},                                     // spreadsheet
+        {0, 0, 0, 0, false},                                     // system
+        {0, 0, 0, 0, false},                                     // toolbar
+        {10, 10, 200, 400, false},                               // tree
+        {0, 0, 0, 0, false},                                     // pop-up menu
+        {0, 0, 0, 0, false},                                     // automation object
+        {0, 0, 0, 0, false},                                     // drawing
     };
     const Defaults& d = kDefaults[validType(type) ? type : 0];
     r.left = d.left;
@@ -402,7 +412,8 @@ int mousePointerMember() {
 WindowRecord* parentForCreate(ControlRecord& r, const char* missingUtf8) {
     std::int32_t p = integerFromLast(1) & 0xFFFF;
     WindowRecord* parent = nullptr;
-    if (p >= 1 && static_cast<std::uint32_t>(p) <= moduleTable.count && moduleTable[static_cast<std::uint32_t>(p)].typeIndex != 0)
+    if (p >= 1 && static_cast<std::uint32_t>(p) <= moduleTable.count &&
+        moduleTable[static_cast<std::uint32_t>(p)].typeIndex != 0)
         parent = windowOfInstance(p);
     if (!parent) {
         reportText(cp(missingUtf8));

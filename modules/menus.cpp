@@ -16,12 +16,10 @@ namespace tivar {
 
 namespace {
 
-
 void setInstanceWindow(int instance, std::uintptr_t w) {
     if (instance >= 1 && static_cast<std::uint32_t>(instance) <= moduleTable.count)
         moduleTable[static_cast<std::uint32_t>(instance)].window = w;
 }
-
 
 // --- main menu -------------------------------------------------------------
 
@@ -33,8 +31,7 @@ int mainAdd(MainMenuRecord& r) {
     const std::string& text = textFromLast(1);
     if (menu < 1 || menu > kDropDownLimit)
         return reportText(cp("Номер меню должен быть от 1 до 31: ") + formatNumber(menu));
-    if (r.itemCount >= kMenuItemLimit)
-        return reportText(cp("Слишком много элементов меню (не больше 254)."));
+    if (r.itemCount >= kMenuItemLimit) return reportText(cp("Слишком много элементов меню (не больше 254)."));
     int k = ++r.itemCount;
     bool separator = line != 1 && text == "-";
     if (line == 1) {
@@ -72,10 +69,15 @@ int mainText(MainMenuRecord& r) {
     return resultNumber(done ? 1 : 0);
 }
 
-const MemberWords<Wm> kMainMenuWords(memberRows(0, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Add, wd::kAdd},
-    {Wm::Text, wd::kText}, {Wm::Enable, wd::kEnable},
-}), Wm::None);
+const MemberWords<Wm> kMainMenuWords(memberRows(0,
+                                                {
+                                                    {Wm::Create, wd::kCreate},
+                                                    {Wm::Parent, wd::kParent},
+                                                    {Wm::Add, wd::kAdd},
+                                                    {Wm::Text, wd::kText},
+                                                    {Wm::Enable, wd::kEnable},
+                                                }),
+                                     Wm::None);
 
 int mainMenuMember(MainMenuRecord& r) {
     switch (Wm m = kMainMenuWords.find(currentMember)) {
@@ -110,10 +112,17 @@ void newPopup(PopupMenuRecord& r) {
     setInstanceWindow(r.instance, r.menu);
 }
 
-const MemberWords<Wm> kPopupWords(memberRows(0, {
-    {Wm::Create, wd::kCreate}, {Wm::Top, wd::kTop}, {Wm::Left, wd::kLeft}, {Wm::Text, wd::kText},
-    {Wm::Enable, wd::kEnable}, {Wm::Clear, wd::kClear}, {Wm::Show, wd::kShow},
-}), Wm::None);
+const MemberWords<Wm> kPopupWords(memberRows(0,
+                                             {
+                                                 {Wm::Create, wd::kCreate},
+                                                 {Wm::Top, wd::kTop},
+                                                 {Wm::Left, wd::kLeft},
+                                                 {Wm::Text, wd::kText},
+                                                 {Wm::Enable, wd::kEnable},
+                                                 {Wm::Clear, wd::kClear},
+                                                 {Wm::Show, wd::kShow},
+                                             }),
+                                  Wm::None);
 
 int popupMember(PopupMenuRecord& r) {
     switch (Wm m = kPopupWords.find(currentMember)) {
@@ -135,7 +144,7 @@ int popupMember(PopupMenuRecord& r) {
         int n = integerFromLast(2);
         const std::string& text = textFromLast(1);
         if (!r.parent || r.destroyed) return reportError(30);
-        mn::PopupItem kind = text == "|" ? mn::PopupItem::ColumnBreak
+        mn::PopupItem kind = text == "|"   ? mn::PopupItem::ColumnBreak
                              : text == "-" ? mn::PopupItem::Separator
                                            : mn::PopupItem::Text;
         if (!mn::insertPopupItem(r.menu, n, kind, text)) return reportError(30);

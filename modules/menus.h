@@ -15,8 +15,8 @@ namespace tivar {
 
 void installMenuModules(OperationHandler* table, ModuleDispatcher* dispatchers);
 
-constexpr int kDropDownLimit = 31;     // drop-down menus 1-31
-constexpr int kMenuItemLimit = 254;    // item (command) numbers 1-254
+constexpr int kDropDownLimit = 31;   // drop-down menus 1-31
+constexpr int kMenuItemLimit = 254;  // item (command) numbers 1-254
 
 // The main menu. Its ModuleInstance window is the parent window's handle
 // (menu commands are matched by it); the record's own window stays 0.
@@ -24,7 +24,7 @@ struct MainMenuRecord : ControlRecord {
     bool created = false;
     std::uintptr_t bar = 0;
     std::uintptr_t dropDowns[kDropDownLimit + 1] = {};  // entry 0 unused
-    std::int32_t itemCount = 0;                          // the last item number handed out
+    std::int32_t itemCount = 0;                         // the last item number handed out
     // Per item number: its text ("-" for a separator) as last given.
     std::string itemTexts[kMenuItemLimit + 1];
 };
@@ -32,9 +32,9 @@ struct MainMenuRecord : ControlRecord {
 // The pop-up menu. Its ModuleInstance window is the menu handle.
 struct PopupMenuRecord : ControlRecord {
     std::uintptr_t menu = 0;
-    bool destroyed = false;       // shown once: filled or shown again only after "Очистить"
-    std::int32_t x = 0, y = 0;    // the point of "Показать", in the parent's client area
-    std::int32_t itemCount = 0;   // items inserted into the current menu
+    bool destroyed = false;      // shown once: filled or shown again only after "Очистить"
+    std::int32_t x = 0, y = 0;   // the point of "Показать", in the parent's client area
+    std::int32_t itemCount = 0;  // items inserted into the current menu
 };
 
 int mainMenuDispatcher();

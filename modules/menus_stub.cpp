@@ -9,9 +9,7 @@ bool createBar(MainMenuRecord&, std::uintptr_t) { return true; }
 bool addTitle(MainMenuRecord&, int, int, const std::string&) { return true; }
 bool addItem(MainMenuRecord&, int, int, int, const std::string&, bool) { return true; }
 void redrawBar(std::uintptr_t) {}
-bool setItemText(MainMenuRecord& r, int command, const std::string&) {
-    return command >= 1 && command <= r.itemCount;
-}
+bool setItemText(MainMenuRecord& r, int command, const std::string&) { return command >= 1 && command <= r.itemCount; }
 bool itemText(const MainMenuRecord&, int, std::string&) { return false; }
 void enableItem(MainMenuRecord&, int, bool) {}
 std::uintptr_t createPopup() { return 0; }

@@ -81,7 +81,8 @@ bool itemText(const MainMenuRecord& r, int command, std::string& text) {
 }
 
 void enableItem(MainMenuRecord& r, int command, bool enable) {
-    if (r.bar) EnableMenuItem(menuOf(r.bar), static_cast<UINT>(command), MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+    if (r.bar)
+        EnableMenuItem(menuOf(r.bar), static_cast<UINT>(command), MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
 }
 
 std::uintptr_t createPopup() { return reinterpret_cast<std::uintptr_t>(CreatePopupMenu()); }
@@ -113,8 +114,8 @@ bool showPopup(std::uintptr_t menu, std::uintptr_t window, int x, int y, int ins
     // The chosen command is returned rather than sent as a menu command: a
     // menu command names no menu, and the main menu's items have the same
     // numbers. 0 is no choice; only an invalid menu or window is a failure.
-    UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menuOf(menu), TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                     p.x, p.y, windowOf(window), nullptr));
+    UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menuOf(menu), TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, p.x,
+                                                     p.y, windowOf(window), nullptr));
     if (!IsWindow(windowOf(window))) return false;
     if (chosen) PostMessageW(windowOf(window), kPopupCommandMessage, chosen, instance);
     return true;

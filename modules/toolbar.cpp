@@ -61,12 +61,22 @@ int image(ToolbarRecord& r, bool highlight) {
     return kDone;
 }
 
-const MemberWords<Wm> kToolbarWords(memberRows(kState, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Top, wd::kTop},
-    {Wm::Height, wd::kHeight}, {Wm::Width, wd::kWidth}, {Wm::AddButton, wd::kAddButton},
-    {Wm::Icon, wd::kIcon}, {Wm::IconHiliting, wd::kIconHiliting}, {Wm::Tooltip, wd::kTooltip},
-    {Wm::View, wd::kView}, {Wm::Clear, wd::kClear}, {Wm::Pressed, wd::kPressed},
-}), Wm::None);
+const MemberWords<Wm> kToolbarWords(memberRows(kState,
+                                               {
+                                                   {Wm::Create, wd::kCreate},
+                                                   {Wm::Parent, wd::kParent},
+                                                   {Wm::Top, wd::kTop},
+                                                   {Wm::Height, wd::kHeight},
+                                                   {Wm::Width, wd::kWidth},
+                                                   {Wm::AddButton, wd::kAddButton},
+                                                   {Wm::Icon, wd::kIcon},
+                                                   {Wm::IconHiliting, wd::kIconHiliting},
+                                                   {Wm::Tooltip, wd::kTooltip},
+                                                   {Wm::View, wd::kView},
+                                                   {Wm::Clear, wd::kClear},
+                                                   {Wm::Pressed, wd::kPressed},
+                                               }),
+                                    Wm::None);
 
 int toolbarMember(ToolbarRecord& r) {
     switch (Wm m = kToolbarWords.find(currentMember)) {

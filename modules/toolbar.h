@@ -14,17 +14,17 @@ namespace tivar {
 
 void installToolbarModule(OperationHandler* table, ModuleDispatcher* dispatchers);
 
-constexpr int kToolbarButtonLimit = 31;        // command numbers 1-31 (slots 0-31)
-constexpr std::size_t kTooltipLimit = 79;      // characters of a tooltip
+constexpr int kToolbarButtonLimit = 31;    // command numbers 1-31 (slots 0-31)
+constexpr std::size_t kTooltipLimit = 79;  // characters of a tooltip
 
 struct ToolbarRecord : ControlRecord {
     bool created = false;
     std::uintptr_t tooltipWindow = 0;
     std::string tooltips[kToolbarButtonLimit + 1];
-    std::int32_t images[kToolbarButtonLimit + 1] = {};     // normal image per command number
-    std::int32_t highlights[kToolbarButtonLimit + 1] = {}; // highlight image per command number (0 = none)
-    std::int32_t buttonCount = 0;  // the last command number handed out
-    std::int32_t imageCount = 0;   // images added so far
+    std::int32_t images[kToolbarButtonLimit + 1] = {};      // normal image per command number
+    std::int32_t highlights[kToolbarButtonLimit + 1] = {};  // highlight image per command number (0 = none)
+    std::int32_t buttonCount = 0;                           // the last command number handed out
+    std::int32_t imageCount = 0;                            // images added so far
 };
 
 int toolbarDispatcher();

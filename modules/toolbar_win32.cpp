@@ -145,9 +145,11 @@ int addImage(ToolbarRecord& r, const std::string& path, ImageKind kind) {
     std::wstring file = wideText(path);
     HBITMAP bitmap = nullptr;
     if (kind == ImageKind::Bitmap) {
-        bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_LOADMAP3DCOLORS));
+        bitmap = static_cast<HBITMAP>(
+            LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_LOADMAP3DCOLORS));
     } else {
-        win32::ScopedIcon icon(static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE)));
+        win32::ScopedIcon icon(
+            static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE)));
         if (icon) {
             // The bar takes bitmaps: the icon is drawn on the button face.
             win32::WindowDc screen(nullptr);
@@ -166,8 +168,12 @@ int addImage(ToolbarRecord& r, const std::string& path, ImageKind kind) {
 }
 
 void changeImage(ToolbarRecord& r, int command, int image) { send(r, TB_CHANGEBITMAP, command, image); }
-void enableButton(ToolbarRecord& r, int command, bool enable) { send(r, TB_ENABLEBUTTON, command, MAKELONG(enable, 0)); }
-void checkButton(ToolbarRecord& r, int command, bool pressed) { send(r, TB_CHECKBUTTON, command, MAKELONG(pressed, 0)); }
+void enableButton(ToolbarRecord& r, int command, bool enable) {
+    send(r, TB_ENABLEBUTTON, command, MAKELONG(enable, 0));
+}
+void checkButton(ToolbarRecord& r, int command, bool pressed) {
+    send(r, TB_CHECKBUTTON, command, MAKELONG(pressed, 0));
+}
 int deleteFirstButton(ToolbarRecord& r) {
     send(r, TB_DELETEBUTTON, 0, 0);
     return static_cast<int>(send(r, TB_BUTTONCOUNT, 0, 0));

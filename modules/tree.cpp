@@ -15,7 +15,6 @@ namespace tivar {
 
 namespace {
 
-
 void defaultPlace(TreeRecord& r) {
     r.left = 10;
     r.top = 10;
@@ -86,13 +85,22 @@ int icon(TreeRecord& r, bool selectedOnly) {
     return kDone;
 }
 
-const MemberWords<Wm> kTreeWords(memberRows(kPlacement, {
-    {Wm::Create, wd::kCreate}, {Wm::Parent, wd::kParent}, {Wm::Add, wd::kAdd},
-    {Wm::AddBranch, wd::kAddBranch}, {Wm::Icon, wd::kIcon}, {Wm::IconSelected, wd::kIconSelected},
-    {Wm::CurrentElement, wd::kCurrentElement}, {Wm::Text, wd::kText},
-    {Wm::ShowBranches, wd::kShowBranches}, {Wm::Visible, wd::kVisible}, {Wm::Clear, wd::kClear},
-    {Wm::Focus, wd::kFocus},
-}), Wm::None);
+const MemberWords<Wm> kTreeWords(memberRows(kPlacement,
+                                            {
+                                                {Wm::Create, wd::kCreate},
+                                                {Wm::Parent, wd::kParent},
+                                                {Wm::Add, wd::kAdd},
+                                                {Wm::AddBranch, wd::kAddBranch},
+                                                {Wm::Icon, wd::kIcon},
+                                                {Wm::IconSelected, wd::kIconSelected},
+                                                {Wm::CurrentElement, wd::kCurrentElement},
+                                                {Wm::Text, wd::kText},
+                                                {Wm::ShowBranches, wd::kShowBranches},
+                                                {Wm::Visible, wd::kVisible},
+                                                {Wm::Clear, wd::kClear},
+                                                {Wm::Focus, wd::kFocus},
+                                            }),
+                                 Wm::None);
 
 int treeMember(TreeRecord& r) {
     switch (Wm m = kTreeWords.find(currentMember)) {

@@ -14,8 +14,8 @@ namespace tivar {
 
 void installTreeModule(OperationHandler* table, ModuleDispatcher* dispatchers);
 
-constexpr int kTreeItemLimit = 1023;       // item numbers 1-1023
-constexpr int kTreeImageFileLimit = 15;    // image files 1-15
+constexpr int kTreeItemLimit = 1023;     // item numbers 1-1023
+constexpr int kTreeImageFileLimit = 15;  // image files 1-15
 
 struct TreeRecord : ControlRecord {
     std::uintptr_t items[kTreeItemLimit + 1] = {};  // entry n: the handle of item n (0 unused)
@@ -35,8 +35,8 @@ namespace tr {
 bool create(TreeRecord& r, const WindowRecord& parent);
 // Inserts an item under `parent` (0: top level) after `after` (0: first);
 // its handle, 0 on failure.
-std::uintptr_t insert(TreeRecord& r, std::uintptr_t parent, std::uintptr_t after, const std::string& text,
-                      int image, int selectedImage);
+std::uintptr_t insert(TreeRecord& r, std::uintptr_t parent, std::uintptr_t after, const std::string& text, int image,
+                      int selectedImage);
 // Loads the bitmap file into the image list (set as the tree's images).
 void addImageFile(TreeRecord& r, const std::string& path);
 void setImages(TreeRecord& r, std::uintptr_t item, int image, int selectedImage);  // -1: unchanged

@@ -28,8 +28,8 @@ bool create(TreeRecord& r, const WindowRecord& parent) {
     return true;
 }
 
-std::uintptr_t insert(TreeRecord& r, std::uintptr_t parent, std::uintptr_t after, const std::string& text,
-                      int image, int selectedImage) {
+std::uintptr_t insert(TreeRecord& r, std::uintptr_t parent, std::uintptr_t after, const std::string& text, int image,
+                      int selectedImage) {
     if (!r.window) return 0;
     std::wstring t = wideText(text);  // wide: right whatever the system's code page
     TVINSERTSTRUCTW is{};

@@ -28,8 +28,8 @@ LOGFONTW logFontOf(const FontDescription& f);
 // record's position and size, writes its handle into the record and its
 // ModuleInstance, brings it to the top and (when `withFont`) sends it a font
 // made from the record's description. Returns the handle, nullptr on failure.
-HWND createChildControl(ControlRecord& r, const WindowRecord& parent, const wchar_t* windowClass,
-                        const wchar_t* text, DWORD exStyle, DWORD style, bool withFont = true);
+HWND createChildControl(ControlRecord& r, const WindowRecord& parent, const wchar_t* windowClass, const wchar_t* text,
+                        DWORD exStyle, DWORD style, bool withFont = true);
 
 // The colours a control asks its parent for (WM_CTLCOLOREDIT,
 // WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, WM_CTLCOLORLISTBOX): the brush to paint

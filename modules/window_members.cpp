@@ -7,12 +7,18 @@ namespace tivar {
 std::vector<WmRow> memberRows(unsigned families, std::initializer_list<WmRow> own) {
     std::vector<WmRow> rows(own);
     if (families & kPlacement)
-        rows.insert(rows.end(), {{Wm::Left, wd::kLeft}, {Wm::Top, wd::kTop}, {Wm::Width, wd::kWidth},
-                                 {Wm::Height, wd::kHeight}, {Wm::Location, wd::kLocation}});
+        rows.insert(rows.end(), {{Wm::Left, wd::kLeft},
+                                 {Wm::Top, wd::kTop},
+                                 {Wm::Width, wd::kWidth},
+                                 {Wm::Height, wd::kHeight},
+                                 {Wm::Location, wd::kLocation}});
     if (families & kFont)
-        rows.insert(rows.end(), {{Wm::FontName, wd::kFontName}, {Wm::FontSize, wd::kFontSize},
-                                 {Wm::FontBold, wd::kFontBold}, {Wm::FontItalic, wd::kFontItalic},
-                                 {Wm::FontUnderline, wd::kFontUnderline}, {Wm::FontStrikethru, wd::kFontStrikethru}});
+        rows.insert(rows.end(), {{Wm::FontName, wd::kFontName},
+                                 {Wm::FontSize, wd::kFontSize},
+                                 {Wm::FontBold, wd::kFontBold},
+                                 {Wm::FontItalic, wd::kFontItalic},
+                                 {Wm::FontUnderline, wd::kFontUnderline},
+                                 {Wm::FontStrikethru, wd::kFontStrikethru}});
     if (families & kState) rows.insert(rows.end(), {{Wm::Visible, wd::kVisible}, {Wm::Enable, wd::kEnable}});
     return rows;
 }

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kShowMinimized = 6, kShowMaximized = 3, kRestore = 9;
 
-
 // A drawing member's area, widened by the line width; its corners put in order.
 Rect32 drawnAreaOf(int x1, int y1, int x2, int y2, int w) {
     Rect32 a{x1 - w, y1 - w, x2 + w, y2 + w};
@@ -86,22 +85,46 @@ int child(WindowRecord& r, int typeIndex) {
     return resultNumber(1);
 }
 
-const MemberWords<Wm> kWindowWords(memberRows(kPlacement | kFont | kState, {
-    {Wm::Show, wd::kShow}, {Wm::Caption, wd::kCaption}, {Wm::Close, wd::kClose},
-    {Wm::MinButton, wd::kMinButton}, {Wm::MaxButton, wd::kMaxButton},
-    {Wm::CloseButton, wd::kCloseButton}, {Wm::Minimize, wd::kMinimize},
-    {Wm::Maximize, wd::kMaximize}, {Wm::Restore, wd::kRestore}, {Wm::BackColor, wd::kBackColor},
-    {Wm::ForeColor, wd::kForeColor}, {Wm::Circle, wd::kCircle}, {Wm::Line, wd::kLine},
-    {Wm::Rectangle, wd::kRectangle}, {Wm::Redraw, wd::kRedraw}, {Wm::Point, wd::kPoint},
-    {Wm::Clear, wd::kClear}, {Wm::LineWidth, wd::kLineWidth}, {Wm::Picture, wd::kPicture},
-    {Wm::Icon, wd::kIcon}, {Wm::Text, wd::kText}, {Wm::CurrentX, wd::kCurrentX},
-    {Wm::CurrentY, wd::kCurrentY}, {Wm::Focus, wd::kFocus},
-    {Wm::FilledRectangle, wd::kFilledRectangle}, {Wm::Transparency, wd::kTransparency},
-    {Wm::GoEnter, wd::kGoEnter}, {Wm::OnCenter, wd::kOnCenter}, {Wm::Refresh, wd::kRefresh},
-    {Wm::OnTop, wd::kOnTop}, {Wm::Modal, wd::kModal}, {Wm::Child, wd::kChild},
-    {Wm::MousePointer, wd::kMousePointer}, {Wm::Shape, wd::kForma}, {Wm::Size, 0, "РАЗМЕР"},
-    {Wm::Disc, 0, "КРУГ"},
-}), Wm::None);
+const MemberWords<Wm> kWindowWords(memberRows(kPlacement | kFont | kState,
+                                              {
+                                                  {Wm::Show, wd::kShow},
+                                                  {Wm::Caption, wd::kCaption},
+                                                  {Wm::Close, wd::kClose},
+                                                  {Wm::MinButton, wd::kMinButton},
+                                                  {Wm::MaxButton, wd::kMaxButton},
+                                                  {Wm::CloseButton, wd::kCloseButton},
+                                                  {Wm::Minimize, wd::kMinimize},
+                                                  {Wm::Maximize, wd::kMaximize},
+                                                  {Wm::Restore, wd::kRestore},
+                                                  {Wm::BackColor, wd::kBackColor},
+                                                  {Wm::ForeColor, wd::kForeColor},
+                                                  {Wm::Circle, wd::kCircle},
+                                                  {Wm::Line, wd::kLine},
+                                                  {Wm::Rectangle, wd::kRectangle},
+                                                  {Wm::Redraw, wd::kRedraw},
+                                                  {Wm::Point, wd::kPoint},
+                                                  {Wm::Clear, wd::kClear},
+                                                  {Wm::LineWidth, wd::kLineWidth},
+                                                  {Wm::Picture, wd::kPicture},
+                                                  {Wm::Icon, wd::kIcon},
+                                                  {Wm::Text, wd::kText},
+                                                  {Wm::CurrentX, wd::kCurrentX},
+                                                  {Wm::CurrentY, wd::kCurrentY},
+                                                  {Wm::Focus, wd::kFocus},
+                                                  {Wm::FilledRectangle, wd::kFilledRectangle},
+                                                  {Wm::Transparency, wd::kTransparency},
+                                                  {Wm::GoEnter, wd::kGoEnter},
+                                                  {Wm::OnCenter, wd::kOnCenter},
+                                                  {Wm::Refresh, wd::kRefresh},
+                                                  {Wm::OnTop, wd::kOnTop},
+                                                  {Wm::Modal, wd::kModal},
+                                                  {Wm::Child, wd::kChild},
+                                                  {Wm::MousePointer, wd::kMousePointer},
+                                                  {Wm::Shape, wd::kForma},
+                                                  {Wm::Size, 0, "РАЗМЕР"},
+                                                  {Wm::Disc, 0, "КРУГ"},
+                                              }),
+                                   Wm::None);
 
 int windowMember(WindowRecord& r, int t) {
     switch (Wm m = kWindowWords.find(currentMember)) {
@@ -247,8 +270,10 @@ int windowMember(WindowRecord& r, int t) {
         Rect32 bounds;
         bool drawn = wo::readBounds(r, bounds);
         if (drawn) r.drawnArea = bounds;
-        if (drawn && bounds.right > bounds.left && bounds.bottom > bounds.top) wo::invalidate(r, &bounds);
-        else wo::invalidate(r, nullptr);
+        if (drawn && bounds.right > bounds.left && bounds.bottom > bounds.top)
+            wo::invalidate(r, &bounds);
+        else
+            wo::invalidate(r, nullptr);
         return resultNumber(1);
     }
     case Wm::OnTop: {

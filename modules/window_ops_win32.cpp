@@ -46,8 +46,9 @@ bool createWindow(WindowRecord& r, std::uintptr_t parent) {
         h = CreateWindowExW(WS_EX_CONTROLPARENT, L"Window", L"Window", style, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, inst, nullptr);
     } else {
-        DWORD style = r.popupForm ? WS_CHILD
-                                  : WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+        DWORD style = r.popupForm
+                          ? WS_CHILD
+                          : WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
         int width = r.popupForm ? CW_USEDEFAULT : 1024, height = r.popupForm ? CW_USEDEFAULT : 768;
         h = CreateWindowExW(WS_EX_TOPMOST, L"Window", L"Window", style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
                             hwndOf(parent), nullptr, inst, nullptr);
@@ -126,12 +127,8 @@ void removeBox(std::uintptr_t w, int which) {
         DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
         style &= ~WS_MAXIMIZEBOX;
         break;
-    case 2:
-        DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
-        break;
-    default:
-        DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
-        break;
+    case 2: DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND); break;
+    default: DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND); break;
     }
     SetWindowLongW(h, GWL_STYLE, style);
     // The frame is drawn again with the buttons that are left.

@@ -81,9 +81,7 @@ bool command(HWND h, WPARAM w, LPARAM l, LRESULT& result) {
         return false;
     }
     switch (notification) {
-    case kCharacterNotification:
-        raiseEvent(id(h), suffix::kKeyDown, w, l, event::kKeyDown);
-        return false;
+    case kCharacterNotification: raiseEvent(id(h), suffix::kKeyDown, w, l, event::kKeyDown); return false;
     case EN_CHANGE: {
         static const std::string textChange = cp(kTextChangeSuffix);
         raiseEvent(id(control), textChange, w, l, event::kKeyDown);
@@ -93,9 +91,7 @@ bool command(HWND h, WPARAM w, LPARAM l, LRESULT& result) {
         raiseEvent(id(control), suffix::kLostFocus, w, l, event::kLostFocus);
         result = 0;
         return true;
-    case BN_SETFOCUS:
-        raiseEvent(id(control), suffix::kGotFocus, w, l, event::kGotFocus);
-        return false;
+    case BN_SETFOCUS: raiseEvent(id(control), suffix::kGotFocus, w, l, event::kGotFocus); return false;
     case BN_CLICKED: {  // STN_CLICKED of labels too
         if (previewHandler && previewHandler(h, WM_COMMAND, w, l, result)) return true;
         if (typeOfInstance(findInstanceByWindow(id(control))) == mt::kLabel) return false;
@@ -106,8 +102,7 @@ bool command(HWND h, WPARAM w, LPARAM l, LRESULT& result) {
         if (typeOfInstance(findInstanceByWindow(id(control))) == mt::kCombo)
             raiseEvent(id(control), suffix::kChangeCurrentElement, w, l, event::kSelectionChange);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -197,9 +192,7 @@ void addNotifyHandler(NotifyHandler handler) {
 LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
     LRESULT result = 0;
     switch (m) {
-    case WM_SIZE:
-        raiseEvent(id(h), suffix::kResize, w, l, event::kResize);
-        return 0;
+    case WM_SIZE: raiseEvent(id(h), suffix::kResize, w, l, event::kResize); return 0;
     case WM_SETFOCUS:
         if (!modalStack.empty()) {
             HWND top = hwndOf(modalStack.back());
@@ -228,24 +221,14 @@ LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
             return 1;
         }
         break;
-    case WM_NOTIFY:
-        notify(h, w, l, result);
-        return result;
-    case WM_KEYDOWN:
-        raisePress(h, m, w, l, suffix::kKeyDown, event::kKeyDown);
-        break;
-    case WM_KEYUP:
-        raiseEvent(id(h), suffix::kKeyUp, w, l, event::kKeyUp);
-        break;
-    case WM_CHAR:
-        raiseEvent(id(h), suffix::kKeyPress, characterByte(w), l, event::kCharacter);
-        break;
+    case WM_NOTIFY: notify(h, w, l, result); return result;
+    case WM_KEYDOWN: raisePress(h, m, w, l, suffix::kKeyDown, event::kKeyDown); break;
+    case WM_KEYUP: raiseEvent(id(h), suffix::kKeyUp, w, l, event::kKeyUp); break;
+    case WM_CHAR: raiseEvent(id(h), suffix::kKeyPress, characterByte(w), l, event::kCharacter); break;
     case WM_COMMAND:
         if (command(h, w, l, result)) return result;
         break;
-    case kPopupCommandMessage:
-        raisePopupCommand(static_cast<int>(l), static_cast<int>(w));
-        return 0;
+    case kPopupCommandMessage: raisePopupCommand(static_cast<int>(l), static_cast<int>(w)); return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -262,18 +245,13 @@ LRESULT CALLBACK windowProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
         raisePress(h, m, w, l, suffix::kMouseDown, event::kRightDown);
         raiseEvent(id(h), suffix::kClick, w, l, event::kRightDown);
         break;
-    case WM_RBUTTONUP:
-        raiseEvent(id(h), suffix::kMouseUp, w, l, event::kRightUp);
-        break;
+    case WM_RBUTTONUP: raiseEvent(id(h), suffix::kMouseUp, w, l, event::kRightUp); break;
     case WM_MBUTTONDOWN:
         raiseEvent(id(h), suffix::kMouseDown, w, l, event::kMiddleDown);
         raiseEvent(id(h), suffix::kClick, w, l, event::kMiddleDown);
         break;
-    case WM_MBUTTONUP:
-        raiseEvent(id(h), suffix::kMouseUp, w, l, event::kMiddleUp);
-        break;
-    default:
-        break;
+    case WM_MBUTTONUP: raiseEvent(id(h), suffix::kMouseUp, w, l, event::kMiddleUp); break;
+    default: break;
     }
     return DefWindowProcW(h, m, w, l);
 }

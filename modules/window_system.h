@@ -14,11 +14,11 @@ void updateWindow(std::uintptr_t w);
 std::uintptr_t createFont(const FontDescription& f);  // 0 when none was made
 void deleteObject(std::uintptr_t object);
 void sendFont(std::uintptr_t w, std::uintptr_t font);  // WM_SETFONT, redrawn
-int verticalPixelsPerInch(std::uintptr_t w);            // of the window's display context
+int verticalPixelsPerInch(std::uintptr_t w);           // of the window's display context
 void showWindow(std::uintptr_t w, int command);
 void enableWindow(std::uintptr_t w, int enable);
 void setFocus(std::uintptr_t w);
-void showPointer(int shape);                           // 1-14, the system cursors
+void showPointer(int shape);  // 1-14, the system cursors
 void destroyWindow(std::uintptr_t w);
 
 }  // namespace tivar::ws

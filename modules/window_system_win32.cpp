@@ -12,9 +12,9 @@
 namespace tivar {
 
 LPCWSTR pointerCursor(int n) {
-    static const LPCWSTR kCursors[] = {IDC_ARROW,    IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,    IDC_CROSS,
-                                       IDC_UPARROW,  IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS,
-                                       IDC_SIZEALL,  IDC_NO,     IDC_HAND,   IDC_APPSTARTING, IDC_HELP};
+    static const LPCWSTR kCursors[] = {IDC_ARROW,   IDC_ARROW,    IDC_IBEAM,    IDC_WAIT,        IDC_CROSS,
+                                       IDC_UPARROW, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,      IDC_SIZENS,
+                                       IDC_SIZEALL, IDC_NO,       IDC_HAND,     IDC_APPSTARTING, IDC_HELP};
     return n >= 1 && n <= 14 ? kCursors[n] : IDC_ARROW;
 }
 
@@ -39,10 +39,10 @@ LOGFONTW logFontOf(const FontDescription& f) {
     return lf;
 }
 
-HWND createChildControl(ControlRecord& r, const WindowRecord& parent, const wchar_t* windowClass,
-                        const wchar_t* text, DWORD exStyle, DWORD style, bool withFont) {
-    HWND h = CreateWindowExW(exStyle, windowClass, text, style, r.left, r.top, r.width, r.height,
-                             hwndOf(parent.window), nullptr, GetModuleHandleW(nullptr), nullptr);
+HWND createChildControl(ControlRecord& r, const WindowRecord& parent, const wchar_t* windowClass, const wchar_t* text,
+                        DWORD exStyle, DWORD style, bool withFont) {
+    HWND h = CreateWindowExW(exStyle, windowClass, text, style, r.left, r.top, r.width, r.height, hwndOf(parent.window),
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!h) return nullptr;
     attachWindow(r, handleOf(h));
     noteControlCreated(h);

@@ -85,8 +85,8 @@ struct FileTimes {
 bool times(FileHandle f, FileTimes& out);
 
 // Windows attribute bits as the system defines them.
-constexpr std::uint32_t kAttrReadOnly = 0x1, kAttrHidden = 0x2, kAttrSystem = 0x4,
-                        kAttrDirectory = 0x10, kAttrArchive = 0x20, kAttrNormal = 0x80;
+constexpr std::uint32_t kAttrReadOnly = 0x1, kAttrHidden = 0x2, kAttrSystem = 0x4, kAttrDirectory = 0x10,
+                        kAttrArchive = 0x20, kAttrNormal = 0x80;
 constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 std::uint32_t attributes(const std::string& path);  // kInvalidAttributes on failure
 bool setAttributes(const std::string& path, std::uint32_t attributes);

@@ -10,19 +10,19 @@
 namespace tivar::platform {
 
 // --- address space for the table arena ---------------------------------
-void* reserveAddressSpace(std::size_t bytes);            // nullptr on failure
-bool commitMemory(void* at, std::size_t bytes);          // read-write pages
+void* reserveAddressSpace(std::size_t bytes);    // nullptr on failure
+bool commitMemory(void* at, std::size_t bytes);  // read-write pages
 
 // --- files ---------------------------------------------------------------
 using FileHandle = std::intptr_t;
 constexpr FileHandle kNoFile = -1;
 
-FileHandle openForRead(const std::string& path);         // kNoFile on failure
-long long fileSize(FileHandle f);                        // -1 on failure
+FileHandle openForRead(const std::string& path);                    // kNoFile on failure
+long long fileSize(FileHandle f);                                   // -1 on failure
 long long readFile(FileHandle f, void* buffer, std::size_t bytes);  // -1 on failure
 void closeFile(FileHandle f);
 
-std::string currentDirectory();                          // without trailing separator
+std::string currentDirectory();  // without trailing separator
 
 // --- time ------------------------------------------------------------------
 // Minute and millisecond fields of the current UTC time.
@@ -58,7 +58,7 @@ extern void (*reportFailedAllocation)();
 extern void (*routeWaitingMessage)(const void* msg);
 
 // --- graphical start-up (no-ops where there are no windows) -------------------
-void startGraphics();          // GDI+, common controls
+void startGraphics();  // GDI+, common controls
 void stopGraphics();
 void registerWindowClasses();  // "Window" and "SHEET"
 bool createBackBuffer();       // the screen-sized bitmap; false on failure

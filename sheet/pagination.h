@@ -45,7 +45,7 @@ double printRoomY(const PrintDevice& d);
 // a cell lands: the cell of sheet position (x, y) prints at device position
 // (originX + x × scaleX, originY + y × scaleY).
 struct PrintPage {
-    int band = 1;                       // horizontal band, from 1
+    int band = 1;  // horizontal band, from 1
     int firstRow = 0, lastRow = 0;
     int firstColumn = 0, lastColumn = 0;
     double originX = 0, originY = 0;

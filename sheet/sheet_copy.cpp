@@ -65,8 +65,7 @@ bool copyRows(SheetRecord& s, SheetRecord& source, int first, int last) {
         int d = start + k, from = first + k;
         cellAt(s, d, 1)->height = rowHeight(source, from);  // tops are laid once, below
         if (d == 1) {
-            for (int c = 1; c <= s.columns && c <= source.columns; ++c)
-                cellAt(s, 1, c)->width = columnWidth(source, c);
+            for (int c = 1; c <= s.columns && c <= source.columns; ++c) cellAt(s, 1, c)->width = columnWidth(source, c);
             recomputeLefts(s);
         }
         for (int c = 1; c <= s.columns && c <= source.columns; ++c) {

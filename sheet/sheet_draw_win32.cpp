@@ -48,8 +48,7 @@ struct FontKey {
     int height;
     std::uint8_t bold, italic, underline;
     bool operator==(const FontKey& o) const {
-        return face == o.face && height == o.height && bold == o.bold && italic == o.italic &&
-               underline == o.underline;
+        return face == o.face && height == o.height && bold == o.bold && italic == o.italic && underline == o.underline;
     }
 };
 
@@ -119,7 +118,8 @@ void fillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour
 void paintBackground(HDC dc, const CellRecord& cell, int x, int y, int w, int h, const CellPaint& how) {
     if (cell.backColor == 0) return;
     if (how.monochrome && cell.backColor != -1) return;
-    int ex = std::max(1, static_cast<int>(std::lround(how.scaleX))), ey = std::max(1, static_cast<int>(std::lround(how.scaleY)));
+    int ex = std::max(1, static_cast<int>(std::lround(how.scaleX))),
+        ey = std::max(1, static_cast<int>(std::lround(how.scaleY)));
     fillSolid(dc, x, y, x + w + ex, y + h + ey, backgroundOf(cell.backColor));
 }
 
@@ -138,8 +138,8 @@ void paintBitmap(HDC dc, HBITMAP bitmap, const BITMAP& info, int x, int y, int w
         } else {
             SetStretchBltMode(dc, COLORONCOLOR);
             StretchBlt(dc, x + inset, y + inset, std::min(insideWidth, static_cast<int>(std::lround(cw * how.scaleX))),
-                       std::min(insideHeight, static_cast<int>(std::lround(ch * how.scaleY))), source.get(), 0, 0,
-                       cw, ch, SRCCOPY);
+                       std::min(insideHeight, static_cast<int>(std::lround(ch * how.scaleY))), source.get(), 0, 0, cw,
+                       ch, SRCCOPY);
         }
     }
 }
@@ -175,8 +175,7 @@ SIZE textExtent(HDC dc, const std::wstring& text) {
     return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 
-void paintText(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, int y, int w, int h,
-               const CellPaint& how) {
+void paintText(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, int y, int w, int h, const CellPaint& how) {
     std::string_view value = poolText(cell.value);
     if (value.empty()) return;
     CellFont font(dc, cell, how);
@@ -198,9 +197,12 @@ void paintText(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, int 
         SIZE one{0, 0};
         GetTextExtentPoint32W(dc, L"Ay", 2, &one);
         int block = (one.cy + scaled(2, sy)) * cell.lines;
-        if (vertical == 0) rc.top += scaled(2, sy);
-        else if (vertical == 4) rc.top += (rc.bottom - rc.top - block) / 2;
-        else rc.top = rc.bottom - block;
+        if (vertical == 0)
+            rc.top += scaled(2, sy);
+        else if (vertical == 4)
+            rc.top += (rc.bottom - rc.top - block) / 2;
+        else
+            rc.top = rc.bottom - block;
     } else if (text.find(L'\n') == std::wstring::npos) {
         flags |= DT_SINGLELINE;
     }
@@ -214,8 +216,7 @@ void paintText(HDC dc, const SheetRecord& s, const CellRecord& cell, int x, int 
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc, flags);
 }
 
-void strokeLine(HDC dc, std::uint16_t code, std::int32_t colour, int x1, int y1, int x2, int y2,
-                const CellPaint& how) {
+void strokeLine(HDC dc, std::uint16_t code, std::int32_t colour, int x1, int y1, int x2, int y2, const CellPaint& how) {
     if (code == 0) return;
     int style = code / 1000, width = (code % 1000) * how.penWidthFactor;
     if (style > PS_NULL) style = PS_SOLID;
@@ -348,8 +349,10 @@ int firstRowBelow(const SheetRecord& s, int from, int offset, int edge) {
     int lo = from, hi = s.rows + 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (rowTop(s, mid) + rowHeight(s, mid) + offset > edge) hi = mid;
-        else lo = mid + 1;
+        if (rowTop(s, mid) + rowHeight(s, mid) + offset > edge)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return lo;
 }
@@ -358,8 +361,10 @@ int firstColumnRightOf(const SheetRecord& s, int from, int offset, int edge) {
     int lo = from, hi = s.columns + 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (columnLeft(s, mid) + columnWidth(s, mid) + offset > edge) hi = mid;
-        else lo = mid + 1;
+        if (columnLeft(s, mid) + columnWidth(s, mid) + offset > edge)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return lo;
 }
@@ -389,8 +394,7 @@ void paintVisibleRow(HDC dc, const SheetRecord& s, int row, int y, const CellPai
 
 }  // namespace
 
-void paintCell(HDC dc, const SheetRecord& s, int row, int column, int x, int y, int w, int h,
-               const CellPaint& how) {
+void paintCell(HDC dc, const SheetRecord& s, int row, int column, int x, int y, int w, int h, const CellPaint& how) {
     const CellRecord* cell = cellAt(s, row, column);
     if (!cell) return;
     paintBackground(dc, *cell, x, y, w, h, how);
@@ -410,8 +414,10 @@ void paintCells(HDC dc, const SheetRecord& s, int originX, int originY, const RE
     int lo = 1, hi = s.rows + 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (originY + dy(rowTop(s, mid) + rowHeight(s, mid)) > clip.top) hi = mid;
-        else lo = mid + 1;
+        if (originY + dy(rowTop(s, mid) + rowHeight(s, mid)) > clip.top)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     for (int r = lo; r <= s.rows; ++r) {
         int y = originY + dy(rowTop(s, r));

@@ -141,9 +141,7 @@ bool cellEditorLoopKey(std::uintptr_t, std::uintptr_t key) {
     SheetRecord* s = sheetOfInstance(editingSheet);
     if (!s || !s->editorOpen) return false;
     switch (key) {
-    case VK_ESCAPE:
-        cancelCellEditor(*s);
-        return true;
+    case VK_ESCAPE: cancelCellEditor(*s); return true;
     case VK_RETURN: {
         // A wrapped cell takes Enter as a line break of its text.
         const CellRecord* cell = cellAt(*s, editRow, editColumn);
@@ -151,11 +149,8 @@ bool cellEditorLoopKey(std::uintptr_t, std::uintptr_t key) {
         commitCellEditor(*s, 1);
         return true;
     }
-    case VK_TAB:
-        commitCellEditor(*s, 1);
-        return true;
-    default:
-        return false;
+    case VK_TAB: commitCellEditor(*s, 1); return true;
+    default: return false;
     }
 }
 

@@ -20,20 +20,21 @@ namespace tivar {
 
 namespace {
 
-constexpr int kCannotOpenFile = 3;      // "Не удалось открыть файл."
-constexpr int kFileNotFound = 21;       // "Не найден файл таблицы."
-constexpr int kUnknownFormat = 28;      // "Неправильный формат таблицы"
+constexpr int kCannotOpenFile = 3;  // "Не удалось открыть файл."
+constexpr int kFileNotFound = 21;   // "Не найден файл таблицы."
+constexpr int kUnknownFormat = 28;  // "Неправильный формат таблицы"
 constexpr int kExportHeaderWord = wd::kNomerStrokaKolonkaZnachenie;  // the 27 column names of the export file
 constexpr int kTwipsPerPixel = 15;
-constexpr int kColourFieldsFrom = 27;   // fields 27-31: line colours and lines
+constexpr int kColourFieldsFrom = 27;  // fields 27-31: line colours and lines
 
 // Sheet file fields, by position. The tops and lefts (fields 21 and 22) are
 // not read: they are laid again from the heights and widths.
 namespace field {
 constexpr int kRow = 2, kColumn = 3, kValue = 4, kHorAlign = 5, kVertAlign = 6, kFont = 7, kFontSize = 8, kBold = 9,
               kItalic = 10, kUnderline = 11, kForeColor = 12, kBackColor = 13, kLineTop = 14, kLineBottom = 15,
-              kLineLeft = 16, kLineRight = 17, kLineColor = 18, kWidth = 19, kHeight = 20, kFormula = 23, kParentRow = 24, kParentColumn = 25, kLineTopColor = 27, kLineBottomColor = 28,
-              kLineLeftColor = 29, kLineRightColor = 30, kLines = 31;
+              kLineLeft = 16, kLineRight = 17, kLineColor = 18, kWidth = 19, kHeight = 20, kFormula = 23,
+              kParentRow = 24, kParentColumn = 25, kLineTopColor = 27, kLineBottomColor = 28, kLineLeftColor = 29,
+              kLineRightColor = 30, kLines = 31;
 }
 
 std::string cutFileName(const std::string& path) { return path.substr(0, kSheetFileNameLimit); }
@@ -285,9 +286,9 @@ int exportSheet(SheetRecord& s, std::string* dataPath) {
     std::string script = folder + "tivar-excel.vbs";
     if (platform::fs::attributes(script) == platform::fs::kInvalidAttributes) {
         if (!written.empty())
-            reportTextWithDetail(cp("Не найден сценарий экспорта ") + script +
-                                     inProgramLanguage(cp(". Данные листа записаны в файл: ")),
-                                 written);
+            reportTextWithDetail(
+                cp("Не найден сценарий экспорта ") + script + inProgramLanguage(cp(". Данные листа записаны в файл: ")),
+                written);
         return rc::kInstanceNumber;
     }
     sheetos::openWithShell(script, "\"" + written + "\"");

@@ -44,8 +44,10 @@ int hitColumn(const SheetRecord& s, int x) {
     int lo = std::max(1, s.fixedColumns + 1), hi = s.columns + 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (columnLeft(s, mid) + columnWidth(s, mid) > sheetX) hi = mid;
-        else lo = mid + 1;
+        if (columnLeft(s, mid) + columnWidth(s, mid) > sheetX)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return lo <= s.columns && columnLeft(s, lo) <= sheetX ? lo : 0;
 }
@@ -57,8 +59,10 @@ int hitRow(const SheetRecord& s, int y) {
     int lo = std::max(1, s.fixedRows + 1), hi = s.rows + 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (rowTop(s, mid) + rowHeight(s, mid) > sheetY) hi = mid;
-        else lo = mid + 1;
+        if (rowTop(s, mid) + rowHeight(s, mid) > sheetY)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return lo <= s.rows && rowTop(s, lo) <= sheetY ? lo : 0;
 }
@@ -123,20 +127,11 @@ void gridKey(SheetRecord& s, WPARAM key) {
         s.currentRow = 1;
         showCurrentCell(s);
         return;
-    case VK_LEFT:
-        arrowStep(s, 0, -1);
-        return;
-    case VK_RIGHT:
-        arrowStep(s, 0, 1);
-        return;
-    case VK_UP:
-        arrowStep(s, -1, 0);
-        return;
-    case VK_DOWN:
-        arrowStep(s, 1, 0);
-        return;
-    default:
-        return;
+    case VK_LEFT: arrowStep(s, 0, -1); return;
+    case VK_RIGHT: arrowStep(s, 0, 1); return;
+    case VK_UP: arrowStep(s, -1, 0); return;
+    case VK_DOWN: arrowStep(s, 1, 0); return;
+    default: return;
     }
 }
 
@@ -220,8 +215,10 @@ void sheetMouseMove(SheetRecord& s, int x, int y, WPARAM buttons) {
 
 void sheetKeyDown(SheetRecord& s, WPARAM key, int modifier) {
     if (!insideGrid(s, s.currentRow, s.currentColumn)) return;
-    if (s.textMode) textModeKey(s, key, modifier);
-    else gridKey(s, key);
+    if (s.textMode)
+        textModeKey(s, key, modifier);
+    else
+        gridKey(s, key);
 }
 
 void sheetWheel(SheetRecord& s, int delta) {
@@ -233,17 +230,10 @@ void sheetWheel(SheetRecord& s, int delta) {
 void sheetScroll(SheetRecord& s, int bar, WPARAM request) {
     int& position = bar == SB_VERT ? s.currentRow : s.currentColumn;
     switch (LOWORD(request)) {
-    case SB_LINEUP:
-        --position;
-        break;
-    case SB_LINEDOWN:
-        ++position;
-        break;
-    case SB_THUMBTRACK:
-        position = HIWORD(request);
-        break;
-    default:
-        return;
+    case SB_LINEUP: --position; break;
+    case SB_LINEDOWN: ++position; break;
+    case SB_THUMBTRACK: position = HIWORD(request); break;
+    default: return;
     }
     positionCheck(s);
 }
@@ -266,31 +256,20 @@ void sheetContextMenu(SheetRecord& s, int x, int y) {
 
 void sheetMenuCommand(SheetRecord& s, int command) {
     if (!s.textMode) {
-        if (command == static_cast<int>(grid_menu::kEdit)) openCellEditor(s, s.currentRow, s.currentColumn);
-        else if (command == static_cast<int>(grid_menu::kFix)) fixAtCurrentCell(s);
+        if (command == static_cast<int>(grid_menu::kEdit))
+            openCellEditor(s, s.currentRow, s.currentColumn);
+        else if (command == static_cast<int>(grid_menu::kFix))
+            fixAtCurrentCell(s);
         return;
     }
     switch (command) {
-    case text_menu::kCut:
-        textModeCut(s);
-        break;
-    case text_menu::kCopy:
-        textModeCopy(s);
-        break;
-    case text_menu::kPaste:
-        textModePaste(s);
-        break;
-    case text_menu::kDelete:
-        deleteSelection(s);
-        break;
-    case text_menu::kSelectAll:
-        textModeSelectAll(s);
-        break;
-    case text_menu::kFix:
-        fixAtCurrentCell(s);
-        break;
-    default:
-        break;
+    case text_menu::kCut: textModeCut(s); break;
+    case text_menu::kCopy: textModeCopy(s); break;
+    case text_menu::kPaste: textModePaste(s); break;
+    case text_menu::kDelete: deleteSelection(s); break;
+    case text_menu::kSelectAll: textModeSelectAll(s); break;
+    case text_menu::kFix: fixAtCurrentCell(s); break;
+    default: break;
     }
 }
 

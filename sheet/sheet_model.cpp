@@ -139,9 +139,7 @@ std::int32_t clampExtent(std::int64_t size) {
 
 namespace {
 // A position or a merged size: a sum of sizes, held at the largest int32.
-std::int32_t saturated(std::int64_t sum) {
-    return sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
-}
+std::int32_t saturated(std::int64_t sum) { return sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum); }
 }  // namespace
 
 std::int32_t cellWidth(const SheetRecord& s, int row, int column) {

@@ -23,53 +23,161 @@ namespace tivar {
 namespace {
 
 enum class Member {
-    Create, Parent, Left, Top, Width, Height, Location, Show, Visible, Focus, Refresh, ShowScroll, ExStyle,
-    VisibleTop, VisibleLeft, CellView, Fix, CurrentRow, CurrentColumn, CurrentCell, OpenCell,
-    ColumnCount, RowCount, NewColumn, NewRow, RemoveRow, Clear, WidthCell, HeightCell, LeftCell, TopCell,
-    CopyFormat, CopyRows, CopyCells,
-    Get, Set, Formula, HorAlign, VertAlign, FontName, FontSize, FontBold, FontItalic, FontUnderline, ForeColor,
-    BackColor, LineTop, LineBottom, LineLeft, LineRight, LineColor, Frame, WordWrap, Picture, Hiliting,
-    Open, SaveText, Export, Print, PrintPreview, PrintSetup, PrintFields, Monochrome, Zoom,
-    TextMode, Text, SelStart, SelLength, SelText, Cut, Copy, Paste, Undo, None
+    Create,
+    Parent,
+    Left,
+    Top,
+    Width,
+    Height,
+    Location,
+    Show,
+    Visible,
+    Focus,
+    Refresh,
+    ShowScroll,
+    ExStyle,
+    VisibleTop,
+    VisibleLeft,
+    CellView,
+    Fix,
+    CurrentRow,
+    CurrentColumn,
+    CurrentCell,
+    OpenCell,
+    ColumnCount,
+    RowCount,
+    NewColumn,
+    NewRow,
+    RemoveRow,
+    Clear,
+    WidthCell,
+    HeightCell,
+    LeftCell,
+    TopCell,
+    CopyFormat,
+    CopyRows,
+    CopyCells,
+    Get,
+    Set,
+    Formula,
+    HorAlign,
+    VertAlign,
+    FontName,
+    FontSize,
+    FontBold,
+    FontItalic,
+    FontUnderline,
+    ForeColor,
+    BackColor,
+    LineTop,
+    LineBottom,
+    LineLeft,
+    LineRight,
+    LineColor,
+    Frame,
+    WordWrap,
+    Picture,
+    Hiliting,
+    Open,
+    SaveText,
+    Export,
+    Print,
+    PrintPreview,
+    PrintSetup,
+    PrintFields,
+    Monochrome,
+    Zoom,
+    TextMode,
+    Text,
+    SelStart,
+    SelLength,
+    SelText,
+    Cut,
+    Copy,
+    Paste,
+    Undo,
+    None
 };
 
 // The copy member is the word of the built-in «Копировать» (wd::kCopyFile:
 // "CopyFile" in English programs).
-const MemberWords<Member> kMembers({
-    {Member::Create, wd::kCreate}, {Member::Parent, wd::kParent}, {Member::Left, wd::kLeft},
-    {Member::Top, wd::kTop}, {Member::Width, wd::kWidth}, {Member::Height, wd::kHeight},
-    {Member::Location, wd::kLocation}, {Member::Show, wd::kShow}, {Member::Visible, wd::kVisible},
-    {Member::Focus, wd::kFocus}, {Member::Refresh, wd::kRefresh},
-    {Member::ShowScroll, wd::kShowScroll}, {Member::ExStyle, 0, "ВИД"},
-    {Member::VisibleTop, 0, "ВерхВидимогоЛиста"}, {Member::VisibleLeft, 0, "ЛевоВидимогоЛиста"},
-    {Member::CellView, wd::kCellView}, {Member::Fix, wd::kFix},
-    {Member::CurrentRow, wd::kCurrentRow}, {Member::CurrentColumn, wd::kCurrentColumn},
-    {Member::CurrentCell, wd::kCurrentCell}, {Member::OpenCell, wd::kOpenCell},
-    {Member::ColumnCount, wd::kColumnCount}, {Member::RowCount, wd::kRowCount},
-    {Member::NewColumn, wd::kNewColumn}, {Member::NewRow, wd::kNewRow},
-    {Member::RemoveRow, wd::kRemoveRow}, {Member::Clear, wd::kClear},
-    {Member::WidthCell, wd::kWidthCell}, {Member::HeightCell, wd::kHeightCell},
-    {Member::LeftCell, wd::kLeftCell}, {Member::TopCell, wd::kTopCell},
-    {Member::CopyFormat, wd::kCopyFormat}, {Member::CopyRows, wd::kCopyRows},
-    {Member::CopyCells, wd::kCopyCells}, {Member::Get, wd::kGet}, {Member::Set, wd::kSet},
-    {Member::Formula, wd::kFormula}, {Member::HorAlign, wd::kHorAlign},
-    {Member::VertAlign, wd::kVertAlign}, {Member::FontName, wd::kFontName},
-    {Member::FontSize, wd::kFontSize}, {Member::FontBold, wd::kFontBold},
-    {Member::FontItalic, wd::kFontItalic}, {Member::FontUnderline, wd::kFontUnderline},
-    {Member::ForeColor, wd::kForeColor}, {Member::BackColor, wd::kBackColor},
-    {Member::LineTop, wd::kLineTop}, {Member::LineBottom, wd::kLineBottom},
-    {Member::LineLeft, wd::kLineLeft}, {Member::LineRight, wd::kLineRight},
-    {Member::LineColor, wd::kLineColor}, {Member::Frame, wd::kFrame},
-    {Member::WordWrap, wd::kWordWrap}, {Member::Picture, wd::kPicture},
-    {Member::Hiliting, wd::kHiliting}, {Member::Open, wd::kOpen},
-    {Member::SaveText, 0, "СОХРАНИТЬ"}, {Member::Export, wd::kExport}, {Member::Print, wd::kPrint},
-    {Member::PrintPreview, wd::kPrintPreview}, {Member::PrintSetup, wd::kPrintSetup},
-    {Member::PrintFields, wd::kPrintFields}, {Member::Monochrome, 0, "ЧБПечать"},
-    {Member::Zoom, 0, "Масштаб"}, {Member::TextMode, 0, "РЕЖИМТЕКСТА"}, {Member::Text, wd::kText},
-    {Member::SelStart, wd::kSelStart}, {Member::SelLength, wd::kSelLength},
-    {Member::SelText, wd::kSelText}, {Member::Cut, wd::kCut}, {Member::Copy, wd::kCopyFile},
-    {Member::Paste, wd::kPaste}, {Member::Undo, wd::kUndo},
-}, Member::None);
+const MemberWords<Member> kMembers(
+    {
+        {Member::Create, wd::kCreate},
+        {Member::Parent, wd::kParent},
+        {Member::Left, wd::kLeft},
+        {Member::Top, wd::kTop},
+        {Member::Width, wd::kWidth},
+        {Member::Height, wd::kHeight},
+        {Member::Location, wd::kLocation},
+        {Member::Show, wd::kShow},
+        {Member::Visible, wd::kVisible},
+        {Member::Focus, wd::kFocus},
+        {Member::Refresh, wd::kRefresh},
+        {Member::ShowScroll, wd::kShowScroll},
+        {Member::ExStyle, 0, "ВИД"},
+        {Member::VisibleTop, 0, "ВерхВидимогоЛиста"},
+        {Member::VisibleLeft, 0, "ЛевоВидимогоЛиста"},
+        {Member::CellView, wd::kCellView},
+        {Member::Fix, wd::kFix},
+        {Member::CurrentRow, wd::kCurrentRow},
+        {Member::CurrentColumn, wd::kCurrentColumn},
+        {Member::CurrentCell, wd::kCurrentCell},
+        {Member::OpenCell, wd::kOpenCell},
+        {Member::ColumnCount, wd::kColumnCount},
+        {Member::RowCount, wd::kRowCount},
+        {Member::NewColumn, wd::kNewColumn},
+        {Member::NewRow, wd::kNewRow},
+        {Member::RemoveRow, wd::kRemoveRow},
+        {Member::Clear, wd::kClear},
+        {Member::WidthCell, wd::kWidthCell},
+        {Member::HeightCell, wd::kHeightCell},
+        {Member::LeftCell, wd::kLeftCell},
+        {Member::TopCell, wd::kTopCell},
+        {Member::CopyFormat, wd::kCopyFormat},
+        {Member::CopyRows, wd::kCopyRows},
+        {Member::CopyCells, wd::kCopyCells},
+        {Member::Get, wd::kGet},
+        {Member::Set, wd::kSet},
+        {Member::Formula, wd::kFormula},
+        {Member::HorAlign, wd::kHorAlign},
+        {Member::VertAlign, wd::kVertAlign},
+        {Member::FontName, wd::kFontName},
+        {Member::FontSize, wd::kFontSize},
+        {Member::FontBold, wd::kFontBold},
+        {Member::FontItalic, wd::kFontItalic},
+        {Member::FontUnderline, wd::kFontUnderline},
+        {Member::ForeColor, wd::kForeColor},
+        {Member::BackColor, wd::kBackColor},
+        {Member::LineTop, wd::kLineTop},
+        {Member::LineBottom, wd::kLineBottom},
+        {Member::LineLeft, wd::kLineLeft},
+        {Member::LineRight, wd::kLineRight},
+        {Member::LineColor, wd::kLineColor},
+        {Member::Frame, wd::kFrame},
+        {Member::WordWrap, wd::kWordWrap},
+        {Member::Picture, wd::kPicture},
+        {Member::Hiliting, wd::kHiliting},
+        {Member::Open, wd::kOpen},
+        {Member::SaveText, 0, "СОХРАНИТЬ"},
+        {Member::Export, wd::kExport},
+        {Member::Print, wd::kPrint},
+        {Member::PrintPreview, wd::kPrintPreview},
+        {Member::PrintSetup, wd::kPrintSetup},
+        {Member::PrintFields, wd::kPrintFields},
+        {Member::Monochrome, 0, "ЧБПечать"},
+        {Member::Zoom, 0, "Масштаб"},
+        {Member::TextMode, 0, "РЕЖИМТЕКСТА"},
+        {Member::Text, wd::kText},
+        {Member::SelStart, wd::kSelStart},
+        {Member::SelLength, wd::kSelLength},
+        {Member::SelText, wd::kSelText},
+        {Member::Cut, wd::kCut},
+        {Member::Copy, wd::kCopyFile},
+        {Member::Paste, wd::kPaste},
+        {Member::Undo, wd::kUndo},
+    },
+    Member::None);
 
 // A row or column outside the sheet: no value (code 0, the number 0).
 int nothing() {
@@ -327,7 +435,8 @@ int wholeText(SheetRecord& s) {
     std::string out;
     if (!readWholeText(s, out)) return rc::kNone;
     std::int64_t offset = s.caretColumn;
-    for (int r = 1; r < s.currentRow && r <= s.rows; ++r) offset += static_cast<std::int64_t>(lineText(s, r).size()) + 2;
+    for (int r = 1; r < s.currentRow && r <= s.rows; ++r)
+        offset += static_cast<std::int64_t>(lineText(s, r).size()) + 2;
     s.selectionStart = static_cast<std::int32_t>(offset);
     return text(out);
 }
@@ -347,123 +456,130 @@ int zoom(SheetRecord& s) {
 
 int run(SheetRecord& s, Member m) {
     switch (m) {
-        case Member::Create: return create(s);
-        case Member::Parent: return parentMember(s);
-        case Member::Left: return side(s, s.left);
-        case Member::Top: return side(s, s.top);
-        case Member::Width: return side(s, s.width);
-        case Member::Height: return side(s, s.height);
-        case Member::Location: return location(s);
-        case Member::Show: return show(s);
-        case Member::Visible:
-            if (argumentCount == 0) return number(s.visible);
-            s.visible = argInt(1);
-            showSheetWindow(s, s.visible);
-            return kDone;
-        case Member::Focus: focusSheetWindow(s); return kDone;
-        case Member::Refresh: refreshSheet(s); return number(1);
-        case Member::ShowScroll:
-            if (argumentCount > 0) s.showScrollBars = argInt(1) != 0;
-            updateScrollBars(s);
-            return number(s.showScrollBars);
-        case Member::ExStyle: {
-            double old = s.exStyle;
-            if (argumentCount != 1) return number(old);
-            s.exStyle = argInt(1);
-            return number(old);
-        }
-        case Member::VisibleTop: return number(-static_cast<double>(s.scrollY));
-        case Member::VisibleLeft: return number(-static_cast<double>(s.scrollX));
-        case Member::CellView: s.clipText = argInt(1); return kDone;
-        case Member::Fix: return fix(s);
-        case Member::CurrentRow:
-            if (argumentCount == 0) return number(s.currentRow);
-            if (argInt(1) < 1 || argInt(1) > s.rows) return nothing();
-            s.currentRow = argInt(1);
-            return number(s.currentRow);
-        case Member::CurrentColumn:
-            if (argumentCount == 0) return number(s.currentColumn);
-            if (argInt(1) < 1 || argInt(1) > s.columns) return nothing();
-            s.currentColumn = argInt(1);
-            return number(s.currentColumn);
-        case Member::CurrentCell:
-            if (argumentCount < 2) return number(s.currentRow);
-            return currentCell(s, argInt(1), argInt(2));
-        case Member::OpenCell: return openCell(s);
+    case Member::Create: return create(s);
+    case Member::Parent: return parentMember(s);
+    case Member::Left: return side(s, s.left);
+    case Member::Top: return side(s, s.top);
+    case Member::Width: return side(s, s.width);
+    case Member::Height: return side(s, s.height);
+    case Member::Location: return location(s);
+    case Member::Show: return show(s);
+    case Member::Visible:
+        if (argumentCount == 0) return number(s.visible);
+        s.visible = argInt(1);
+        showSheetWindow(s, s.visible);
+        return kDone;
+    case Member::Focus: focusSheetWindow(s); return kDone;
+    case Member::Refresh: refreshSheet(s); return number(1);
+    case Member::ShowScroll:
+        if (argumentCount > 0) s.showScrollBars = argInt(1) != 0;
+        updateScrollBars(s);
+        return number(s.showScrollBars);
+    case Member::ExStyle: {
+        double old = s.exStyle;
+        if (argumentCount != 1) return number(old);
+        s.exStyle = argInt(1);
+        return number(old);
+    }
+    case Member::VisibleTop: return number(-static_cast<double>(s.scrollY));
+    case Member::VisibleLeft: return number(-static_cast<double>(s.scrollX));
+    case Member::CellView: s.clipText = argInt(1); return kDone;
+    case Member::Fix: return fix(s);
+    case Member::CurrentRow:
+        if (argumentCount == 0) return number(s.currentRow);
+        if (argInt(1) < 1 || argInt(1) > s.rows) return nothing();
+        s.currentRow = argInt(1);
+        return number(s.currentRow);
+    case Member::CurrentColumn:
+        if (argumentCount == 0) return number(s.currentColumn);
+        if (argInt(1) < 1 || argInt(1) > s.columns) return nothing();
+        s.currentColumn = argInt(1);
+        return number(s.currentColumn);
+    case Member::CurrentCell:
+        if (argumentCount < 2) return number(s.currentRow);
+        return currentCell(s, argInt(1), argInt(2));
+    case Member::OpenCell: return openCell(s);
 
-        case Member::ColumnCount:
-            if (argumentCount == 1 && !setColumnCount(s, argInt(1))) return rc::kNone;
-            return number(s.columns);
-        case Member::RowCount:
-            if (argumentCount > 0 && !setRowCount(s, argInt(1))) return rc::kNone;
-            return number(s.rows);
-        case Member::NewColumn: return raiseColumnCount(s, s.columns + 1) ? number(s.columns) : rc::kNone;
-        case Member::NewRow: return setRowCount(s, s.rows + 1) ? number(s.rows) : rc::kNone;
-        case Member::RemoveRow: return removeRow(s, argInt(1)) ? number(s.rows) : nothing();
-        case Member::Clear:
-            if (s.editorOpen) cancelCellEditor(s);
-            clearGrid(s);
-            return kDone;
-        case Member::WidthCell: return widthCell(s);
-        case Member::HeightCell: return heightCell(s);
-        case Member::LeftCell:
-            return argumentCount >= 2 ? geometryRead(argInt(2), s.columns, columnLeft(s, argInt(2))) : number(0);
-        case Member::TopCell:
-            return argumentCount >= 1 ? geometryRead(argInt(1), s.rows, rowTop(s, argInt(1))) : number(0);
-        case Member::CopyFormat:
-            return argumentCount >= 2 && copyFormat(s, argInt(1), argInt(2)) ? kDone : nothing();
-        case Member::CopyRows: return copyRowsMember(s);
-        case Member::CopyCells: return kDone;
+    case Member::ColumnCount:
+        if (argumentCount == 1 && !setColumnCount(s, argInt(1))) return rc::kNone;
+        return number(s.columns);
+    case Member::RowCount:
+        if (argumentCount > 0 && !setRowCount(s, argInt(1))) return rc::kNone;
+        return number(s.rows);
+    case Member::NewColumn: return raiseColumnCount(s, s.columns + 1) ? number(s.columns) : rc::kNone;
+    case Member::NewRow: return setRowCount(s, s.rows + 1) ? number(s.rows) : rc::kNone;
+    case Member::RemoveRow: return removeRow(s, argInt(1)) ? number(s.rows) : nothing();
+    case Member::Clear:
+        if (s.editorOpen) cancelCellEditor(s);
+        clearGrid(s);
+        return kDone;
+    case Member::WidthCell: return widthCell(s);
+    case Member::HeightCell: return heightCell(s);
+    case Member::LeftCell:
+        return argumentCount >= 2 ? geometryRead(argInt(2), s.columns, columnLeft(s, argInt(2))) : number(0);
+    case Member::TopCell: return argumentCount >= 1 ? geometryRead(argInt(1), s.rows, rowTop(s, argInt(1))) : number(0);
+    case Member::CopyFormat: return argumentCount >= 2 && copyFormat(s, argInt(1), argInt(2)) ? kDone : nothing();
+    case Member::CopyRows: return copyRowsMember(s);
+    case Member::CopyCells: return kDone;
 
-        case Member::Get: {
-            CellRecord* cell = addressed(s);
-            return cell ? text(poolText(cell->value)) : nothing();
-        }
-        case Member::Set: return setValue(s);
-        case Member::Formula: return textAttribute(s, &CellRecord::formula);
-        case Member::HorAlign: return numericAttribute(s, &CellRecord::horAlign);
-        case Member::VertAlign: return numericAttribute(s, &CellRecord::vertAlign);
-        case Member::FontName: return fontName(s);
-        case Member::FontSize: return fontSize(s);
-        case Member::FontBold: return fontStyle(s, &CellRecord::bold);
-        case Member::FontItalic: return fontStyle(s, &CellRecord::italic);
-        case Member::FontUnderline: return numericAttribute(s, &CellRecord::underline);
-        case Member::ForeColor: return numericAttribute(s, &CellRecord::foreColor);
-        case Member::BackColor: return numericAttribute(s, &CellRecord::backColor);
-        case Member::LineTop: return numericAttribute(s, &CellRecord::lineTop);
-        case Member::LineBottom: return numericAttribute(s, &CellRecord::lineBottom);
-        case Member::LineLeft: return numericAttribute(s, &CellRecord::lineLeft);
-        case Member::LineRight: return numericAttribute(s, &CellRecord::lineRight);
-        case Member::LineColor: return numericAttribute(s, &CellRecord::lineColor);
-        case Member::Frame: return frame(s);
-        case Member::WordWrap: return wordWrap(s);
-        case Member::Picture: return picture(s);
-        case Member::Hiliting: return numericAttribute(s, &CellRecord::hiliting);
+    case Member::Get: {
+        CellRecord* cell = addressed(s);
+        return cell ? text(poolText(cell->value)) : nothing();
+    }
+    case Member::Set: return setValue(s);
+    case Member::Formula: return textAttribute(s, &CellRecord::formula);
+    case Member::HorAlign: return numericAttribute(s, &CellRecord::horAlign);
+    case Member::VertAlign: return numericAttribute(s, &CellRecord::vertAlign);
+    case Member::FontName: return fontName(s);
+    case Member::FontSize: return fontSize(s);
+    case Member::FontBold: return fontStyle(s, &CellRecord::bold);
+    case Member::FontItalic: return fontStyle(s, &CellRecord::italic);
+    case Member::FontUnderline: return numericAttribute(s, &CellRecord::underline);
+    case Member::ForeColor: return numericAttribute(s, &CellRecord::foreColor);
+    case Member::BackColor: return numericAttribute(s, &CellRecord::backColor);
+    case Member::LineTop: return numericAttribute(s, &CellRecord::lineTop);
+    case Member::LineBottom: return numericAttribute(s, &CellRecord::lineBottom);
+    case Member::LineLeft: return numericAttribute(s, &CellRecord::lineLeft);
+    case Member::LineRight: return numericAttribute(s, &CellRecord::lineRight);
+    case Member::LineColor: return numericAttribute(s, &CellRecord::lineColor);
+    case Member::Frame: return frame(s);
+    case Member::WordWrap: return wordWrap(s);
+    case Member::Picture: return picture(s);
+    case Member::Hiliting: return numericAttribute(s, &CellRecord::hiliting);
 
-        case Member::Open:
-            if (argumentCount == 0) return kDone;
-            return s.textMode ? openTextFile(s, argText(1)) : openSheetFile(s, argText(1));
-        case Member::SaveText: return argumentCount > 0 ? saveTextFile(s, argText(1)) : kDone;
-        case Member::Export: return exportSheet(s);
-        case Member::Print: return printSheet(s);
-        case Member::PrintPreview: return previewSheet(s);
-        case Member::PrintSetup:
-            if (argumentCount > 0 && (argInt(1) == 1 || argInt(1) == 2)) s.orientation = static_cast<std::uint8_t>(argInt(1));
-            return kDone;
-        case Member::PrintFields: return kDone;
-        case Member::Monochrome: return oldValueFlag(s.monochrome);
-        case Member::Zoom: return zoom(s);
+    case Member::Open:
+        if (argumentCount == 0) return kDone;
+        return s.textMode ? openTextFile(s, argText(1)) : openSheetFile(s, argText(1));
+    case Member::SaveText: return argumentCount > 0 ? saveTextFile(s, argText(1)) : kDone;
+    case Member::Export: return exportSheet(s);
+    case Member::Print: return printSheet(s);
+    case Member::PrintPreview: return previewSheet(s);
+    case Member::PrintSetup:
+        if (argumentCount > 0 && (argInt(1) == 1 || argInt(1) == 2))
+            s.orientation = static_cast<std::uint8_t>(argInt(1));
+        return kDone;
+    case Member::PrintFields: return kDone;
+    case Member::Monochrome: return oldValueFlag(s.monochrome);
+    case Member::Zoom: return zoom(s);
 
-        case Member::TextMode: s.textMode = argInt(1) != 0; return kDone;
-        case Member::Text: return wholeText(s);
-        case Member::SelStart: return selStartMember(s, argumentCount > 0, argInt(1));
-        case Member::SelLength: return selLengthMember(s, argumentCount > 0, argInt(1));
-        case Member::SelText: return selTextMember(s, argumentCount > 0, argText(1));
-        case Member::Cut: if (s.textMode) textModeCut(s); return kDone;
-        case Member::Copy: if (s.textMode) textModeCopy(s); return kDone;
-        case Member::Paste: if (s.textMode) textModePaste(s); return kDone;
-        case Member::Undo: if (s.textMode) textModeUndo(s); return kDone;
-        case Member::None: break;
+    case Member::TextMode: s.textMode = argInt(1) != 0; return kDone;
+    case Member::Text: return wholeText(s);
+    case Member::SelStart: return selStartMember(s, argumentCount > 0, argInt(1));
+    case Member::SelLength: return selLengthMember(s, argumentCount > 0, argInt(1));
+    case Member::SelText: return selTextMember(s, argumentCount > 0, argText(1));
+    case Member::Cut:
+        if (s.textMode) textModeCut(s);
+        return kDone;
+    case Member::Copy:
+        if (s.textMode) textModeCopy(s);
+        return kDone;
+    case Member::Paste:
+        if (s.textMode) textModePaste(s);
+        return kDone;
+    case Member::Undo:
+        if (s.textMode) textModeUndo(s);
+        return kDone;
+    case Member::None: break;
     }
     return kDone;
 }

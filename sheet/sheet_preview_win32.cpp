@@ -29,14 +29,14 @@ namespace tivar {
 namespace {
 
 constexpr int kDone = rc::kInstanceNumber;  // done (NumericResult as it was)
-constexpr int kFontHeight = -11;        // "Verdana", 11 pixels
+constexpr int kFontHeight = -11;            // "Verdana", 11 pixels
 constexpr int kZoomStep = 2;
 constexpr std::size_t kZoomDigits = 4;  // the zoom edit is read from its first 4 characters
 constexpr int kPageTop = 50;
-constexpr int kPageAreaLoss = 100;      // the page is the client height less this tall
+constexpr int kPageAreaLoss = 100;          // the page is the client height less this tall
 constexpr double kPortraitWidth = 0.70707;  // page width / height
 constexpr double kPortraitPageHeight = 1038, kLandscapePageHeight = 712;  // sheet pixels at 100 %
-constexpr double kMarginPerPageLength = 10.0 / 297.0;  // 10 mm of a 297 mm page side
+constexpr double kMarginPerPageLength = 10.0 / 297.0;                     // 10 mm of a 297 mm page side
 constexpr int kShadow = 6;
 constexpr int kCloseFromRight = 70;
 constexpr int kTextRunOn = 1000;  // sheet pixels a text may run on past the last column
@@ -111,10 +111,10 @@ bool checked(std::uintptr_t box) { return SendMessageW(hwnd(box), BM_GETCHECK, 0
 
 // Where the page stands in the window and how it shows the sheet.
 struct PageLayout {
-    RECT page;            // the page's rectangle in the client area
-    int margin = 0;       // its margins, screen pixels
+    RECT page;                                // the page's rectangle in the client area
+    int margin = 0;                           // its margins, screen pixels
     double pageHeight = kPortraitPageHeight;  // sheet pixels it holds at 100 %
-    double scale = 1;     // screen pixels per sheet pixel at the zoom
+    double scale = 1;                         // screen pixels per sheet pixel at the zoom
 };
 
 PageLayout layoutPage(const SheetRecord& s, const RECT& client, double zoom) {
@@ -230,16 +230,15 @@ void placeCloseButton(const SheetRecord& s, const RECT& client) {
     GetWindowRect(close, &rc);
     MapWindowPoints(nullptr, previewWindow, reinterpret_cast<POINT*>(&rc), 2);
     int x = client.right - kCloseFromRight;
-    if (rc.left != x)
-        SetWindowPos(close, HWND_TOP, x, 3, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    if (rc.left != x) SetWindowPos(close, HWND_TOP, x, 3, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 void updateControls(const SheetRecord& s) {
     const PreviewControls& c = s.previewControls;
     EnableWindow(hwnd(c.next), s.preview.hasNextPage);
     EnableWindow(hwnd(c.previous), s.preview.hasPreviousPage);
-    std::string label = cp("Страница ") + std::to_string(s.preview.pageNumber) + cp(" из ") +
-                        std::to_string(s.preview.pageCount);
+    std::string label =
+        cp("Страница ") + std::to_string(s.preview.pageNumber) + cp(" из ") + std::to_string(s.preview.pageCount);
     SetWindowTextW(hwnd(c.page), wideText(label).c_str());
 }
 
@@ -281,20 +280,14 @@ void runCommand(SheetRecord& s, Command command) {
         s.zoom = static_cast<float>(usableZoom(zoomInEdit(s)));  // the zoom shown is the one printed
         printSheetOwnedBy(s, handleOf(previewWindow));
         break;
-    case Command::Previous:
-        renderPreview(s, -1);
-        break;
-    case Command::Next:
-        renderPreview(s, +1);
-        break;
+    case Command::Previous: renderPreview(s, -1); break;
+    case Command::Next: renderPreview(s, +1); break;
     case Command::Plus:
     case Command::Minus:
         showZoom(s, usableZoom(zoomInEdit(s) + (command == Command::Plus ? kZoomStep : -kZoomStep)));
         renderPreview(s, 0);
         break;
-    case Command::Refresh:
-        renderPreview(s, 0);
-        break;
+    case Command::Refresh: renderPreview(s, 0); break;
     case Command::Landscape:
         s.orientation = checked(s.previewControls.landscape) ? 2 : 1;
         renderPreview(s, 0);
@@ -307,8 +300,7 @@ void runCommand(SheetRecord& s, Command command) {
         s.zoom = static_cast<float>(usableZoom(zoomInEdit(s)));
         closePreview();
         break;
-    case Command::None:
-        break;
+    case Command::None: break;
     }
 }
 
@@ -333,8 +325,7 @@ bool previewMessage(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& resu
         runCommand(*previewed, c);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -353,8 +344,8 @@ bool createControls(SheetRecord& s) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     for (const PreviewControlLayout& control : kControls) {
         HWND c = CreateWindowExW(control.exStyle, control.windowClass, wide(control.text).c_str(),
-                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | control.style, control.x, control.y, control.width, control.height,
-                                 previewWindow, nullptr, inst, nullptr);
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | control.style, control.x, control.y,
+                                 control.width, control.height, previewWindow, nullptr, inst, nullptr);
         if (!c) return false;
         s.previewControls.*control.slot = handleOf(c);
         HFONT font = control.slot == &PreviewControls::page ? pageLabelFont : controlFont;
@@ -373,10 +364,10 @@ bool createControls(SheetRecord& s) {
 int previewSheet(SheetRecord& s) {
     if (previewWindow) return kDone;
     previewHandler = previewMessage;
-    previewWindow = CreateWindowExW(0, L"Window", wide("Предварительный просмотр").c_str(),
-                                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
+    previewWindow =
+        CreateWindowExW(0, L"Window", wide("Предварительный просмотр").c_str(),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!previewWindow) return 0;
     previewed = &s;
     s.preview = PreviewState();

@@ -17,7 +17,7 @@ namespace tivar {
 
 namespace {
 
-constexpr int kNothing = 0;           // the member's result: no value
+constexpr int kNothing = 0;                 // the member's result: no value
 constexpr int kDone = rc::kInstanceNumber;  // done (NumericResult as it was)
 constexpr int kMarginMillimetres = 10;
 constexpr double kPrintBorderFactor = 4;  // printed borders are 4 × (code mod 1000) dots wide
@@ -134,8 +134,8 @@ void printPage(HDC dc, const SheetRecord& s, const PrintPage& page, const PrintD
             if (!cell || cell->covered) continue;
             int x = rounded(page.originX + columnLeft(s, c) * d.scaleX);
             int y = rounded(page.originY + rowTop(s, r) * d.scaleY);
-            paintCell(dc, s, r, c, x, y, rounded(cellWidth(s, r, c) * d.scaleX), rounded(cellHeight(s, r, c) * d.scaleY),
-                      how);
+            paintCell(dc, s, r, c, x, y, rounded(cellWidth(s, r, c) * d.scaleX),
+                      rounded(cellHeight(s, r, c) * d.scaleY), how);
         }
     }
 }

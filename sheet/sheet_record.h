@@ -13,11 +13,11 @@
 
 namespace tivar {
 
-constexpr int kPictureLimit = 63;            // picture numbers 1-63
+constexpr int kPictureLimit = 63;  // picture numbers 1-63
 constexpr std::size_t kPictureNameLimit = 127;
 constexpr std::size_t kSheetFileNameLimit = 99;
-constexpr std::size_t kWholeTextLimit = 131072;   // TextMode whole text, undo snapshot
-constexpr std::size_t kLineBufferLimit = 1024;    // a TextMode line being edited
+constexpr std::size_t kWholeTextLimit = 131072;  // TextMode whole text, undo snapshot
+constexpr std::size_t kLineBufferLimit = 1024;   // a TextMode line being edited
 constexpr std::size_t kCellEditorTextLimit = 1023;
 constexpr std::int32_t kDefaultRowHeight = 18;
 constexpr std::int32_t kDefaultColumnWidth = 60;
@@ -26,7 +26,7 @@ constexpr std::int32_t kDefaultColumnWidth = 60;
 // positions made of their sums stay in range.
 constexpr std::int32_t kMaxCellExtent = 32767;
 std::int32_t clampExtent(std::int64_t size);
-constexpr std::int32_t kDefaultExStyle = 0x200;   // WS_EX_CLIENTEDGE
+constexpr std::int32_t kDefaultExStyle = 0x200;  // WS_EX_CLIENTEDGE
 constexpr std::int32_t kDefaultCaretHeight = 14;
 
 // One cell. Texts are StringPool entries (0 = empty). The geometry fields
@@ -36,25 +36,25 @@ constexpr std::int32_t kDefaultCaretHeight = 14;
 struct CellRecord {
     std::uint32_t value = 0;
     std::uint32_t formula = 0;
-    std::uint32_t fontName = 0;       // 0: "MS Sans Serif"
-    std::uint8_t fontSize = 8;        // points; 0 draws 11 pixels high
+    std::uint32_t fontName = 0;  // 0: "MS Sans Serif"
+    std::uint8_t fontSize = 8;   // points; 0 draws 11 pixels high
     std::uint8_t bold = 0, italic = 0, underline = 0;
     std::uint16_t lineTop = 0, lineBottom = 0, lineLeft = 0, lineRight = 0;  // 1000 × pen style + width
-    std::int32_t lineColor = 0;       // the outline's colour when all four codes are 1
+    std::int32_t lineColor = 0;  // the outline's colour when all four codes are 1
     std::int32_t foreColor = 0;
-    std::int32_t backColor = 0;       // 0 white (no fill), -1 black, else a COLORREF
-    std::uint8_t vertAlign = 1;       // below 4 top, 4 centre, 8 bottom
-    std::uint8_t horAlign = 1;        // 0/1 left, 2 centre, 3 right
-    std::uint8_t covered = 0;         // 1: inside a merged range, drawn by its origin
+    std::int32_t backColor = 0;                     // 0 white (no fill), -1 black, else a COLORREF
+    std::uint8_t vertAlign = 1;                     // below 4 top, 4 centre, 8 bottom
+    std::uint8_t horAlign = 1;                      // 0/1 left, 2 centre, 3 right
+    std::uint8_t covered = 0;                       // 1: inside a merged range, drawn by its origin
     std::uint16_t parentColumn = 0, parentRow = 0;  // the merge origin; 0 if none
     std::int32_t height = kDefaultRowHeight;
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t left = 0;
-    std::uint16_t picture = 0;        // PictureList number, 0 none
-    std::uint8_t hiliting = 0;        // syntax colouring of the text
+    std::uint16_t picture = 0;  // PictureList number, 0 none
+    std::uint8_t hiliting = 0;  // syntax colouring of the text
     std::int32_t lineTopColor = 0, lineBottomColor = 0, lineLeftColor = 0, lineRightColor = 0;
-    std::int32_t lines = 0;           // 0 no wrapping; > 0 wrapped, the text's line count
+    std::int32_t lines = 0;  // 0 no wrapping; > 0 wrapped, the text's line count
 };
 
 // Picture file names by number (1-63); names compare without regard to case.
@@ -75,42 +75,42 @@ struct PreviewState {
 
 // The preview window's controls.
 struct PreviewControls {
-    std::uintptr_t print = 0, previous = 0, next = 0, zoomLabel = 0, zoomEdit = 0, percent = 0, plus = 0,
-                   minus = 0, refresh = 0, landscape = 0, close = 0, monochrome = 0, page = 0;
+    std::uintptr_t print = 0, previous = 0, next = 0, zoomLabel = 0, zoomEdit = 0, percent = 0, plus = 0, minus = 0,
+                   refresh = 0, landscape = 0, close = 0, monochrome = 0, page = 0;
 };
 
 // The record of a sheet instance. From ControlRecord: window, parent (the
 // parentWindow's typeIndex), instance (instanceNumber), left/top/width/height,
 // font, visible (visibleState).
 struct SheetRecord : ControlRecord {
-    std::uintptr_t cellEditor = 0;     // the CellEditor's edit control while open
+    std::uintptr_t cellEditor = 0;  // the CellEditor's edit control while open
     std::int32_t currentColumn = 0, currentRow = 0;
-    std::int32_t shownRow = 1, shownColumn = 1;   // the cell shown inverted; 0 after a repaint
+    std::int32_t shownRow = 1, shownColumn = 1;  // the cell shown inverted; 0 after a repaint
     std::int32_t hoverRow = 0, hoverColumn = 0;
     std::uint8_t hasFocus = 0;
     std::int32_t drawWidth = 0, drawHeight = 0;
-    std::vector<CellRecord> cells;     // the CellGrid: cells[(r - 1) × columns + c]; [0] unused
-    std::int32_t capacity = 0;         // cells it has room for (cells.size() == capacity + 1)
+    std::vector<CellRecord> cells;  // the CellGrid: cells[(r - 1) × columns + c]; [0] unused
+    std::int32_t capacity = 0;      // cells it has room for (cells.size() == capacity + 1)
     PreviewControls previewControls;
     std::uintptr_t deviceContext = 0;
     std::int32_t rows = 0, columns = 0;
     std::uint8_t textMode = 0;
     std::int32_t caretColumn = 0;
     std::int32_t caretHeight = kDefaultCaretHeight;
-    std::string undoText;              // the UndoSnapshot (at most kWholeTextLimit bytes)
+    std::string undoText;  // the UndoSnapshot (at most kWholeTextLimit bytes)
     std::int32_t undoRow = 0, undoCaretColumn = 0;
     std::int32_t selectionStart = 0;
     std::uint8_t selectionShown = 0;
     std::uint8_t showScrollBars = 1, editorOpen = 0, highlightCurrent = 1;
-    std::string fileName;              // of the last "Открыть" / "СОХРАНИТЬ" (at most 99 bytes)
-    std::int32_t clipText = 0;         // "Контроль": non-zero clips texts at their cells
+    std::string fileName;       // of the last "Открыть" / "СОХРАНИТЬ" (at most 99 bytes)
+    std::int32_t clipText = 0;  // "Контроль": non-zero clips texts at their cells
     std::int32_t fixedHeight = 0, fixedWidth = 0;
     std::int32_t fixedRows = 0, fixedColumns = 0;
     std::uint8_t painting = 0;
-    std::uint8_t orientation = 1;      // 1 portrait, 2 landscape
+    std::uint8_t orientation = 1;  // 1 portrait, 2 landscape
     std::uint8_t monochrome = 0;
     std::int32_t markScrollX = 0, markScrollY = 0;
-    std::int32_t scrollX = 0, scrollY = 0;        // 0 or negative
+    std::int32_t scrollX = 0, scrollY = 0;  // 0 or negative
     std::int32_t marginTop = 10, marginRight = 10, marginBottom = 10, marginLeft = 10;
     PictureList pictures;
     float zoom = 100.0f;

@@ -140,7 +140,6 @@ std::string selectedText(const SheetRecord& s) {
     return text;
 }
 
-
 void addLineBreak(SheetRecord& s) {
     const int row = s.currentRow, caret = s.caretColumn;
     std::string current = line(s, row);
@@ -198,7 +197,8 @@ void typeCharacter(SheetRecord& s, unsigned char code) {
     s.caretColumn = caret;
     switch (code) {
     case kDeleteCode:
-        if (s.selectionShown) deleteSelection(s);
+        if (s.selectionShown)
+            deleteSelection(s);
         else if (caret >= static_cast<int>(l.size())) {
             if (row < s.rows) joinWithNext(s, row);
         } else {
@@ -207,7 +207,8 @@ void typeCharacter(SheetRecord& s, unsigned char code) {
         }
         return;
     case kBackspace:
-        if (s.selectionShown) deleteSelection(s);
+        if (s.selectionShown)
+            deleteSelection(s);
         else if (caret > 0) {
             l.erase(static_cast<std::size_t>(caret) - 1, 1);
             setLineText(s, row, l);
@@ -223,9 +224,7 @@ void typeCharacter(SheetRecord& s, unsigned char code) {
             s.caretColumn = join;
         }
         return;
-    case kTab:
-        insertAtCaret(s, "    ");
-        return;
+    case kTab: insertAtCaret(s, "    "); return;
     case kEnter:
         if (s.selectionShown) deleteSelection(s);
         addLineBreak(s);
@@ -294,14 +293,11 @@ void paste(SheetRecord& s) {
 bool navigate(SheetRecord& s, WPARAM key) {
     int length = lineLength(s, s.currentRow);
     switch (key) {
-    case VK_END:
-        s.caretColumn = length;
-        return true;
-    case VK_HOME:
-        s.caretColumn = 0;
-        return true;
+    case VK_END: s.caretColumn = length; return true;
+    case VK_HOME: s.caretColumn = 0; return true;
     case VK_LEFT:
-        if (s.caretColumn > 0) --s.caretColumn;
+        if (s.caretColumn > 0)
+            --s.caretColumn;
         else if (s.currentColumn != 2 && s.currentColumn > 1) {
             --s.currentColumn;
             s.caretColumn = static_cast<int>(poolText(cellAt(s, s.currentRow, s.currentColumn)->value).size());
@@ -311,7 +307,8 @@ bool navigate(SheetRecord& s, WPARAM key) {
         }
         return true;
     case VK_RIGHT:
-        if (s.caretColumn < length) ++s.caretColumn;
+        if (s.caretColumn < length)
+            ++s.caretColumn;
         else if (s.currentRow < s.rows) {
             ++s.currentRow;
             s.caretColumn = 0;
@@ -322,8 +319,7 @@ bool navigate(SheetRecord& s, WPARAM key) {
         if (key == VK_UP ? s.currentRow > 1 : s.currentRow < s.rows) s.currentRow += key == VK_UP ? -1 : 1;
         s.caretColumn = std::min(s.caretColumn, lineLength(s, s.currentRow));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -339,8 +335,10 @@ int caretColumnAt(SheetRecord& s, int x) {
     int lo = 0, hi = length;
     while (lo < hi) {
         int mid = lo + (hi - lo + 1) / 2;
-        if (textWidth(s, s.currentRow, 2, mid) <= relative) lo = mid;
-        else hi = mid - 1;
+        if (textWidth(s, s.currentRow, 2, mid) <= relative)
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     if (lo < length) {
         int left = textWidth(s, s.currentRow, 2, lo), right = textWidth(s, s.currentRow, 2, lo + 1);
@@ -403,8 +401,10 @@ void deleteSelection(SheetRecord& s) {
         for (int r = a.row + 1; r < b.row; ++r) setLineText(s, r, "");
         // Every emptied line of the range but the first goes, from the top.
         for (int r = a.row + 1, seen = a.row + 1; seen <= b.row; ++seen) {
-            if (lineText(s, r).empty()) removeRow(s, r);
-            else ++r;
+            if (lineText(s, r).empty())
+                removeRow(s, r);
+            else
+                ++r;
         }
     }
     s.currentRow = a.row;
@@ -450,9 +450,12 @@ void textModeMouse(SheetRecord& s, int x, bool drag) {
 void textModeKey(SheetRecord& s, WPARAM key, int modifier) {
     if (s.rows < 1) return;
     if (modifier == kCtrl) {
-        if (key == 'X') textModeCut(s);
-        else if (key == 'C') textModeCopy(s);
-        else if (key == 'V') textModePaste(s);
+        if (key == 'X')
+            textModeCut(s);
+        else if (key == 'C')
+            textModeCopy(s);
+        else if (key == 'V')
+            textModePaste(s);
         return;
     }
     if (!navigate(s, key)) return;

@@ -80,8 +80,10 @@ int firstRowTopAbove(const SheetRecord& s, int from, int edge) {
     int lo = from, hi = s.rows + 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (rowTop(s, mid) > edge) hi = mid;
-        else lo = mid + 1;
+        if (rowTop(s, mid) > edge)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return lo;
 }
@@ -227,34 +229,19 @@ LRESULT CALLBACK sheetProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
         EndPaint(h, &ps);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFOCUS:
-        onFocus(*s, true);
-        return 0;
-    case WM_KILLFOCUS:
-        onFocus(*s, false);
-        return 0;
-    case WM_LBUTTONDOWN:
-        onLeftDown(*s, w, l);
-        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETFOCUS: onFocus(*s, true); return 0;
+    case WM_KILLFOCUS: onFocus(*s, false); return 0;
+    case WM_LBUTTONDOWN: onLeftDown(*s, w, l); return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         if (GetCapture() == h) ReleaseCapture();
         return 0;
-    case WM_LBUTTONDBLCLK:
-        onDoubleClick(*s);
-        return 0;
-    case WM_RBUTTONDOWN:
-        onRightDown(*s, w, l);
-        return 0;
-    case WM_MOUSEMOVE:
-        onMouseMove(*s, w, l);
-        return 0;
-    case WM_MOUSEWHEEL:
-        sheetWheel(*s, static_cast<short>(HIWORD(w)));
-        return 0;
+    case WM_LBUTTONDBLCLK: onDoubleClick(*s); return 0;
+    case WM_RBUTTONDOWN: onRightDown(*s, w, l); return 0;
+    case WM_MOUSEMOVE: onMouseMove(*s, w, l); return 0;
+    case WM_MOUSEWHEEL: sheetWheel(*s, static_cast<short>(HIWORD(w))); return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
         takeFocus(*s);
@@ -279,8 +266,7 @@ LRESULT CALLBACK sheetProcedure(HWND h, UINT m, WPARAM w, LPARAM l) {
     case kDeferredCommit:
         if (s->editorOpen && GetFocus() != hwndOf(s->cellEditor)) commitCellEditor(*s, 0);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(h, m, w, l);
 }
@@ -313,8 +299,8 @@ SIZE measureCellText(const CellRecord& cell, std::string_view text) {
     win32::WindowDc screen(nullptr);
     win32::ScopedMemoryDc memory(CreateCompatibleDC(screen.get()));
     HDC dc = memory.get();
-    LOGFONTW lf = cellLogFont(cell, cell.fontSize ? mulDiv(cell.fontSize, GetDeviceCaps(screen.get(), LOGPIXELSY), 72)
-                                                  : kZeroSizeFontHeight);
+    LOGFONTW lf = cellLogFont(
+        cell, cell.fontSize ? mulDiv(cell.fontSize, GetDeviceCaps(screen.get(), LOGPIXELSY), 72) : kZeroSizeFontHeight);
     win32::ScopedFont font(CreateFontIndirectW(&lf));
     win32::Selection selected(dc, font.get());
     std::wstring wide = wideText(std::string(text));
@@ -363,8 +349,8 @@ void raiseSelectCell(SheetRecord& s) {
 bool createSheetWindow(SheetRecord& s, const WindowRecord& parent) {
     installOnce();
     HWND h = CreateWindowExW(static_cast<DWORD>(s.exStyle), L"SHEET", L"Sheet",
-                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL, s.left, s.top,
-                             s.width, s.height, hwndOf(parent.window), nullptr, GetModuleHandleW(nullptr), nullptr);
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL, s.left, s.top, s.width,
+                             s.height, hwndOf(parent.window), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!h) {
         reportText(cp("Модуль Лист: Невозможно создать экземпляр модуля!"));
         return false;

@@ -53,7 +53,9 @@ std::string dataAsText(DWORD type, const std::vector<BYTE>& data, DWORD size) {
     const wchar_t* units = reinterpret_cast<const wchar_t*>(data.data());
     std::size_t count = size / sizeof(wchar_t);
     switch (type) {
-    case REG_SZ: case REG_EXPAND_SZ: case REG_LINK: return narrowText(untilZero(units, count));
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+    case REG_LINK: return narrowText(untilZero(units, count));
     case REG_MULTI_SZ: {
         std::string joined;
         for (std::size_t at = 0; at < count && units[at] != L'\0';) {
@@ -64,7 +66,8 @@ std::string dataAsText(DWORD type, const std::vector<BYTE>& data, DWORD size) {
         }
         return joined;
     }
-    case REG_DWORD: case REG_DWORD_BIG_ENDIAN: {
+    case REG_DWORD:
+    case REG_DWORD_BIG_ENDIAN: {
         if (size < 4) break;
         std::uint32_t v;
         std::memcpy(&v, data.data(), 4);
@@ -103,8 +106,8 @@ RegistryStatus setTextValue(int hive, const std::string& key, const std::string&
     if (!k.get()) return RegistryStatus::KeyNotOpened;
     std::wstring data = wideText(text);
     DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));  // with its terminating zero
-    if (RegSetValueExW(k.get(), wideText(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes) !=
-        ERROR_SUCCESS)
+    if (RegSetValueExW(k.get(), wideText(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       bytes) != ERROR_SUCCESS)
         return RegistryStatus::Failed;
     return RegistryStatus::Done;
 }
@@ -119,7 +122,7 @@ RegistryStatus deleteValue(int hive, const std::string& key, const std::string& 
     OpenedKey k(hive, key, KEY_SET_VALUE);
     if (!k.get()) return RegistryStatus::KeyNotOpened;
     return RegDeleteValueW(k.get(), wideText(name).c_str()) == ERROR_SUCCESS ? RegistryStatus::Done
-                                                                         : RegistryStatus::Failed;
+                                                                             : RegistryStatus::Failed;
 }
 
 RegistryStatus readValue(int hive, const std::string& key, const std::string& name, std::string& text) {

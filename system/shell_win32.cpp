@@ -92,13 +92,12 @@ bool createShortcut(const std::string& file, const std::string& target, const st
     ComForCall com;
     win32::ComPtr<IShellLinkW> link;  // let go before COM is
     win32::ComPtr<IPersistFile> persist;
-    bool saved = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                            link.outVoid())) &&
-                 SUCCEEDED(link->SetPath(wideText(target).c_str())) &&
-                 SUCCEEDED(link->SetDescription(wideText(description).c_str())) &&
-                 SUCCEEDED(link->SetWorkingDirectory(wideText(folder).c_str())) &&
-                 SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.outVoid())) &&
-                 SUCCEEDED(persist->Save(full, TRUE));
+    bool saved =
+        SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.outVoid())) &&
+        SUCCEEDED(link->SetPath(wideText(target).c_str())) &&
+        SUCCEEDED(link->SetDescription(wideText(description).c_str())) &&
+        SUCCEEDED(link->SetWorkingDirectory(wideText(folder).c_str())) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.outVoid())) && SUCCEEDED(persist->Save(full, TRUE));
     return saved;
 }
 

@@ -23,31 +23,63 @@ namespace tivar {
 namespace {
 
 enum class Member {
-    NewGuid, OpenCd, CloseCd, SystemColour, SystemFolder, ComputerName, CreateLink, CreateKey, SetValue,
-    DeleteKey, DeleteValue, GetValue, CountSubkeys, CountValues, Connect, OpenPage, None
+    NewGuid,
+    OpenCd,
+    CloseCd,
+    SystemColour,
+    SystemFolder,
+    ComputerName,
+    CreateLink,
+    CreateKey,
+    SetValue,
+    DeleteKey,
+    DeleteValue,
+    GetValue,
+    CountSubkeys,
+    CountValues,
+    Connect,
+    OpenPage,
+    None
 };
 
 // In the order the members are looked for; the GUID and the two web members
 // are fixed words of both languages, the three registry writers have no
 // English word.
-const MemberWords<Member> kMembers({
-    {Member::NewGuid, 0, "СоздатьГУИД"}, {Member::OpenCd, wd::kOpenCD},
-    {Member::CloseCd, wd::kCloseCD}, {Member::SystemColour, wd::kSystemColor},
-    {Member::SystemFolder, wd::kSystemFolder}, {Member::ComputerName, wd::kComputerName},
-    {Member::CreateLink, wd::kCreateLink}, {Member::CreateKey, wd::kCreateValue},
-    {Member::SetValue, wd::kUstanovitZnachenie}, {Member::DeleteKey, wd::kUdalitRazdel},
-    {Member::DeleteValue, wd::kUdalitZnachenie}, {Member::GetValue, wd::kGetValue},
-    {Member::CountSubkeys, wd::kNumberSubKeys}, {Member::CountValues, wd::kNumberValues},
-    {Member::Connect, 0, "УСТАНОВИТЬСОЕДИНЕНИЕ"}, {Member::OpenPage, 0, "ОТКРЫТЬСТРАНИЦУ"},
-}, Member::None);
+const MemberWords<Member> kMembers(
+    {
+        {Member::NewGuid, 0, "СоздатьГУИД"},
+        {Member::OpenCd, wd::kOpenCD},
+        {Member::CloseCd, wd::kCloseCD},
+        {Member::SystemColour, wd::kSystemColor},
+        {Member::SystemFolder, wd::kSystemFolder},
+        {Member::ComputerName, wd::kComputerName},
+        {Member::CreateLink, wd::kCreateLink},
+        {Member::CreateKey, wd::kCreateValue},
+        {Member::SetValue, wd::kUstanovitZnachenie},
+        {Member::DeleteKey, wd::kUdalitRazdel},
+        {Member::DeleteValue, wd::kUdalitZnachenie},
+        {Member::GetValue, wd::kGetValue},
+        {Member::CountSubkeys, wd::kNumberSubKeys},
+        {Member::CountValues, wd::kNumberValues},
+        {Member::Connect, 0, "УСТАНОВИТЬСОЕДИНЕНИЕ"},
+        {Member::OpenPage, 0, "ОТКРЫТЬСТРАНИЦУ"},
+    },
+    Member::None);
 
 // The number of arguments each member takes.
 int argumentsTaken(Member m) {
     switch (m) {
-    case Member::SystemColour: case Member::SystemFolder: case Member::OpenPage: return 1;
-    case Member::CreateKey: case Member::DeleteKey: case Member::CountSubkeys: case Member::CountValues: return 2;
-    case Member::DeleteValue: case Member::GetValue: return 3;
-    case Member::CreateLink: case Member::SetValue: return 4;
+    case Member::SystemColour:
+    case Member::SystemFolder:
+    case Member::OpenPage: return 1;
+    case Member::CreateKey:
+    case Member::DeleteKey:
+    case Member::CountSubkeys:
+    case Member::CountValues: return 2;
+    case Member::DeleteValue:
+    case Member::GetValue: return 3;
+    case Member::CreateLink:
+    case Member::SetValue: return 4;
     default: return 0;
     }
 }
@@ -120,9 +152,7 @@ int getValue() {
     case sys::RegistryStatus::KeyNotOpened:
         reportTextWithDetail(cp("Не удалось открыть раздел реестра "), key);
         return text({});
-    case sys::RegistryStatus::Failed:
-        reportText(cp("Не удалось получить значение реестра!"));
-        return text({});
+    case sys::RegistryStatus::Failed: reportText(cp("Не удалось получить значение реестра!")); return text({});
     }
     if (data.size() > kSlotTextLimit) {
         reportText(cp("Слишком длинная строка. "));

@@ -16,7 +16,13 @@ namespace tivar::sys {
 // The registry hives by the program's numbers (1-6); 0 names none, and every
 // registry service fails for it without calling the system.
 enum Hive : int {
-    kNoHive = 0, kClassesRoot = 1, kCurrentUser, kLocalMachine, kUsers, kPerformanceData, kCurrentConfig
+    kNoHive = 0,
+    kClassesRoot = 1,
+    kCurrentUser,
+    kLocalMachine,
+    kUsers,
+    kPerformanceData,
+    kCurrentConfig
 };
 
 // How a registry service ended. Every service opens its key itself and

@@ -43,8 +43,10 @@ void sortRange(std::vector<KeyRecord>& rec, std::vector<KeyRecord>& tmp, int a, 
         sortRange(rec, tmp, m + 1, b);
         int i = a, j = m + 1, k = a;
         while (i <= m && j <= b) {
-            if (at(i).rank > at(j).rank) tmp[static_cast<std::size_t>(k++)] = at(j++);
-            else tmp[static_cast<std::size_t>(k++)] = at(i++);
+            if (at(i).rank > at(j).rank)
+                tmp[static_cast<std::size_t>(k++)] = at(j++);
+            else
+                tmp[static_cast<std::size_t>(k++)] = at(i++);
         }
         while (i <= m) tmp[static_cast<std::size_t>(k++)] = at(i++);
         while (j <= b) tmp[static_cast<std::size_t>(k++)] = at(j++);
@@ -74,7 +76,8 @@ std::vector<std::int32_t> ranksOf(const std::vector<const std::string*>& distinc
         return *distinct[static_cast<std::size_t>(x)] < *distinct[static_cast<std::size_t>(y)];
     });
     std::vector<std::int32_t> rank(distinct.size());
-    for (std::size_t i = 0; i < byKey.size(); ++i) rank[static_cast<std::size_t>(byKey[i])] = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < byKey.size(); ++i)
+        rank[static_cast<std::size_t>(byKey[i])] = static_cast<std::int32_t>(i);
     return rank;
 }
 
@@ -182,7 +185,8 @@ int tableCollapse(DataTable& t, std::string_view groups, std::string_view sums) 
         std::vector<std::int32_t> rank = ranksOf(distinct);
         std::vector<KeyRecord> records(static_cast<std::size_t>(n) + 1, KeyRecord{0, 0});
         for (int r = 1; r <= n; ++r)
-            records[static_cast<std::size_t>(r)] = {rank[static_cast<std::size_t>(idOf[static_cast<std::size_t>(r)])], r};
+            records[static_cast<std::size_t>(r)] = {rank[static_cast<std::size_t>(idOf[static_cast<std::size_t>(r)])],
+                                                    r};
         sortKeyRecords(records);
 
         // Each group keeps its first record's row, which takes the sums.
@@ -197,7 +201,8 @@ int tableCollapse(DataTable& t, std::string_view groups, std::string_view sums) 
         // written while the groups are summed, and its sums are kept apart.
         std::vector<std::vector<double>> values(columns.size(), std::vector<double>(static_cast<std::size_t>(n) + 1));
         for (int r = 1; r <= n; ++r)
-            for (std::size_t i = 0; i < columns.size(); ++i) values[i][static_cast<std::size_t>(r)] = rows.number(r, columns[i]);
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                values[i][static_cast<std::size_t>(r)] = rows.number(r, columns[i]);
         std::vector<double> acc(columns.size()), last(columns.size());
         auto slot = [&](int c) {
             std::size_t i = 0;

@@ -207,7 +207,8 @@ DataTable* tableRecord(int typeIndex) {
 DataTable* makeTableRecord(int instance, int typeIndex) {
     if (typeIndex < 1) return nullptr;
     try {
-        if (records.size() <= static_cast<std::size_t>(typeIndex)) records.resize(static_cast<std::size_t>(typeIndex) + 1);
+        if (records.size() <= static_cast<std::size_t>(typeIndex))
+            records.resize(static_cast<std::size_t>(typeIndex) + 1);
         records[static_cast<std::size_t>(typeIndex)] = std::make_unique<DataTable>();
     } catch (const std::bad_alloc&) {
         reportText(cpText("Невозможно создать элемент Таблица!"));
@@ -280,7 +281,8 @@ double readNumber(std::string_view f) {
     // The common short decimal is read here exactly as the general reading
     // reads it (an exact integer divided by an exact power of ten is rounded
     // once); anything else goes to the general reading.
-    static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static const double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0, n = f.size();
     if (n == 0) return 0;
     if (n > 2 && (f[n - 2] == ',' || f[n - 3] == ',')) {
@@ -295,7 +297,8 @@ double readNumber(std::string_view f) {
     if (f[i] == '-' || f[i] == '+') negative = f[i++] == '-';
     std::uint64_t m = 0;
     int digits = 0, fraction = 0;
-    for (; i < n && f[i] >= '0' && f[i] <= '9' && digits <= 15; ++i, ++digits) m = m * 10 + static_cast<unsigned>(f[i] - '0');
+    for (; i < n && f[i] >= '0' && f[i] <= '9' && digits <= 15; ++i, ++digits)
+        m = m * 10 + static_cast<unsigned>(f[i] - '0');
     if (i < n && f[i] == '.') {
         for (++i; i < n && f[i] >= '0' && f[i] <= '9' && digits <= 15; ++i, ++digits, ++fraction)
             m = m * 10 + static_cast<unsigned>(f[i] - '0');
@@ -328,9 +331,7 @@ void applyCommaRule(std::string& f) {
     f[comma] = '.';
 }
 
-bool looksLikeDate(std::string_view s) {
-    return (s.size() == 10 || s.size() == 8) && s[2] == '.' && s[5] == '.';
-}
+bool looksLikeDate(std::string_view s) { return (s.size() == 10 || s.size() == 8) && s[2] == '.' && s[5] == '.'; }
 
 bool columnReadable(DataTable& t, int c) {
     if (c < 1) return reportTextWithDetail(cpText("Колонка не может быть нулевой в таблице "), tableName(t)), false;
@@ -345,7 +346,8 @@ int tableGetField(DataTable& t, int r, int c, std::string& out, bool dateKeyMode
     if (c < 1) return reportTextWithDetail(cpText("Колонка не может быть нулевой в таблице "), tableName(t));
     if (r < 0) return reportTextWithDetail(cpText("Номер строки не может быть отрицательным, таблица: "), tableName(t));
     if (r > t.rows)
-        return reportTextWithDetail(cpText("Номер запрашиваемой строки больше количества строк в таблице "), tableName(t));
+        return reportTextWithDetail(cpText("Номер запрашиваемой строки больше количества строк в таблице "),
+                                    tableName(t));
     if (c > columnCount(t))
         return reportTextWithDetail(cpText("Номер запрашиваемой колонки больше количества колонок в таблице "),
                                     tableName(t));
@@ -396,7 +398,8 @@ bool RowReader::field(int r, int c, std::string_view& out) {
         }
         if (r + kAhead <= rows_) {
             std::int32_t near = lineOf_[static_cast<std::size_t>(r + kAhead)];
-            if (near >= 0) __builtin_prefetch(base_->store.data() + base_->lines[static_cast<std::size_t>(near)].offset);
+            if (near >= 0)
+                __builtin_prefetch(base_->store.data() + base_->lines[static_cast<std::size_t>(near)].offset);
         }
         line = lineOf_[static_cast<std::size_t>(r)];
         if (line < 0) return false;

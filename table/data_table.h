@@ -39,8 +39,8 @@ struct DataTable {
     DataTable& operator=(const DataTable&) = delete;
     ~DataTable();
 
-    std::uint32_t parent = 0;                         // typeIndex of the parent window
-    platform::FileHandle file = platform::kNoFile;    // held between БЛОКИРОВАТЬ and РАЗБЛОКИРОВАТЬ
+    std::uint32_t parent = 0;                       // typeIndex of the parent window
+    platform::FileHandle file = platform::kNoFile;  // held between БЛОКИРОВАТЬ and РАЗБЛОКИРОВАТЬ
 
     // The text: lines[0] is the header, lines[1..rows] the rows. A last
     // line without a line end (openLast) is kept and written back, but it is
@@ -74,9 +74,7 @@ struct DataTable {
     int typeIndex = 0;  // its number in the module's ControlTable; 0 for none
 
     bool hasText() const { return !lines.empty(); }
-    std::string_view line(std::size_t i) const {
-        return {store.data() + lines[i].offset, lines[i].length};
-    }
+    std::string_view line(std::size_t i) const { return {store.data() + lines[i].offset, lines[i].length}; }
 };
 
 // --- the ControlTable of the module ------------------------------------------

@@ -67,8 +67,10 @@ ArrayElements elementsOf(const std::string& descriptor, QueryKind kind) {
         } else {
             continue;
         }
-        if (kind == QueryKind::Number) e.numbers.push_back(v.kind == kText ? parseNumber(text) : v.value);
-        else e.texts.push_back(std::move(text));
+        if (kind == QueryKind::Number)
+            e.numbers.push_back(v.kind == kText ? parseNumber(text) : v.value);
+        else
+            e.texts.push_back(std::move(text));
     }
     return e;
 }
@@ -97,13 +99,13 @@ std::string queryAction(QueryKind kind) {
 
 bool conditionHolds(Condition c, double field, double value) {
     switch (c) {
-        case Condition::Equal: return field == value;
-        case Condition::NotEqual: return field != value;
-        case Condition::Greater: return field > value;
-        case Condition::Less: return !(field >= value);
-        case Condition::GreaterOrEqual: return field >= value;
-        case Condition::LessOrEqual: return field <= value;
-        default: return false;
+    case Condition::Equal: return field == value;
+    case Condition::NotEqual: return field != value;
+    case Condition::Greater: return field > value;
+    case Condition::Less: return !(field >= value);
+    case Condition::GreaterOrEqual: return field >= value;
+    case Condition::LessOrEqual: return field <= value;
+    default: return false;
     }
 }
 
@@ -120,7 +122,8 @@ int tableSelect(DataTable& t, QueryKind kind, std::string_view columnName, std::
     int depth = 0;
     for (const DataTable* cur = &t; cur && depth <= 1024; ++depth) {
         if (cur == target) {
-            reportText(queryAction(kind) + inProgramLanguage(cp(": таблица для выгрузки не может быть источником запроса!")));
+            reportText(queryAction(kind) +
+                       inProgramLanguage(cp(": таблица для выгрузки не может быть источником запроса!")));
             return rc::kInstanceNumber;
         }
         if (!cur->isView) break;
@@ -194,7 +197,7 @@ int tableSelect(DataTable& t, QueryKind kind, std::string_view columnName, std::
     target->viewRows.swap(matches);
     target->rows = static_cast<int>(target->viewRows.size() - 1);
     if (cond == Condition::None) {
-        const char* what = kind == QueryKind::Number ? "Query by numbers: condition not defined."
+        const char* what = kind == QueryKind::Number   ? "Query by numbers: condition not defined."
                            : kind == QueryKind::String ? "Query by strings: condition not defined."
                                                        : "Query by dates: condition not defined.";
         target->viewRows.assign(1, 0);
@@ -214,8 +217,10 @@ int tableFindValue(DataTable& t, const std::string& value, int column) {
         std::string_view raw;
         if (!rows.field(r, column, raw)) continue;
         field.assign(raw.data(), raw.size());
-        if (dates && field.size() >= 6 && field[2] == '.' && field[5] == '.') dateKey(field);
-        else if (!dates) applyCommaRule(field);
+        if (dates && field.size() >= 6 && field[2] == '.' && field[5] == '.')
+            dateKey(field);
+        else if (!dates)
+            applyCommaRule(field);
         if (equalsNoCase(field, wanted)) return r;
     }
     return -1;
@@ -243,7 +248,8 @@ void buildIdIndex(DataTable& t) {
             if (t.idsSparse) {
                 t.sparseIds[id] = r;
             } else {
-                if (static_cast<std::size_t>(id) >= t.idIndex.size()) t.idIndex.resize(static_cast<std::size_t>(id) + 101, 0);
+                if (static_cast<std::size_t>(id) >= t.idIndex.size())
+                    t.idIndex.resize(static_cast<std::size_t>(id) + 101, 0);
                 t.idIndex[static_cast<std::size_t>(id)] = r;
             }
             if (id > t.highestId) t.highestId = id;

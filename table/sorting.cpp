@@ -43,8 +43,10 @@ const std::array<unsigned char, 256>& ranks() {
 // other field with the comma rule.
 void dateModeField(std::string_view raw, std::string& out) {
     out.assign(raw.data(), raw.size());
-    if (looksLikeDate(raw)) dateKey(out);
-    else applyCommaRule(out);
+    if (looksLikeDate(raw))
+        dateKey(out);
+    else
+        applyCommaRule(out);
 }
 
 // Makes `sorted` (visible positions 1..rows in their new order) the table's
@@ -115,7 +117,8 @@ std::vector<int> parseColumnList(std::string_view list) {
     std::size_t start = 0;
     while (start <= list.size() && !list.empty()) {
         std::size_t semi = list.find(';', start);
-        std::string_view part = list.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
+        std::string_view part =
+            list.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
         columns.push_back(integerOfText(part));
         if (semi == std::string_view::npos) break;
         start = semi + 1;

@@ -44,11 +44,11 @@ void loaded(DataTable& t, std::string text) {
 // reports a failure, naming the file; false after a report.
 bool replaceWhole(const std::string& path, const std::string& text, platform::FileHandle* held) {
     switch (fs::replace(path, text.data(), text.size(), held)) {
-        case fs::Replaced::Done: return true;
-        case fs::Replaced::Held: return reportErrorWithDetail(21, path), false;
-        case fs::Replaced::NoPlace: return reportError(3), false;
-        case fs::Replaced::ReadOnly:
-        case fs::Replaced::WriteFailed: return reportErrorWithDetail(22, path), false;
+    case fs::Replaced::Done: return true;
+    case fs::Replaced::Held: return reportErrorWithDetail(21, path), false;
+    case fs::Replaced::NoPlace: return reportError(3), false;
+    case fs::Replaced::ReadOnly:
+    case fs::Replaced::WriteFailed: return reportErrorWithDetail(22, path), false;
     }
     return false;
 }

@@ -22,36 +22,82 @@ namespace tivar {
 namespace {
 
 enum class Member {
-    Create, Get, Set, Clear, Parent, Open, Save, RowCount, ColumnCount, NewRow, NewColumn, RemoveRow, Load,
-    Close, User, Lock, Unlock, SelectNumber, SelectString, SelectDate, FindValue, ColumnSum, Max, Min,
-    ColumnToArray, Sort, SortByColumns, Collapse, GetById, None
+    Create,
+    Get,
+    Set,
+    Clear,
+    Parent,
+    Open,
+    Save,
+    RowCount,
+    ColumnCount,
+    NewRow,
+    NewColumn,
+    RemoveRow,
+    Load,
+    Close,
+    User,
+    Lock,
+    Unlock,
+    SelectNumber,
+    SelectString,
+    SelectDate,
+    FindValue,
+    ColumnSum,
+    Max,
+    Min,
+    ColumnToArray,
+    Sort,
+    SortByColumns,
+    Collapse,
+    GetById,
+    None
 };
 
 // The member words, resolved once per vocabulary; every member comes before
 // the column names.
-const MemberWords<Member> kMembers({
-    {Member::Create, wd::kCreate}, {Member::Get, wd::kGet}, {Member::Set, wd::kSet},
-    {Member::Clear, wd::kClear}, {Member::Parent, wd::kParent}, {Member::Open, wd::kOpen},
-    {Member::Save, wd::kSave}, {Member::RowCount, wd::kRowCount},
-    {Member::ColumnCount, wd::kColumnCount}, {Member::NewRow, wd::kNewRow},
-    {Member::NewColumn, wd::kNewColumn}, {Member::RemoveRow, wd::kRemoveRow},
-    {Member::Load, wd::kLoad}, {Member::Close, wd::kClose}, {Member::User, 0, "ПОЛЬЗОВАТЕЛЬ"},
-    {Member::Lock, 0, "БЛОКИРОВАТЬ"}, {Member::Unlock, 0, "РАЗБЛОКИРОВАТЬ"},
-    {Member::SelectNumber, wd::kSelectWhereNumber}, {Member::SelectString, wd::kSelectWhereString},
-    {Member::SelectDate, wd::kSelectWhereDate}, {Member::FindValue, wd::kFindValue},
-    {Member::ColumnSum, wd::kColumnSumm}, {Member::Max, wd::kMax}, {Member::Min, wd::kMin},
-    {Member::ColumnToArray, wd::kColumnToArray}, {Member::Sort, wd::kSort},
-    {Member::SortByColumns, wd::kSortByColumn}, {Member::Collapse, wd::kMinimize},
-    {Member::GetById, wd::kGetByID},
-}, Member::None);
+const MemberWords<Member> kMembers(
+    {
+        {Member::Create, wd::kCreate},
+        {Member::Get, wd::kGet},
+        {Member::Set, wd::kSet},
+        {Member::Clear, wd::kClear},
+        {Member::Parent, wd::kParent},
+        {Member::Open, wd::kOpen},
+        {Member::Save, wd::kSave},
+        {Member::RowCount, wd::kRowCount},
+        {Member::ColumnCount, wd::kColumnCount},
+        {Member::NewRow, wd::kNewRow},
+        {Member::NewColumn, wd::kNewColumn},
+        {Member::RemoveRow, wd::kRemoveRow},
+        {Member::Load, wd::kLoad},
+        {Member::Close, wd::kClose},
+        {Member::User, 0, "ПОЛЬЗОВАТЕЛЬ"},
+        {Member::Lock, 0, "БЛОКИРОВАТЬ"},
+        {Member::Unlock, 0, "РАЗБЛОКИРОВАТЬ"},
+        {Member::SelectNumber, wd::kSelectWhereNumber},
+        {Member::SelectString, wd::kSelectWhereString},
+        {Member::SelectDate, wd::kSelectWhereDate},
+        {Member::FindValue, wd::kFindValue},
+        {Member::ColumnSum, wd::kColumnSumm},
+        {Member::Max, wd::kMax},
+        {Member::Min, wd::kMin},
+        {Member::ColumnToArray, wd::kColumnToArray},
+        {Member::Sort, wd::kSort},
+        {Member::SortByColumns, wd::kSortByColumn},
+        {Member::Collapse, wd::kMinimize},
+        {Member::GetById, wd::kGetByID},
+    },
+    Member::None);
 
 Member memberOf(const std::string& name) { return kMembers.find(name); }
 
 std::string instanceName(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return {};
     int v = moduleTable[static_cast<std::uint32_t>(instance)].variable;
-    return v >= 1 && static_cast<std::uint32_t>(v) <= variableTable.count ? variableTable[static_cast<std::uint32_t>(v)].name
-                                                                          : std::string();
+    return v >= 1 && static_cast<std::uint32_t>(v) <= variableTable.count
+               ? variableTable[static_cast<std::uint32_t>(v)].name
+               : std::string();
 }
 
 int number(double v) {
@@ -102,61 +148,70 @@ int dispatchTable() {
     DataTable& t = *record;
     std::string out;
     switch (memberOf(currentMember)) {
-        case Member::Create: {
-            std::int32_t parent = integerFromLast(1);
-            // The parent must be a window (or 0: none).
-            if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count ||
-                (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != mt::kWindow))
-                return reportTextWithDetail(cp("Недопустимый идентификатор родительского окна для модуля Таблица"),
-                                            tableName(t)),
-                       rc::kInstanceNumber;
-            t.parent = parent ? moduleTable[static_cast<std::uint32_t>(parent)].typeIndex : 0;
-            return rc::kInstanceNumber;
-        }
-        case Member::Get: return fieldResult(tableGetField(t, integerFromLast(2), integerFromLast(1), out));
-        case Member::Set: return tableSetField(t, integerFromLast(3), integerFromLast(2), textFromLast(1));
-        case Member::Clear: tableClear(t); return rc::kInstanceNumber;
-        case Member::Parent: return rc::kInstanceNumber;
-        // A failed open or lock gives 0 (also with the reports switched
-        // off), so that a program's retry loop sees the failure.
-        case Member::Open: return number(tableOpen(t, textFromLast(1)) == rc::kInstanceNumber ? 1 : 0);
-        case Member::Save: return tableSave(t, textFromLast(1), argumentCount > 0);
-        case Member::RowCount:
-            if (argumentCount == 0) return number(t.rows);
-            tableNewRows(t, integerFromLast(1));
-            return rc::kNumber;  // the number is not set
-        case Member::ColumnCount:
-            if (argumentCount > 0) tableNewColumns(t, integerFromLast(1));
-            return number(columnCount(t));
-        case Member::NewRow: tableNewRow(t); return rc::kInstanceNumber;
-        case Member::NewColumn: tableNewColumn(t, textFromLast(1)); return rc::kInstanceNumber;
-        case Member::RemoveRow: return tableRemoveRow(t, integerFromLast(1));
-        case Member::Load: {
-            DataTable* other = tableOfInstance(integerFromLast(1));
-            return other ? tableLoadFrom(t, *other) : rc::kInstanceNumber;
-        }
-        case Member::Close: tableReset(t); return rc::kInstanceNumber;
-        case Member::User: t.userName = textFromLast(1).substr(0, 255); return rc::kNumber;
-        case Member::Lock: return number(tableLock(t, textFromLast(1)) == rc::kInstanceNumber ? 1 : 0);
-        case Member::Unlock: return tableUnlock(t);
-        case Member::SelectNumber:
-            return tableSelect(t, QueryKind::Number, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
-        case Member::SelectString:
-            return tableSelect(t, QueryKind::String, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
-        case Member::SelectDate: return tableSelect(t, QueryKind::Date, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
-        case Member::FindValue: {
-            int row = tableFindValue(t, textFromLast(2), integerFromLast(1));
-            return row == 0 ? rc::kNone : number(row);
-        }
-        case Member::ColumnSum: return number(tableColumnSum(t, integerFromLast(1)));
-        case Member::Max: return number(tableColumnMax(t, integerFromLast(1)));
-        case Member::Min: return number(tableColumnMin(t, integerFromLast(1)));
-        case Member::ColumnToArray: return tableColumnToArray(t, integerFromLast(2), integerFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
-        case Member::Sort: return tableSort(t, integerFromLast(2), textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
-        case Member::SortByColumns: return tableSortByColumns(t, textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
-        case Member::Collapse: return tableCollapse(t, textFromLast(2), textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
-        case Member::GetById: return fieldResult(tableGetById(t, integerFromLast(2), integerFromLast(1)));
-        case Member::None: break;
+    case Member::Create: {
+        std::int32_t parent = integerFromLast(1);
+        // The parent must be a window (or 0: none).
+        if (parent < 0 || static_cast<std::uint32_t>(parent) > moduleTable.count ||
+            (parent != 0 && moduleTable[static_cast<std::uint32_t>(parent)].type != mt::kWindow))
+            return reportTextWithDetail(cp("Недопустимый идентификатор родительского окна для модуля Таблица"),
+                                        tableName(t)),
+                   rc::kInstanceNumber;
+        t.parent = parent ? moduleTable[static_cast<std::uint32_t>(parent)].typeIndex : 0;
+        return rc::kInstanceNumber;
+    }
+    case Member::Get: return fieldResult(tableGetField(t, integerFromLast(2), integerFromLast(1), out));
+    case Member::Set: return tableSetField(t, integerFromLast(3), integerFromLast(2), textFromLast(1));
+    case Member::Clear: tableClear(t); return rc::kInstanceNumber;
+    case Member::Parent: return rc::kInstanceNumber;
+    // A failed open or lock gives 0 (also with the reports switched
+    // off), so that a program's retry loop sees the failure.
+    case Member::Open: return number(tableOpen(t, textFromLast(1)) == rc::kInstanceNumber ? 1 : 0);
+    case Member::Save: return tableSave(t, textFromLast(1), argumentCount > 0);
+    case Member::RowCount:
+        if (argumentCount == 0) return number(t.rows);
+        tableNewRows(t, integerFromLast(1));
+        return rc::kNumber;  // the number is not set
+    case Member::ColumnCount:
+        if (argumentCount > 0) tableNewColumns(t, integerFromLast(1));
+        return number(columnCount(t));
+    case Member::NewRow: tableNewRow(t); return rc::kInstanceNumber;
+    case Member::NewColumn: tableNewColumn(t, textFromLast(1)); return rc::kInstanceNumber;
+    case Member::RemoveRow: return tableRemoveRow(t, integerFromLast(1));
+    case Member::Load: {
+        DataTable* other = tableOfInstance(integerFromLast(1));
+        return other ? tableLoadFrom(t, *other) : rc::kInstanceNumber;
+    }
+    case Member::Close: tableReset(t); return rc::kInstanceNumber;
+    case Member::User: t.userName = textFromLast(1).substr(0, 255); return rc::kNumber;
+    case Member::Lock: return number(tableLock(t, textFromLast(1)) == rc::kInstanceNumber ? 1 : 0);
+    case Member::Unlock: return tableUnlock(t);
+    case Member::SelectNumber:
+        return tableSelect(t, QueryKind::Number, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
+    case Member::SelectString:
+        return tableSelect(t, QueryKind::String, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
+    case Member::SelectDate:
+        return tableSelect(t, QueryKind::Date, textFromLast(4), textFromLast(3), textFromLast(2), integerFromLast(1));
+    case Member::FindValue: {
+        int row = tableFindValue(t, textFromLast(2), integerFromLast(1));
+        return row == 0 ? rc::kNone : number(row);
+    }
+    case Member::ColumnSum: return number(tableColumnSum(t, integerFromLast(1)));
+    case Member::Max: return number(tableColumnMax(t, integerFromLast(1)));
+    case Member::Min: return number(tableColumnMin(t, integerFromLast(1)));
+    case Member::ColumnToArray:
+        return tableColumnToArray(t, integerFromLast(2), integerFromLast(1)) == rc::kInstanceNumber
+                   ? rc::kInstanceNumber
+                   : rc::kNone;
+    case Member::Sort:
+        return tableSort(t, integerFromLast(2), textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber
+                                                                                        : rc::kNone;
+    case Member::SortByColumns:
+        return tableSortByColumns(t, textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber : rc::kNone;
+    case Member::Collapse:
+        return tableCollapse(t, textFromLast(2), textFromLast(1)) == rc::kInstanceNumber ? rc::kInstanceNumber
+                                                                                         : rc::kNone;
+    case Member::GetById: return fieldResult(tableGetById(t, integerFromLast(2), integerFromLast(1)));
+    case Member::None: break;
     }
     // A column's name reads that column of the row given.
     int column = columnOfName(t, currentMember);

@@ -93,9 +93,8 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || upperChar(static_cast<unsigned char>(pattern[p])) ==
-                                             upperChar(static_cast<unsigned char>(name[n])))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || upperChar(static_cast<unsigned char>(pattern[p])) ==
+                                                                   upperChar(static_cast<unsigned char>(name[n])))) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {
@@ -113,8 +112,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 bool searchMatch(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*") return true;
     if (wildcardMatch(pattern, name)) return true;
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        name.find('.') == std::string_view::npos)
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
         return wildcardMatch(pattern.substr(0, pattern.size() - 2), name);
     return false;
 }
@@ -137,10 +135,10 @@ FileHandle open(const std::string& path, const OpenMode& mode) {
     int flags = writing ? O_RDWR : O_RDONLY;
     if (mode.writeThrough) flags |= O_DSYNC;
     switch (mode.disposition) {
-        case Disposition::OpenExisting: break;
-        case Disposition::OpenAlways:
-        case Disposition::CreateAlways: flags |= O_CREAT; break;
-        case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
+    case Disposition::OpenExisting: break;
+    case Disposition::OpenAlways:
+    case Disposition::CreateAlways: flags |= O_CREAT; break;
+    case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
     }
     bool exclusive = mode.share == Share::None || (mode.share == Share::Read && writing);
     int d = openLocked(native, flags, exclusive ? LOCK_EX : LOCK_SH);
@@ -232,8 +230,10 @@ bool setAttributes(const std::string& path, std::uint32_t attributes) {
     if (native.empty() || stat(native.c_str(), &st) != 0) return false;
     if (!S_ISREG(st.st_mode)) return true;  // a folder's read-only mark protects nothing
     mode_t m = st.st_mode & 07777;
-    if (attributes & kAttrReadOnly) m &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    else if (readOnly(st)) m |= S_IWUSR;
+    if (attributes & kAttrReadOnly)
+        m &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else if (readOnly(st))
+        m |= S_IWUSR;
     return m == (st.st_mode & 07777) || chmod(native.c_str(), m) == 0;
 }
 

@@ -48,8 +48,10 @@ std::string matchCase(const std::string& p) {
         std::string part = p.substr(i, j - i);
         if (!lost && !part.empty() && part != "." && part != ".." && !exists(out + part)) {
             std::string found = nameWithoutCase(out, part);
-            if (found.empty()) lost = true;
-            else part = found;
+            if (found.empty())
+                lost = true;
+            else
+                part = found;
         }
         out += part;
         if (j < p.size()) out += '/';

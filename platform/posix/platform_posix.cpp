@@ -53,9 +53,7 @@ void* reserveAddressSpace(std::size_t bytes) {
     return p == MAP_FAILED ? nullptr : p;
 }
 
-bool commitMemory(void* at, std::size_t bytes) {
-    return mprotect(at, bytes, PROT_READ | PROT_WRITE) == 0;
-}
+bool commitMemory(void* at, std::size_t bytes) { return mprotect(at, bytes, PROT_READ | PROT_WRITE) == 0; }
 
 FileHandle openForRead(const std::string& path) {
     int fd = open(nativePath(path).c_str(), O_RDONLY);

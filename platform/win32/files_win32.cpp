@@ -45,15 +45,15 @@ FileHandle open(const std::string& path, const OpenMode& mode) {
     std::wstring w = widePath(path);
     if (w.empty()) return kNoFile;
     DWORD access = mode.access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-    DWORD share = mode.share == Share::None ? 0
+    DWORD share = mode.share == Share::None   ? 0
                   : mode.share == Share::Read ? FILE_SHARE_READ
                                               : FILE_SHARE_READ | FILE_SHARE_WRITE;
     DWORD disposition = OPEN_EXISTING;
     switch (mode.disposition) {
-        case Disposition::OpenExisting: disposition = OPEN_EXISTING; break;
-        case Disposition::OpenAlways: disposition = OPEN_ALWAYS; break;
-        case Disposition::CreateNew: disposition = CREATE_NEW; break;
-        case Disposition::CreateAlways: disposition = CREATE_ALWAYS; break;
+    case Disposition::OpenExisting: disposition = OPEN_EXISTING; break;
+    case Disposition::OpenAlways: disposition = OPEN_ALWAYS; break;
+    case Disposition::CreateNew: disposition = CREATE_NEW; break;
+    case Disposition::CreateAlways: disposition = CREATE_ALWAYS; break;
     }
     DWORD flags = FILE_ATTRIBUTE_NORMAL | (mode.writeThrough ? FILE_FLAG_WRITE_THROUGH : 0);
     HANDLE h = CreateFileW(w.c_str(), access, share, nullptr, disposition, flags, nullptr);
@@ -220,8 +220,8 @@ HANDLE takeLockFile(const std::wstring& path) {
 }
 
 HANDLE openHeld(const std::wstring& path) {
-    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 // A reader may have the file open for a moment: a few tries before giving up.
@@ -299,8 +299,10 @@ Replaced replace(const std::string& path, const void* data, std::size_t bytes, F
         if (!out) return Replaced::NoPlace;
         ok = writeAll(out.get(), data, bytes) && FlushFileBuffers(out.get());
     }
-    if (ok && exists) SetFileAttributesW(made.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN);
-    else if (ok) SetFileAttributesW(made.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (ok && exists)
+        SetFileAttributesW(made.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN);
+    else if (ok)
+        SetFileAttributesW(made.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!ok) {
         DeleteFileW(made.c_str());
         return Replaced::WriteFailed;
@@ -316,9 +318,8 @@ Replaced replace(const std::string& path, const void* data, std::size_t bytes, F
         CloseHandle(handle(*held));
         *held = kNoFile;
     }
-    ok = retried([&] {
-        return MoveFileExW(made.c_str(), w.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    });
+    ok = retried(
+        [&] { return MoveFileExW(made.c_str(), w.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; });
     if (!ok) DeleteFileW(made.c_str());
     if (holding) {
         HANDLE h = INVALID_HANDLE_VALUE;

@@ -42,14 +42,11 @@ INT_PTR CALLBACK inputDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
             wchar_t text[kInputLimit + 1] = {};
             int n = GetDlgItemTextW(dlg, IDC_INPUT_EDIT, text, kInputLimit + 1);
             auto* answer = reinterpret_cast<InputAnswer*>(GetWindowLongPtrW(dlg, DWLP_USER));
-            if (answer && n > 0)
-                answer->text = narrowText(text, static_cast<std::size_t>(n));
+            if (answer && n > 0) answer->text = narrowText(text, static_cast<std::size_t>(n));
             EndDialog(dlg, IDOK);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
         }
         break;
     }

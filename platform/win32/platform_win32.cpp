@@ -94,8 +94,8 @@ std::string loadResourceString(int n) {
 }
 
 bool showErrorBox(const std::string& title, const std::string& text) {
-    return MessageBoxW(nullptr, wideText(text).c_str(), wideText(title).c_str(), MB_YESNO | MB_ICONERROR | MB_TASKMODAL) ==
-           IDYES;
+    return MessageBoxW(nullptr, wideText(text).c_str(), wideText(title).c_str(),
+                       MB_YESNO | MB_ICONERROR | MB_TASKMODAL) == IDYES;
 }
 
 void showInfoBox(const std::string& title, const std::string& text) {

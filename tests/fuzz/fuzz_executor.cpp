@@ -27,20 +27,44 @@ struct Choices {
     unsigned next() { return at < size ? data[at++] : 0; }
     bool done() const { return at >= size; }
     template <std::size_t N>
-    const char* pick(const char* const (&from)[N]) { return from[next() % N]; }
+    const char* pick(const char* const (&from)[N]) {
+        return from[next() % N];
+    }
 };
 
 const char* const kTargets[] = {"а", "б", "в", "г", "м[а]", "м[2]", "м[б]", "т"};
-const char* const kOperands[] = {"а", "б", "в", "г", "т", "м[а]", "м[1]", "м[3]", "м[г]", "0", "1", "2", "3",
-                                 "-1", "2,5", "0,5", "2147483648", "\"7\"", "\"абв\"", "\"01.02.2024\"",
-                                 "\"1.5\"", "Ф(а)", "Остаток(а; 3)", "Остаток(б; 0)", "ДА", "НЕТ"};
+const char* const kOperands[] = {"а",
+                                 "б",
+                                 "в",
+                                 "г",
+                                 "т",
+                                 "м[а]",
+                                 "м[1]",
+                                 "м[3]",
+                                 "м[г]",
+                                 "0",
+                                 "1",
+                                 "2",
+                                 "3",
+                                 "-1",
+                                 "2,5",
+                                 "0,5",
+                                 "2147483648",
+                                 "\"7\"",
+                                 "\"абв\"",
+                                 "\"01.02.2024\"",
+                                 "\"1.5\"",
+                                 "Ф(а)",
+                                 "Остаток(а; 3)",
+                                 "Остаток(б; 0)",
+                                 "ДА",
+                                 "НЕТ"};
 // Texts run as code: their cells are added to the CodeStream while the
 // program runs, and compiled then.
-const char* const kExecutedTexts[] = {"а = а * 2 + б. ", "Если а > б. г = г + 1. КонецЕсли. ",
-                                      "м[1] = а - 1. ", "н = 0. Пока н < 3. н = н + 1. а = а + н. КонецПока. ",
-                                      "б = Ф(а) / г. "};
-const char* const kOperators[] = {" + ", " - ", " * ", " / ", " ^ ", " = ", " <> ", " < ", " <= ", " > ",
-                                  " >= ", " & "};
+const char* const kExecutedTexts[] = {"а = а * 2 + б. ", "Если а > б. г = г + 1. КонецЕсли. ", "м[1] = а - 1. ",
+                                      "н = 0. Пока н < 3. н = н + 1. а = а + н. КонецПока. ", "б = Ф(а) / г. "};
+const char* const kOperators[] = {" + ",  " - ", " * ",  " / ", " ^ ",  " = ",
+                                  " <> ", " < ", " <= ", " > ", " >= ", " & "};
 
 std::string expression(Choices& in, int depth) {
     switch (in.next() % (depth > 2 ? 2 : 5)) {
@@ -139,8 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string reference = runIn(tivar::ExecutorForm::Reference, text);
     std::string compiled = runIn(tivar::ExecutorForm::Compiled, text);
     if (reference != compiled) {
-        std::fprintf(stderr, "The compiled form differs from the plain interpretation.\nProgram:\n%s\n"
-                     "Plain:\n%s\nCompiled:\n%s\n", text.c_str(), reference.c_str(), compiled.c_str());
+        std::fprintf(stderr,
+                     "The compiled form differs from the plain interpretation.\nProgram:\n%s\n"
+                     "Plain:\n%s\nCompiled:\n%s\n",
+                     text.c_str(), reference.c_str(), compiled.c_str());
         std::abort();
     }
     return 0;

@@ -41,7 +41,8 @@ void checkShape(const DataTable& t) {
     for (const TableLine& l : t.lines) check(std::size_t(l.offset) + l.length <= t.store.size());
     if (t.sortMode != kFileOrder) {
         check(t.order.size() == static_cast<std::size_t>(t.rows) + 1);
-        for (int p = 1; p <= t.rows; ++p) check(t.order[static_cast<std::size_t>(p)] >= 1 && t.order[static_cast<std::size_t>(p)] <= t.rows);
+        for (int p = 1; p <= t.rows; ++p)
+            check(t.order[static_cast<std::size_t>(p)] >= 1 && t.order[static_cast<std::size_t>(p)] <= t.rows);
     }
 }
 
@@ -98,14 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int r = choice[2] % (t.rows + 2);
     static const char* kinds[] = {"Число", "Строка", "Дата", "?"};
     switch (choice[3] % 8) {
-        case 0: tableSort(t, c, cp(kinds[choice[1] % 4])); break;
-        case 1: tableSortByColumns(t, std::to_string(c) + ";" + std::to_string(1 + choice[2] % columns)); break;
-        case 2: tableCollapse(t, std::to_string(c), std::to_string(1 + choice[2] % columns)); break;
-        case 3: tableSetField(t, r, c, text.substr(0, choice[2])); break;
-        case 4: tableNewRow(t); tableNewColumn(t, text.substr(0, choice[1] % 16)); break;
-        case 5: tableRemoveRow(t, r); break;
-        case 6: tableGetById(t, r, c); tableFindValue(t, text.substr(0, choice[2] % 12), c); break;
-        case 7: tableLoadFrom(t, t); break;
+    case 0: tableSort(t, c, cp(kinds[choice[1] % 4])); break;
+    case 1: tableSortByColumns(t, std::to_string(c) + ";" + std::to_string(1 + choice[2] % columns)); break;
+    case 2: tableCollapse(t, std::to_string(c), std::to_string(1 + choice[2] % columns)); break;
+    case 3: tableSetField(t, r, c, text.substr(0, choice[2])); break;
+    case 4:
+        tableNewRow(t);
+        tableNewColumn(t, text.substr(0, choice[1] % 16));
+        break;
+    case 5: tableRemoveRow(t, r); break;
+    case 6:
+        tableGetById(t, r, c);
+        tableFindValue(t, text.substr(0, choice[2] % 12), c);
+        break;
+    case 7: tableLoadFrom(t, t); break;
     }
     checkShape(t);
     readAll(t);

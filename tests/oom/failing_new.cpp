@@ -52,8 +52,9 @@ void logFailure() {
     for (int i = 0; i < n; ++i) {
         Dl_info info{};
         if (dladdr(frames[i], &info) && info.dli_fbase == self.dli_fbase)
-            std::fprintf(f, "site 0x%lx\n",
-                         static_cast<unsigned long>(static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase) - 1));
+            std::fprintf(
+                f, "site 0x%lx\n",
+                static_cast<unsigned long>(static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase) - 1));
     }
     std::fclose(f);
 #endif

@@ -35,7 +35,7 @@ namespace {
 constexpr int kExitTimeout = 124;
 constexpr int kExitUsage = 125;
 constexpr int kPollMs = 50;
-constexpr int kSettleMs = 300;         // a dialog finishes its set-up before it is answered
+constexpr int kSettleMs = 300;  // a dialog finishes its set-up before it is answered
 constexpr int kMessageTextId = 0xFFFF;
 constexpr int kPrinterDpi = 600;
 const wchar_t kPrinterName[] = L"TIVAR PS";
@@ -165,7 +165,9 @@ void click(HWND dialog, int id) {
 }
 
 // The print dialog: the one with the printer list and the page range.
-bool isPrintDialog(HWND dialog) { return GetDlgItem(dialog, cmb4) && GetDlgItem(dialog, edt1) && GetDlgItem(dialog, rad3); }
+bool isPrintDialog(HWND dialog) {
+    return GetDlgItem(dialog, cmb4) && GetDlgItem(dialog, edt1) && GetDlgItem(dialog, rad3);
+}
 
 void answerPrintDialog(HWND dialog, const RunOptions& o) {
     std::wstring copies = textOf(GetDlgItem(dialog, edt3));
@@ -206,8 +208,10 @@ BOOL CALLBACK visitTopLevel(HWND w, LPARAM param) {
         return TRUE;
     scan->answered->insert(w);
     Sleep(kSettleMs);
-    if (isPrintDialog(w)) answerPrintDialog(w, *scan->options);
-    else answerBox(w, *scan->options);
+    if (isPrintDialog(w))
+        answerPrintDialog(w, *scan->options);
+    else
+        answerBox(w, *scan->options);
     return FALSE;  // one at a time
 }
 
@@ -220,11 +224,16 @@ bool parseRun(int argc, wchar_t** argv, RunOptions& o) {
             continue;
         }
         const wchar_t* value = argv[++i];
-        if (name == L"--log") o.logPath = value;
-        else if (name == L"--timeout") o.timeoutMs = 1000u * _wtoi(value);
-        else if (name == L"--copies") o.copies = _wtoi(value);
-        else if (name == L"--pages" && swscanf(value, L"%d-%d", &o.fromPage, &o.toPage) == 2) continue;
-        else return false;
+        if (name == L"--log")
+            o.logPath = value;
+        else if (name == L"--timeout")
+            o.timeoutMs = 1000u * _wtoi(value);
+        else if (name == L"--copies")
+            o.copies = _wtoi(value);
+        else if (name == L"--pages" && swscanf(value, L"%d-%d", &o.fromPage, &o.toPage) == 2)
+            continue;
+        else
+            return false;
     }
     if (i >= argc || wcscmp(argv[i], L"--") != 0 || o.logPath.empty()) return false;
     // The program's command line as this one received it, after " -- ".
@@ -311,7 +320,10 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"printer" && argc == 2) return installPrinter();
     if (command == L"run") {
         int rc = runProgram(argc, argv);
-        if (rc == kExitUsage) fwprintf(stderr, L"usage: printdrive run --log FILE --timeout S [--pages A-B] [--copies N] [--cancel] -- PROGRAM...\n");
+        if (rc == kExitUsage)
+            fwprintf(
+                stderr,
+                L"usage: printdrive run --log FILE --timeout S [--pages A-B] [--copies N] [--cancel] -- PROGRAM...\n");
         return rc;
     }
     if (command == L"window" && argc == 3) return printWindow(argv[2]);

@@ -47,8 +47,10 @@ void tokenize(const wchar_t* line, std::wstring* tokens, size_t* starts, size_t 
         std::wstring token;
         bool quoted = false;
         for (; i < len && (quoted || (line[i] != L' ' && line[i] != L'\t')); ++i) {
-            if (line[i] == L'"') quoted = !quoted;
-            else token += line[i];
+            if (line[i] == L'"')
+                quoted = !quoted;
+            else
+                token += line[i];
         }
         tokens[n++] = token;
     }
@@ -68,11 +70,16 @@ bool parseOptions(Options* o) {
             o->childCommandLine = line + starts[i + 1];
             return !o->logPath.empty();
         }
-        if (name == L"--answer" && (value == L"yes" || value == L"no")) o->answerYes = value == L"yes";
-        else if (name == L"--log") o->logPath = value;
-        else if (name == L"--leave") o->leaveTitle = value;
-        else if (name == L"--timeout" && _wtoi(value.c_str()) > 0) o->timeoutMs = 1000u * _wtoi(value.c_str());
-        else return false;
+        if (name == L"--answer" && (value == L"yes" || value == L"no"))
+            o->answerYes = value == L"yes";
+        else if (name == L"--log")
+            o->logPath = value;
+        else if (name == L"--leave")
+            o->leaveTitle = value;
+        else if (name == L"--timeout" && _wtoi(value.c_str()) > 0)
+            o->timeoutMs = 1000u * _wtoi(value.c_str());
+        else
+            return false;
     }
     return false;
 }
@@ -182,7 +189,8 @@ void forgetClosed(std::map<HWND, Sighting>* seen) {
 int wmain() {
     Options options;
     if (!parseOptions(&options)) {
-        fwprintf(stderr, L"usage: runbox --answer yes|no --log FILE --timeout SECONDS [--leave TITLE] -- PROGRAM ARGS...\n");
+        fwprintf(stderr,
+                 L"usage: runbox --answer yes|no --log FILE --timeout SECONDS [--leave TITLE] -- PROGRAM ARGS...\n");
         return kExitUsage;
     }
     STARTUPINFOW si = {};

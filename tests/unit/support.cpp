@@ -59,8 +59,10 @@ int callOperation(int op) {
     if (code == rc::kNone || code == rc::kStop) return code;
     int at = valueStack.top - currentArgCount + 1;
     StackSlot& s = valueStack[at];
-    if (code == rc::kInstanceNumber || code == rc::kNumber) s.setNumber(numericResult, static_cast<std::uint8_t>(code));
-    else if (code == rc::kText) s.takeText(textResult);
+    if (code == rc::kInstanceNumber || code == rc::kNumber)
+        s.setNumber(numericResult, static_cast<std::uint8_t>(code));
+    else if (code == rc::kText)
+        s.takeText(textResult);
     else if (code == rc::kTextKeepingNumber) {
         double keep = s.number();
         s.takeText(textResult, 4);
@@ -111,7 +113,8 @@ std::string translateBody(const std::string& utf8Body, int mode) {
     bool en = mode == kEnglish;
     freshInterpreter(mode, true);
     programPath = "test.v";
-    programText = std::string(en ? "Action Begin().\nEndAction.\nAction T().\n" : "Действие Начало().\nКонецДействия.\nДействие Т().\n") +
+    programText = std::string(en ? "Action Begin().\nEndAction.\nAction T().\n"
+                                 : "Действие Начало().\nКонецДействия.\nДействие Т().\n") +
                   utf8Body + (en ? "\nEndAction.\n" : "\nКонецДействия.\n");
     runProgram();
     // The body starts after the second action's start-of-action cell and

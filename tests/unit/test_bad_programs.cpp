@@ -41,8 +41,10 @@ std::string manyParameters(int n) {
 }
 
 TEST_F(BadPrograms, AHeaderWithTooManyParametersIsReportedOnceAndItsCallsGiveZero) {
-    const std::string program = "Действие Начало().\n х = 5. а = Много(1). б = Много(2) + 7. после = 1.\nКонецДействия.\n"
-                                "Действие Много(" + manyParameters(100) + ").\n Много = 3. вызвано = 1.\nКонецДействия.\n";
+    const std::string program =
+        "Действие Начало().\n х = 5. а = Много(1). б = Много(2) + 7. после = 1.\nКонецДействия.\n"
+        "Действие Много(" +
+        manyParameters(100) + ").\n Много = 3. вызвано = 1.\nКонецДействия.\n";
     runProgramText(program, true);
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(reportsWith("Слишком много слов в предложении!Действие Много"), 1);
@@ -68,9 +70,13 @@ TEST_F(BadPrograms, NestingOneDeeperThanAllowedRejectsTheActionWithOneReport) {
         for (int i = 0; i < depth; ++i) s += "КонецПока. ";
         return s;
     };
-    runProgramText("Действие Начало().\n а = Глубоко(). после = 2.\nКонецДействия.\n"
-                   "Действие Глубоко().\n" + nested(64) + "\nКонецДействия.\n"
-                   "Действие Мелко().\n" + nested(63) + "\nКонецДействия.\n");
+    runProgramText(
+        "Действие Начало().\n а = Глубоко(). после = 2.\nКонецДействия.\n"
+        "Действие Глубоко().\n" +
+        nested(64) +
+        "\nКонецДействия.\n"
+        "Действие Мелко().\n" +
+        nested(63) + "\nКонецДействия.\n");
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(reportsWith("Слишком глубокая вложенность управляющих конструкций!"), 1);
     EXPECT_EQ(variableNumber("после"), 2);
@@ -101,11 +107,11 @@ TEST_F(BadPrograms, MoreActionsThanTheTableHoldsAreReportedByTable) {
 // jump, and no integer overflows on the way.
 TEST_F(BadPrograms, AJumpToNoCellOfTheCodeEndsTheRunWithAReport) {
     const char* const bodies[] = {
-        "к = 0. Пока к < 3. к = к + 1. КонецПока. после = 1.",                   // loop back
-        "к = 5. Пока к < 3. к = к + 1. КонецПока. после = 1.",                   // loop exit
-        "к = 0. Если к = 1. а = 1. Иначе. а = 2. КонецЕсли. после = 1.",         // to «Иначе»
-        "к = 1. Если к = 1. а = 1. Иначе. а = 2. КонецЕсли. после = 1.",         // past «Иначе»
-        "к = 0. Делать. к = к + 1. До к > 2. после = 1.",                         // repeat
+        "к = 0. Пока к < 3. к = к + 1. КонецПока. после = 1.",            // loop back
+        "к = 5. Пока к < 3. к = к + 1. КонецПока. после = 1.",            // loop exit
+        "к = 0. Если к = 1. а = 1. Иначе. а = 2. КонецЕсли. после = 1.",  // to «Иначе»
+        "к = 1. Если к = 1. а = 1. Иначе. а = 2. КонецЕсли. после = 1.",  // past «Иначе»
+        "к = 0. Делать. к = к + 1. До к > 2. после = 1.",                 // repeat
     };
     for (const char* body : bodies) {
         for (double bad : {2147483648.0, 2147483647.0, -2147483648.0, -1.0, 1e300, std::nan("")}) {

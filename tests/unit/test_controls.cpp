@@ -35,7 +35,8 @@ std::string fileText(const std::string& path) {
 
 // The sides of a control as one text: "left,top,width,height".
 std::string sidesOf(const std::string& name) {
-    return name + ":Лево() & \",\" & " + name + ":Верх() & \",\" & " + name + ":Ширина() & \",\" & " + name + ":Высота()";
+    return name + ":Лево() & \",\" & " + name + ":Верх() & \",\" & " + name + ":Ширина() & \",\" & " + name +
+           ":Высота()";
 }
 
 TEST(Label, DefaultsMembersAndTheParentRule) {
@@ -127,8 +128,12 @@ TEST(TextBox, FilesAndSelectionSettings) {
     { std::ofstream(kept, std::ios::binary) << "old"; }
     std::remove("/tmp/tivar_controls_none.txt");
     run("Окно1 Это Модуль(\"Окно\"). Т Это Модуль(\"Текст\"). Т:Создать(Окно1).\n"
-        "а = 5. а = Т:Сохранить(\"" + kept + "\").\n"
-        "Т:Открыть(\"" + kept + "\"). Т:Открыть(\"/tmp/tivar_controls_none.txt\").\n"
+        "а = 5. а = Т:Сохранить(\"" +
+        kept +
+        "\").\n"
+        "Т:Открыть(\"" +
+        kept +
+        "\"). Т:Открыть(\"/tmp/tivar_controls_none.txt\").\n"
         "Т:НачалоВыделения(3). Т:ДлинаВыделения(2).");
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].text.find("Не удалось открыть файл."), std::string::npos) << boxes()[0].text;
@@ -142,12 +147,11 @@ TEST(TextBox, FilesAndSelectionSettings) {
 
 TEST(Picture, RecordAndPath) {
     const std::string sides = sidesOf("К");
-    runMemberCases("Окно1 Это Модуль(\"Окно\"). К Это Модуль(\"КАРТИНКА\").",
-                   {{sides.c_str(), "10,10,200,200", kText},
-                    {"К:Создать(Окно1)"},
-                    {"К:Рисунок(\"фото.jpg\")"},
-                    {"К:Родитель()", "Окно1", kText},
-                    {"К:Видимость(1)", "1"}});
+    runMemberCases("Окно1 Это Модуль(\"Окно\"). К Это Модуль(\"КАРТИНКА\").", {{sides.c_str(), "10,10,200,200", kText},
+                                                                               {"К:Создать(Окно1)"},
+                                                                               {"К:Рисунок(\"фото.jpg\")"},
+                                                                               {"К:Родитель()", "Окно1", kText},
+                                                                               {"К:Видимость(1)", "1"}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
     PictureRecord* r = recordOf<PictureRecord>("К");
     ASSERT_TRUE(r);

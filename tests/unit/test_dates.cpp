@@ -134,11 +134,13 @@ TEST(WriteDate, Styles) {
 }
 
 TEST(NormalizeDate, ClampsAndCarries) {
-    struct { CalendarDate in, out; } cases[] = {
-        {date(45, 1, 2023), date(31, 1, 2023)},  {date(31, 4, 2023), date(30, 4, 2023)},
-        {date(31, 11, 2023), date(30, 11, 2023)}, {date(30, 2, 2023), date(28, 2, 2023)},
-        {date(30, 2, 2024), date(29, 2, 2024)},  {date(40, 13, 2023), date(31, 1, 2024)},
-        {date(0, 0, 2023), date(0, 0, 2023)},    {date(5, 14, 2023), date(5, 14, 2023)},
+    struct {
+        CalendarDate in, out;
+    } cases[] = {
+        {date(45, 1, 2023), date(31, 1, 2023)},     {date(31, 4, 2023), date(30, 4, 2023)},
+        {date(31, 11, 2023), date(30, 11, 2023)},   {date(30, 2, 2023), date(28, 2, 2023)},
+        {date(30, 2, 2024), date(29, 2, 2024)},     {date(40, 13, 2023), date(31, 1, 2024)},
+        {date(0, 0, 2023), date(0, 0, 2023)},       {date(5, 14, 2023), date(5, 14, 2023)},
         {date(31, 13, 32767), date(31, 1, -32768)},
     };
     for (auto& c : cases) {
@@ -166,7 +168,8 @@ TEST_F(DatesTest, Clock) {
     ASSERT_EQ(now.size(), 8u);
     EXPECT_EQ(now[2], ':');
     EXPECT_EQ(now[5], ':');
-    int nowSeconds = std::stoi(now.substr(0, 2)) * 3600 + std::stoi(now.substr(3, 2)) * 60 + std::stoi(now.substr(6, 2));
+    int nowSeconds =
+        std::stoi(now.substr(0, 2)) * 3600 + std::stoi(now.substr(3, 2)) * 60 + std::stoi(now.substr(6, 2));
     EXPECT_GE(nowSeconds, before.hour * 3600 + before.minute * 60 + before.second);
     EXPECT_GE(timer, secondsSinceMidnight(before));
     EXPECT_LE(timer, secondsSinceMidnight(after));
@@ -194,8 +197,10 @@ TEST(DateFields, ReadByPositionAndKeyed) {
         const char* text;
         const char* key;
     } keys[] = {
-        {"05.03.2023", "20230305"}, {"05.03.23", "20230305"},  // eight characters: the year plus 2000
-        {"5.3.2023", "20230005"},   {"05.03.202", "00000305"},  // by position; other lengths have year 0
+        {"05.03.2023", "20230305"},
+        {"05.03.23", "20230305"},  // eight characters: the year plus 2000
+        {"5.3.2023", "20230005"},
+        {"05.03.202", "00000305"},  // by position; other lengths have year 0
     };
     for (const Key& k : keys) {
         std::string text = k.text;

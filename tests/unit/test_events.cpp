@@ -52,7 +52,7 @@ TEST(EventParameters, AreFilledByEventCode) {
         {event::kMouseMove, 1, at(3, 4), "1 1 3 4 0"},
         {event::kKeyDown, 65, 0x1E0001, "65 0 0 0 0"},  // key code, shift state
         {event::kKeyUp, 65, -1071841279, "65 -1071841279 0 0 0"},
-        {event::kCharacter, 0xE0, 0, "-32 0 0 0 0"},   // a CP1251 letter as a signed byte
+        {event::kCharacter, 0xE0, 0, "-32 0 0 0 0"},  // a CP1251 letter as a signed byte
         {event::kControlClick, 0x00010007, 0, "7 0 0 0 0"},
         {event::kWindowClick, 1, at(1, 1), "0 0 0 0 0"},
         {event::kPaint, 1, 1, "0 0 0 0 0"},
@@ -93,16 +93,18 @@ TEST(EventParameters, AnArrayElementPassesItsNumberFirst) {
 }
 
 TEST(EventParameters, AParameterThatHeldATextBecomesANumber) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). КонецДействия.\n"
-          "Действие Окно1_МышьВниз(а). Р = а + 1. а = \"текст\". КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). КонецДействия.\n"
+        "Действие Окно1_МышьВниз(а). Р = а + 1. а = \"текст\". КонецДействия.\n");
     raiseEvent(kWindow, suffix::kMouseDown, 0, 0, event::kLeftDown);
     raiseEvent(kWindow, suffix::kMouseDown, 0, 0, event::kLeftDown);
     EXPECT_EQ(variableNumber("Р"), 2);
 }
 
 TEST(RaiseEvent, EventsWithoutActionOrInstanceAreIgnored) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = 0. КонецДействия.\n"
-          "Действие Окно1_МышьВверх(). Р = 1. КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = 0. КонецДействия.\n"
+        "Действие Окно1_МышьВверх(). Р = 1. КонецДействия.\n");
     EXPECT_EQ(raiseEvent(kWindow, suffix::kMouseDown, 0, 0, event::kLeftDown), 1);
     EXPECT_EQ(raiseEvent(kOther, suffix::kMouseUp, 0, 0, event::kLeftUp), 1);
     EXPECT_EQ(raiseEvent(0, suffix::kMouseUp, 0, 0, event::kLeftUp), 1);
@@ -128,10 +130,11 @@ int reentrantDispatcher() {
 }
 
 TEST(RaiseEvent, TheGuardDropsNestedEventsButTheRussianClick) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
-          "Действие Окно1_МышьВниз(). Р = Р & \"вниз \". х = Окно1:Проба(). Р = Р & х & \" конец\". КонецДействия.\n"
-          "Действие Окно1_МышьВверх(). Р = Р & \"вверх \". КонецДействия.\n"
-          "Действие Окно1_Щелк(). Р = Р & \"щелк \". КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
+        "Действие Окно1_МышьВниз(). Р = Р & \"вниз \". х = Окно1:Проба(). Р = Р & х & \" конец\". КонецДействия.\n"
+        "Действие Окно1_МышьВверх(). Р = Р & \"вверх \". КонецДействия.\n"
+        "Действие Окно1_Щелк(). Р = Р & \"щелк \". КонецДействия.\n");
     dispatcherTable[mt::kWindow] = reentrantDispatcher;
     seenInside.clear();
     EXPECT_EQ(raiseEvent(kWindow, suffix::kMouseDown, 0, 0, event::kLeftDown), 0);
@@ -145,8 +148,9 @@ TEST(RaiseEvent, TheGuardDropsNestedEventsButTheRussianClick) {
 }
 
 TEST(RaiseEvent, AnEnglishClickDoesNotOpenTheGuard) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = 0. КонецДействия.\n"
-          "Действие Окно1_Click(). Р = 1. КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = 0. КонецДействия.\n"
+        "Действие Окно1_Click(). Р = 1. КонецДействия.\n");
     eventGuard = true;
     EXPECT_EQ(raiseEvent(kWindow, "_Click", 0, 0, event::kWindowClick), 0);
     EXPECT_EQ(variableNumber("Р"), 0);
@@ -177,8 +181,9 @@ TEST(RaiseEvent, TheCloseActionDecides) {
 }
 
 TEST(RaiseEvent, EndInsideAnEventEndsTheProgram) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
-          "Действие Окно1_МышьВниз(). Р = \"вниз\". Конец. Р = \"дальше\". КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
+        "Действие Окно1_МышьВниз(). Р = \"вниз\". Конец. Р = \"дальше\". КонецДействия.\n");
     raiseEvent(kWindow, suffix::kMouseDown, 0, 0, event::kLeftDown);
     EXPECT_EQ(variableText("Р"), "вниз");
     EXPECT_TRUE(platform::quitPosted());
@@ -188,10 +193,11 @@ TEST(MenuCommand, ReachesTheMenuWhoseItemWasChosen) {
     // A pop-up menu declared before the main menu of the same window: each
     // command goes to its own menu only, with its own number; the main menu
     // gets no window events.
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). П Это Модуль(\"МЕНЮ\"). "
-          "Г Это Модуль(\"ГлавноеМеню\"). Р = \"\". КонецДействия.\n"
-          "Действие П_Щелк(н). Р = Р & \"п\" & н & \" \". КонецДействия.\n"
-          "Действие Г_Щелк(н). Р = Р & \"г\" & н & \" \". КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). П Это Модуль(\"МЕНЮ\"). "
+        "Г Это Модуль(\"ГлавноеМеню\"). Р = \"\". КонецДействия.\n"
+        "Действие П_Щелк(н). Р = Р & \"п\" & н & \" \". КонецДействия.\n"
+        "Действие Г_Щелк(н). Р = Р & \"г\" & н & \" \". КонецДействия.\n");
     auto instance = [](const char* name) { return static_cast<int>(variableNumber(name)); };
     moduleTable[static_cast<std::uint32_t>(instance("Г"))].window = kWindow;
     // A press on the window is the window's, not its main menu's, even
@@ -199,35 +205,38 @@ TEST(MenuCommand, ReachesTheMenuWhoseItemWasChosen) {
     raiseEvent(kWindow, suffix::kClick, 2, at(1, 1), event::kRightDown);
     raiseMenuCommand(2, kWindow);
     raisePopupCommand(instance("П"), 2);
-    raiseMenuCommand(3, kOther);                  // no main menu on that window
-    raisePopupCommand(instance("Г"), 4);          // not a pop-up menu
-    raisePopupCommand(instance("Г") + 40, 5);     // no such instance
+    raiseMenuCommand(3, kOther);               // no main menu on that window
+    raisePopupCommand(instance("Г"), 4);       // not a pop-up menu
+    raisePopupCommand(instance("Г") + 40, 5);  // no such instance
     EXPECT_EQ(variableText("Р"), "г2 п2 ");
 }
 
 TEST(MainLoop, ALeftButtonRaisesMouseDownThenClick) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
-          "Действие Окно1_МышьВниз(). Р = Р & \"вниз \". КонецДействия.\n"
-          "Действие Окно1_Щелк(). Р = Р & \"щелк\". КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
+        "Действие Окно1_МышьВниз(). Р = Р & \"вниз \". КонецДействия.\n"
+        "Действие Окно1_Щелк(). Р = Р & \"щелк\". КонецДействия.\n");
     EXPECT_TRUE(routeLoopMessage(kWindow, message::kLeftDown, 1, at(2, 3)));
     EXPECT_EQ(variableText("Р"), "вниз щелк");
 }
 
 TEST(MainLoop, AButtonGetsNoClickFromTheLoop) {
-    start("Действие Начало(). Кн Это Модуль(\"КНОПКА\"). Р = \"\". КонецДействия.\n"
-          "Действие Кн_МышьВниз(). Р = Р & \"вниз \". КонецДействия.\n"
-          "Действие Кн_Щелк(). Р = Р & \"щелк\". КонецДействия.\n",
-          "Кн");
+    start(
+        "Действие Начало(). Кн Это Модуль(\"КНОПКА\"). Р = \"\". КонецДействия.\n"
+        "Действие Кн_МышьВниз(). Р = Р & \"вниз \". КонецДействия.\n"
+        "Действие Кн_Щелк(). Р = Р & \"щелк\". КонецДействия.\n",
+        "Кн");
     routeLoopMessage(kWindow, message::kLeftDown, 1, at(2, 3));
     EXPECT_EQ(variableText("Р"), "вниз ");
 }
 
 TEST(MainLoop, HoverRaisesOverForTheNewWindowAndOutForTheOld) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно2 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
-          "Действие Окно1_ПриНаведенииМыши(). Р = Р & \"над1 \". КонецДействия.\n"
-          "Действие Окно1_ПриОтводеМыши(). Р = Р & \"от1 \". КонецДействия.\n"
-          "Действие Окно2_ПриНаведенииМыши(). Р = Р & \"над2 \". КонецДействия.\n"
-          "Действие Окно2_ДвижениеМыши(а; б; в; г). Р = Р & \"движ\" & в & \",\" & г & \" \". КонецДействия.\n");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно2 Это Модуль(\"Окно\"). Р = \"\". КонецДействия.\n"
+        "Действие Окно1_ПриНаведенииМыши(). Р = Р & \"над1 \". КонецДействия.\n"
+        "Действие Окно1_ПриОтводеМыши(). Р = Р & \"от1 \". КонецДействия.\n"
+        "Действие Окно2_ПриНаведенииМыши(). Р = Р & \"над2 \". КонецДействия.\n"
+        "Действие Окно2_ДвижениеМыши(а; б; в; г). Р = Р & \"движ\" & в & \",\" & г & \" \". КонецДействия.\n");
     moduleTable[static_cast<std::uint32_t>(variableNumber("Окно2"))].window = kOther;
     routeLoopMessage(kWindow, message::kMouseMove, 0, at(1, 1));
     routeLoopMessage(kWindow, message::kMouseMove, 0, at(2, 2));

@@ -177,7 +177,7 @@ TEST(Scramble, UnscrambleIsTheInverseOfScramble) {
     std::string s = scrambleText(all);
     ASSERT_EQ(s.size(), all.size() + kScrambleHeaderSize);
     EXPECT_EQ(s.substr(0, kScrambleHeaderSize), kScrambleHeader);
-    EXPECT_EQ(s[kScrambleHeaderSize + 0], '\0');                      // 0 stays
+    EXPECT_EQ(s[kScrambleHeaderSize + 0], '\0');                               // 0 stays
     EXPECT_EQ(static_cast<unsigned char>(s[kScrambleHeaderSize + 128]), 128);  // 128 stays
     EXPECT_EQ(static_cast<unsigned char>(s[kScrambleHeaderSize + 1]), 255);
     EXPECT_EQ(unscrambleText(s), all);
@@ -221,7 +221,8 @@ TEST_F(FilesTest, CurrentFileIsNotShared) {
 
     // Openers that share reading do not keep each other out.
     platform::FileHandle r1 = fs::open("a.txt", {fs::Access::Read, fs::Share::Read, fs::Disposition::OpenExisting});
-    platform::FileHandle r2 = fs::open("a.txt", {fs::Access::Read, fs::Share::ReadWrite, fs::Disposition::OpenExisting});
+    platform::FileHandle r2 =
+        fs::open("a.txt", {fs::Access::Read, fs::Share::ReadWrite, fs::Disposition::OpenExisting});
     EXPECT_NE(r1, platform::kNoFile);
     EXPECT_NE(r2, platform::kNoFile);
     number(Op::OpenFile, {"a.txt", 0});
@@ -357,9 +358,9 @@ TEST(FilesPure, FolderPrefix) {
         {"*.txt", ""},
         {"\\", "\\"},
         {"a\\b\\c\\", "a\\b\\c\\"},
-        {"d\\x\"a\\b\"*", "d\\"},          // a backslash inside quotes does not count
+        {"d\\x\"a\\b\"*", "d\\"},  // a backslash inside quotes does not count
         {"a\\\"b\\c\"\\*.txt", "a\\\"b\\c\"\\"},
-        {"a\\\"b\\c", "a\\\"b\\"},         // an unclosed quote hides nothing
+        {"a\\\"b\\c", "a\\\"b\\"},  // an unclosed quote hides nothing
     };
     for (const auto& c : cases) EXPECT_EQ(folderPrefix(c.path), c.prefix) << c.path;
 }
@@ -369,9 +370,13 @@ TEST(FilesPure, DriveRoot) {
         const char* path;
         const char* root;
     } cases[] = {
-        {"C:\\p\\a.v", "C:\\"}, {"d:a.v", "d:\\"},         {"\\\\srv\\share\\d\\a.v", "\\\\srv\\share\\"},
-        {"\\\\srv\\share", "\\\\srv\\share\\"},             {"\\\\srv", "\\\\srv\\"},
-        {"\\home\\u\\a.v", "\\"},                            {"a.v", ""},
+        {"C:\\p\\a.v", "C:\\"},
+        {"d:a.v", "d:\\"},
+        {"\\\\srv\\share\\d\\a.v", "\\\\srv\\share\\"},
+        {"\\\\srv\\share", "\\\\srv\\share\\"},
+        {"\\\\srv", "\\\\srv\\"},
+        {"\\home\\u\\a.v", "\\"},
+        {"a.v", ""},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(driveRoot(c.path), c.root) << c.path;
@@ -470,8 +475,10 @@ TEST_F(FilesTest, SeamOpenModes) {
     EXPECT_EQ(fs::size(f), 2);
     fs::close(f);
     EXPECT_EQ(get("n.txt"), "ab");
-    EXPECT_EQ(fs::open("n.txt", {fs::Access::ReadWrite, fs::Share::None, fs::Disposition::CreateNew}), platform::kNoFile);
-    EXPECT_EQ(fs::open("none.txt", {fs::Access::Read, fs::Share::Read, fs::Disposition::OpenExisting}), platform::kNoFile);
+    EXPECT_EQ(fs::open("n.txt", {fs::Access::ReadWrite, fs::Share::None, fs::Disposition::CreateNew}),
+              platform::kNoFile);
+    EXPECT_EQ(fs::open("none.txt", {fs::Access::Read, fs::Share::Read, fs::Disposition::OpenExisting}),
+              platform::kNoFile);
     f = fs::open("n.txt", {fs::Access::ReadWrite, fs::Share::Read, fs::Disposition::CreateAlways});
     ASSERT_NE(f, platform::kNoFile);
     EXPECT_EQ(fs::size(f), 0);

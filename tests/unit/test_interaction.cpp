@@ -55,7 +55,7 @@ TEST(ExecuteText, TranslatedOncePerExactTextAndScope) {
     EXPECT_EQ(executeText("x = Целое(x) + 10."), 0u);
     EXPECT_GT(executeText("X = ЦЕЛОЕ(X) + 10."), 0u);  // other capitals: another text
     EXPECT_EQ(variableNumber("x"), 31);
-    EXPECT_GT(executeText("x = Целое(x) + 1."), 0u);    // another text
+    EXPECT_GT(executeText("x = Целое(x) + 1."), 0u);  // another text
     // The same text run in another scope is translated for it.
     executor.runtimeScope = 1;
     EXPECT_GT(executeText("x = Целое(x) + 10."), 0u);
@@ -89,8 +89,8 @@ TEST(InputLine, OneLineOfAtMost31Characters) {
         const char* second;
     } cases[] = {
         {"abc\nnext\n", "abc", "next"},
-        {"abc\r\nlast", "abc", "last"},   // CR LF, and a last line without its end
-        {"", "", ""},                     // end of input
+        {"abc\r\nlast", "abc", "last"},  // CR LF, and a last line without its end
+        {"", "", ""},                    // end of input
         {"\n\n", "", ""},
         {"абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456\nдва\n", "абвгдеёжзийклмнопрстуфхцчшщъыьэ", "два"},
     };

@@ -42,11 +42,15 @@ TEST(Loader, FindOutsideQuotes) {
         std::size_t start;
         long expected;
     } cases[] = {
-        {"a.b", 0, 1},          {"x \"a.b\" y.", 0, 9}, {"x \"a.b", 0, 4},
-        {"no dot", 0, -1},      {"a.b.c", 2, 3},
+        {"a.b", 0, 1},
+        {"x \"a.b\" y.", 0, 9},
+        {"x \"a.b", 0, 4},
+        {"no dot", 0, -1},
+        {"a.b.c", 2, 3},
         // A quote at the start position does not open a text, so the pairs
         // that follow it are taken the other way round.
-        {"\"a.b\".c", 0, 2},    {"\"q\" \"r.s\" t.u", 0, 6},
+        {"\"a.b\".c", 0, 2},
+        {"\"q\" \"r.s\" t.u", 0, 6},
     };
     for (const auto& c : cases) EXPECT_EQ(findOutsideQuotes(".", c.text, c.start), c.expected) << c.text;
 }
@@ -67,24 +71,27 @@ TEST(Loader, TextEdits) {
 }
 
 TEST(Loader, ActionRegistrationQuirks) {
-    runProgramText("текст до действий. Действие Начало(). x = 1. КонецДействия.\n"
-                   "между ними. Действие Второе (а; б). КонецДействия.\n"
-                   "Действие Третье. КонецДействия.");
+    runProgramText(
+        "текст до действий. Действие Начало(). x = 1. КонецДействия.\n"
+        "между ними. Действие Второе (а; б). КонецДействия.\n"
+        "Действие Третье. КонецДействия.");
     EXPECT_EQ(u8(symbolTable[200].name), "Начало");
     EXPECT_EQ(u8(symbolTable[201].name), "Второе");  // the name is trimmed
     EXPECT_EQ(symbolTable[201].formalCount, 2);
     EXPECT_EQ(symbolTable[202].name[0], 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "Отсутствуют входные параметры в действии Действие Третье\n"
-                               "test.v, строка 3: Действие Третье\nПродолжить выполнение программы?");
+    EXPECT_EQ(boxes()[0].text,
+              "Отсутствуют входные параметры в действии Действие Третье\n"
+              "test.v, строка 3: Действие Третье\nПродолжить выполнение программы?");
     EXPECT_EQ(variableNumber("x"), 1);
 }
 
 TEST(Loader, MissingEndOfActionIsReported) {
     runProgramText("Действие Начало(). x = 1.");
     ASSERT_GE(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text,
-              "Отсутствует завершение подпрограммы.\ntest.v, строка 1: Действие Начало()\nПродолжить выполнение программы?");
+    EXPECT_EQ(
+        boxes()[0].text,
+        "Отсутствует завершение подпрограммы.\ntest.v, строка 1: Действие Начало()\nПродолжить выполнение программы?");
 }
 
 TEST(Loader, LanguageIsEnglishWhenActionBeginStandsOutsideQuotes) {
@@ -131,7 +138,9 @@ TEST_F(LoaderFiles, Cp1251AndUtf8FilesReadAlike) {
     write(cp("Действие Начало(). x = \"ё\". КонецДействия."));
     loadProgram(path);
     EXPECT_EQ(variableText("x"), "ё");
-    write("\xEF\xBB\xBF" "Действие Начало(). x = \"ё\". КонецДействия.");
+    write(
+        "\xEF\xBB\xBF"
+        "Действие Начало(). x = \"ё\". КонецДействия.");
     freshInterpreter();
     loadProgram(path);
     EXPECT_EQ(variableText("x"), "ё");

@@ -43,7 +43,10 @@ protected:
 };
 
 TEST_F(MathTest, RandomFollowsTheGeneratorFromStatesZeroAndOne) {
-    struct Case { unsigned state; int outputs[3]; };
+    struct Case {
+        unsigned state;
+        int outputs[3];
+    };
     const Case cases[] = {{1, {41, 18467, 6334}}, {0, {38, 7719, 21238}}};
     for (const Case& c : cases) {
         seedRandom(c.state);

@@ -16,7 +16,8 @@ namespace {
 TEST(MemberCall, ArgumentsAreHandedOverLastFirst) {
     // A table instance (no dispatcher needed to see the registers filled).
     freshInterpreter();
-    runProgramText("Действие Начало(). Т Это Модуль(\"ТАБЛИЦА\"). КонтрольОшибок(0). Т:Положение(1; 2,5; \"x\"; 4). КонецДействия.");
+    runProgramText(
+        "Действие Начало(). Т Это Модуль(\"ТАБЛИЦА\"). КонтрольОшибок(0). Т:Положение(1; 2,5; \"x\"; 4). КонецДействия.");
     EXPECT_EQ(argumentCount, 4);
     EXPECT_EQ(argumentTexts[4], "1");
     EXPECT_EQ(argumentTexts[3], "2.5");
@@ -26,7 +27,8 @@ TEST(MemberCall, ArgumentsAreHandedOverLastFirst) {
 
 TEST(MemberCall, ArgumentAccessorsCountAsTheirNamesSay) {
     freshInterpreter();
-    runProgramText("Действие Начало(). Т Это Модуль(\"ТАБЛИЦА\"). КонтрольОшибок(0). Т:Положение(1; 2,5; \"x\"; 4). КонецДействия.");
+    runProgramText(
+        "Действие Начало(). Т Это Модуль(\"ТАБЛИЦА\"). КонтрольОшибок(0). Т:Положение(1; 2,5; \"x\"; 4). КонецДействия.");
     ASSERT_EQ(argumentCount, 4);
     EXPECT_EQ(textInOrder(1, 4), "1");
     EXPECT_EQ(textInOrder(3, 4), "x");

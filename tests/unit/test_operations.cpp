@@ -34,10 +34,9 @@ TEST(Operations, EveryRowWithAHandlerHasItRegisteredAndNoOtherNumberHasOne) {
 // make every image written before it run another operation.
 TEST(Operations, NumbersStoredInImagesStayWhereTheyWere) {
     const std::pair<int, int> kept[] = {
-        {Op::EndSentence, 0}, {Op::Return, 3},      {Op::Mark, 6},        {Op::If, 10},
-        {Op::Is, 17},         {Op::Module, 18},     {Op::Assign, 20},     {Op::NotEqual, 33},
-        {Op::MemberCall, 37}, {Op::SquareRoot, 38}, {Op::Message, 88},    {Op::Scramble, 99},
-        {Op::SetPointer, 126}, {Op::Now, 127},
+        {Op::EndSentence, 0}, {Op::Return, 3},    {Op::Mark, 6},         {Op::If, 10},         {Op::Is, 17},
+        {Op::Module, 18},     {Op::Assign, 20},   {Op::NotEqual, 33},    {Op::MemberCall, 37}, {Op::SquareRoot, 38},
+        {Op::Message, 88},    {Op::Scramble, 99}, {Op::SetPointer, 126}, {Op::Now, 127},
     };
     for (auto [op, number] : kept) EXPECT_EQ(op, number) << "operation " << number;
 }

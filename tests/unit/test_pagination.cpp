@@ -90,12 +90,7 @@ TEST(Pagination, ARangeGivesExactlyTheChosenPages) {
         int from, to;
         std::vector<int> firstRows;
     } cases[] = {
-        {2, 2, {21}},
-        {2, 4, {21, 41, 1}},
-        {5, 99, {21, 41}},
-        {0, 1, {1}},
-        {7, 9, {}},
-        {3, 2, {}},
+        {2, 2, {21}}, {2, 4, {21, 41, 1}}, {5, 99, {21, 41}}, {0, 1, {1}}, {7, 9, {}}, {3, 2, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(firstRows(pageRange(pages, c.from, c.to)), c.firstRows) << c.from << "-" << c.to;

@@ -60,8 +60,8 @@ Snapshot snapshot() {
     }
     for (std::uint32_t v = 1; v <= variableTable.count; ++v) {
         const Variable& var = variableTable[v];
-        s.variables.push_back(std::string(var.name) + "|" + formatNumber(var.value) + "|" +
-                              std::to_string(var.kind) + "|" + std::to_string(var.scope));
+        s.variables.push_back(std::string(var.name) + "|" + formatNumber(var.value) + "|" + std::to_string(var.kind) +
+                              "|" + std::to_string(var.scope));
     }
     for (std::uint32_t n = 1; n <= stringPool.count(); ++n)
         s.pool.push_back(std::string(stringPool.text(n)) + "|" + std::to_string(stringPool.entry(n).owner));
@@ -266,8 +266,8 @@ TEST_F(ImageFiles, TheFileHoldsTheTablesInTheirOrder) {
 std::vector<std::string> places() {
     std::vector<std::string> out;
     for (const SentencePlace& p : lineTable.places)
-        out.push_back(std::to_string(p.firstCell) + "|" + lineTable.files[p.file] + "|" + std::to_string(p.line) +
-                      "|" + std::to_string(p.action) + "|" + p.words);
+        out.push_back(std::to_string(p.firstCell) + "|" + lineTable.files[p.file] + "|" + std::to_string(p.line) + "|" +
+                      std::to_string(p.action) + "|" + p.words);
     return out;
 }
 
@@ -283,7 +283,8 @@ TEST_F(ImageFiles, TheLineTableComesBackWithTheImage) {
     const std::vector<std::string> fromText = places();
     ASSERT_EQ(boxes().size(), 2u);
     const std::string first = "Деление на ноль!\nНачало, main.v, строка 3: а = 1 / 0\nПродолжить выполнение программы?";
-    const std::string second = "Деление на ноль!\nПоделить, mod.v, строка 4: Поделить = x / 0\nПродолжить выполнение программы?";
+    const std::string second =
+        "Деление на ноль!\nПоделить, mod.v, строка 4: Поделить = x / 0\nПродолжить выполнение программы?";
     EXPECT_EQ(boxes()[0].text, first);
     EXPECT_EQ(boxes()[1].text, second);
 
@@ -332,7 +333,8 @@ TEST_F(ImageFiles, ADamagedLineTableIsRefused) {
         {"files beyond the table", [&](std::string& b) { set32(b, l.lines, 1000); }},
         {"place count beyond the cells", [&](std::string& b) { set32(b, count, l.L + 2); }},
         {"a first cell beyond the code", [&](std::string& b) { set32(b, place, l.L + 2); }},
-        {"first cells out of order", [&](std::string& b) { set32(b, place + 16 + static_cast<unsigned char>(b[place + 15]), 0); }},
+        {"first cells out of order",
+         [&](std::string& b) { set32(b, place + 16 + static_cast<unsigned char>(b[place + 15]), 0); }},
         {"file 2 of 1", [&](std::string& b) { b[place + 8] = 2; }},
         {"action S + 1", [&](std::string& b) { set32(b, place + 10, l.S + 1); }},
         {"action 5", [&](std::string& b) { set32(b, place + 10, 5); }},
@@ -366,9 +368,10 @@ TEST_F(ImageFiles, AProgramWithoutActionsHasAnEmptyActionSection) {
 }
 
 TEST_F(ImageFiles, AnEnglishImageRunsInEnglishWhateverTheInterpreterWasIn) {
-    writeProgram("e.v", "Action Begin(). x = 0. i = 1. While i <= 3. x = x + F(i). i = i + 1. EndWhile. "
-                        "If x = 12. y = YES. Else. y = NO. EndIf. EndAction.\n"
-                        "Action F(a). F = a * 2. EndAction.");
+    writeProgram("e.v",
+                 "Action Begin(). x = 0. i = 1. While i <= 3. x = x + F(i). i = i + 1. EndWhile. "
+                 "If x = 12. y = YES. Else. y = NO. EndIf. EndAction.\n"
+                 "Action F(a). F = a * 2. EndAction.");
     ASSERT_EQ(translate("e.v"), 1);
     EXPECT_EQ(readBytes("e.+")[19], 1);
     runFile("e.+");  // the interpreter starts in Russian
@@ -447,9 +450,9 @@ TEST_F(ImageFiles, EveryTruncationIsRefused) {
     EXPECT_EQ(checkImage(image + '\0', counts), ImageFault::Size);
     // Through the loader: each section cut short, and the file one byte short.
     Layout l = layoutOf(image);
-    for (std::size_t n : {std::size_t(0), std::size_t(19), std::size_t(20), std::size_t(44), std::size_t(127),
-                          l.values + 3, l.flags, l.symbols + 100, l.variables + 1, l.poolData + 1,
-                          l.poolEntries + 5, l.parameters, raw.size() - 1}) {
+    for (std::size_t n :
+         {std::size_t(0), std::size_t(19), std::size_t(20), std::size_t(44), std::size_t(127), l.values + 3, l.flags,
+          l.symbols + 100, l.variables + 1, l.poolData + 1, l.poolEntries + 5, l.parameters, raw.size() - 1}) {
         EXPECT_EQ(runImageBytes(raw.substr(0, n)), -1) << n;
         ASSERT_EQ(boxes().size(), 1u) << n;
         EXPECT_EQ(boxes()[0].text, damagedReport());
@@ -489,7 +492,8 @@ TEST_F(ImageFiles, WrongCountsAndIndexesAreRefusedBeforeAnyTableChanges) {
         {"S below 199", ImageFault::Size, [](std::string& b) { set32(b, 24, 198); }},
         {"huge V", ImageFault::Size, [](std::string& b) { set32(b, 28, 0xFFFFFFFF); }},
         {"huge P", ImageFault::Size, [](std::string& b) { set32(b, 32, 0xFFFFFFFF); }},
-        {"huge E and A", ImageFault::Size, [](std::string& b) {
+        {"huge E and A", ImageFault::Size,
+         [](std::string& b) {
              set32(b, 36, 0xFFFFFFFF);
              set32(b, 40, 0xFFFFFFFF);
          }},
@@ -504,7 +508,8 @@ TEST_F(ImageFiles, WrongCountsAndIndexesAreRefusedBeforeAnyTableChanges) {
         {"name without end", ImageFault::Symbol, [&](std::string& b) { b.replace(l.action(202) + 4, 256, 256, 'x'); }},
         {"result V + 1", ImageFault::Symbol, [&](std::string& b) { set32(b, l.action(202) + 260, l.V + 1); }},
         {"parameters A + 2", ImageFault::Symbol, [&](std::string& b) { set32(b, l.action(202) + 268, l.A + 2); }},
-        {"parameters -2", ImageFault::Symbol, [&](std::string& b) { set32(b, l.action(202) + 268, std::uint32_t(-2)); }},
+        {"parameters -2", ImageFault::Symbol,
+         [&](std::string& b) { set32(b, l.action(202) + 268, std::uint32_t(-2)); }},
         {"parameters huge", ImageFault::Symbol, [&](std::string& b) { set32(b, l.action(202) + 268, 0x7FFFFFFF); }},
         {"label 2^31", ImageFault::Label, [&](std::string& b) { setDouble(b, l.variable(label) + 48, 2147483648.0); }},
         {"label L + 1", ImageFault::Label, [&](std::string& b) { setDouble(b, l.variable(label) + 48, l.L + 1.0); }},
@@ -514,7 +519,11 @@ TEST_F(ImageFiles, WrongCountsAndIndexesAreRefusedBeforeAnyTableChanges) {
         {"Variable name", ImageFault::Variable, [&](std::string& b) { b.replace(l.variable(1), 48, 48, 'x'); }},
         {"kind 6", ImageFault::Variable, [&](std::string& b) { b[l.variable(1) + 56] = 6; }},
         {"pool offset huge", ImageFault::PoolEntry, [&](std::string& b) { set32(b, l.entry(1), 0xFFFFFFF0); }},
-        {"pool past data", ImageFault::PoolEntry, [&](std::string& b) { set32(b, l.entry(l.E), l.P); b[l.entry(l.E) + 4] = 1; }},
+        {"pool past data", ImageFault::PoolEntry,
+         [&](std::string& b) {
+             set32(b, l.entry(l.E), l.P);
+             b[l.entry(l.E) + 4] = 1;
+         }},
         {"dead 2", ImageFault::PoolEntry, [&](std::string& b) { b[l.entry(1) + 6] = 2; }},
         {"owner V + 2", ImageFault::PoolEntry, [&](std::string& b) { set32(b, l.entry(1) + 8, l.V + 2); }},
         {"parameter V + 1", ImageFault::Parameter, [&](std::string& b) { set32(b, l.parameter(l.A), l.V + 1); }},
@@ -550,7 +559,7 @@ TEST(ProgramImage, CountsBeyondTheTablesAreRefused) {
     ImageCounts c;
     c.lastAction = 199;
     EXPECT_EQ(checkImage(emptyImage(c), counts), ImageFault::None);  // empty but sound
-    c.cells = codeValues.limit();  // cells 0..L do not fit
+    c.cells = codeValues.limit();                                    // cells 0..L do not fit
     EXPECT_EQ(checkImage(emptyImage(c), counts), ImageFault::TableLimit);
     c.cells = 0;
     c.lastAction = symbolTable.limit();
@@ -562,8 +571,9 @@ TEST(ProgramImage, CountsBeyondTheTablesAreRefused) {
 
 TEST_F(ImageFiles, WhatTheFormatCannotHoldIsNotWritten) {
     // A text of 65536 characters does not fit an entry's 16-bit length.
-    writeProgram("long.v", "Действие Начало(). т = \"ab\". i = 0. Пока i < 15. т = т & т. i = i + 1. КонецПока. "
-                           "КонецДействия.");
+    writeProgram("long.v",
+                 "Действие Начало(). т = \"ab\". i = 0. Пока i < 15. т = т & т. i = i + 1. КонецПока. "
+                 "КонецДействия.");
     runFile("long.v");
     ASSERT_TRUE(boxes().empty());
     ASSERT_EQ(variableText("т").size(), 65536u);

@@ -21,7 +21,8 @@ std::vector<std::string> placesShown() {
     for (const Box& b : boxes()) {
         std::size_t first = b.text.find('\n');
         std::size_t second = b.text.find('\n', first + 1);
-        std::string line = b.text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        std::string line =
+            b.text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
         bool isQuestion = line.rfind("Продолжить", 0) == 0 || line.rfind("Continue", 0) == 0;
         out.push_back(isQuestion ? "" : line);
     }
@@ -69,12 +70,12 @@ TEST(ReportPlaces, OneSentenceShowsItsFirstReportOnly) {
 TEST(ReportPlaces, EachRunOfASentenceAndEachSentenceReportsAgain) {
     // A Sentence that runs three times reports three times; two Sentences
     // with a mistake each report once each, on one line as well.
-    runProgramText(program("  к = 0.\n  Пока к < 3. к = к + 1. б = 1 / 0. КонецПока.\n  в = 1 / 0. г = Остаток(1; 0)."));
-    EXPECT_EQ(placesShown(), (std::vector<std::string>{"Начало, test.v, строка 3: б = 1 / 0",
-                                                        "Начало, test.v, строка 3: б = 1 / 0",
-                                                        "Начало, test.v, строка 3: б = 1 / 0",
-                                                        "Начало, test.v, строка 4: в = 1 / 0",
-                                                        "Начало, test.v, строка 4: г = Остаток(1; 0)"}));
+    runProgramText(
+        program("  к = 0.\n  Пока к < 3. к = к + 1. б = 1 / 0. КонецПока.\n  в = 1 / 0. г = Остаток(1; 0)."));
+    EXPECT_EQ(placesShown(),
+              (std::vector<std::string>{"Начало, test.v, строка 3: б = 1 / 0", "Начало, test.v, строка 3: б = 1 / 0",
+                                        "Начало, test.v, строка 3: б = 1 / 0", "Начало, test.v, строка 4: в = 1 / 0",
+                                        "Начало, test.v, строка 4: г = Остаток(1; 0)"}));
     // An action called twice in one Sentence reports in each call.
     runProgramText(program("  а = Ф(1) + Ф(2).") + "Действие Ф(х). Ф = х / 0. КонецДействия.\n");
     EXPECT_EQ(boxes().size(), 2u);
@@ -87,9 +88,10 @@ TEST(ReportPlaces, ASentenceReportedWhenTranslatedShowsNothingWhenItRuns) {
     runProgramText(program("  к = 0. Пока к < 2. к = к + 1.\n  т = 5 / 0 & \"http://example.ru\".\n  КонецПока."));
     ASSERT_EQ(boxes().size(), 3u);
     EXPECT_EQ(boxes()[0].text.rfind("Не закрыт текст в действии Начало", 0), 0u);
-    EXPECT_EQ(boxes()[1].text, "Не найдена точка в конце предложения!\n"
-                               "Начало, test.v, строка 3: т = 5 / 0 & \"http: КонецПока\n"
-                               "Продолжить выполнение программы?");
+    EXPECT_EQ(boxes()[1].text,
+              "Не найдена точка в конце предложения!\n"
+              "Начало, test.v, строка 3: т = 5 / 0 & \"http: КонецПока\n"
+              "Продолжить выполнение программы?");
     EXPECT_EQ(boxes()[2].text.rfind("Не закрыта управляющая конструкция", 0), 0u);
 }
 

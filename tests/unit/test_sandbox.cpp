@@ -36,23 +36,28 @@ TEST(Sandbox, AProgramTouchesNothingOutsideItsFolder) {
     platform::enterSandbox(100);
 
     const std::string outside = (outer / "outside.txt").string();
-    runProgramText("Действие Начало().\n"
-                   " ОткрытьФайл(\"..\\outside.txt\"; 0). а = Записать(0; \"new\").\n"
-                   " ОткрытьФайл(\"" + outside + "\"; 0). б = Записать(0; \"new\").\n"
-                   " в = ДлинаФайла(\"" + outside + "\"). г = ДлинаФайла(\"..\\outside.txt\").\n"
-                   " д = Удалить(\"../outside.txt\"). е = Копировать(\"../outside.txt\"; \"copy.txt\").\n"
-                   " ж = ИзменитьПапку(\"..\"). з = Запустить(\"touch started.txt\").\n"
-                   " ОткрытьФайл(\"here.txt\"; 0). з2 = Записать(0; \"inside\").\n"
-                   " т = \"0123456789\". т = т & т & т & т & т & т & т & т & т & т & т.\n"
-                   " ОткрытьФайл(\"big.txt\"; 0). к = Записать(0; т).\n"
-                   "КонецДействия.\n");
+    runProgramText(
+        "Действие Начало().\n"
+        " ОткрытьФайл(\"..\\outside.txt\"; 0). а = Записать(0; \"new\").\n"
+        " ОткрытьФайл(\"" +
+        outside +
+        "\"; 0). б = Записать(0; \"new\").\n"
+        " в = ДлинаФайла(\"" +
+        outside +
+        "\"). г = ДлинаФайла(\"..\\outside.txt\").\n"
+        " д = Удалить(\"../outside.txt\"). е = Копировать(\"../outside.txt\"; \"copy.txt\").\n"
+        " ж = ИзменитьПапку(\"..\"). з = Запустить(\"touch started.txt\").\n"
+        " ОткрытьФайл(\"here.txt\"; 0). з2 = Записать(0; \"inside\").\n"
+        " т = \"0123456789\". т = т & т & т & т & т & т & т & т & т & т & т.\n"
+        " ОткрытьФайл(\"big.txt\"; 0). к = Записать(0; т).\n"
+        "КонецДействия.\n");
     EXPECT_EQ(contents(outer / "outside.txt"), "old");
     EXPECT_EQ(variableNumber("в"), -1);
     EXPECT_EQ(variableNumber("г"), -1);
     EXPECT_EQ(variableNumber("з"), 0);
     EXPECT_EQ(contents(inner / "here.txt"), "inside");  // inside its folder it works
     EXPECT_EQ(variableNumber("з2"), 1);
-    EXPECT_EQ(variableNumber("к"), 0);  // 110 bytes, beyond the allowance
+    EXPECT_EQ(variableNumber("к"), 0);                                  // 110 bytes, beyond the allowance
     EXPECT_EQ(std::distance(stdfs::directory_iterator(outer), {}), 2);  // outside.txt and scratch only
     EXPECT_FALSE(stdfs::exists(inner / "copy.txt"));
     EXPECT_FALSE(stdfs::exists(inner / "started.txt"));

@@ -43,8 +43,8 @@ int load(SheetRecord& s, const std::string& utf8) {
 
 // Fields 5-26 with the given horAlign, width and height twips and colour.
 std::string format(int hor, int widthTwips, int heightTwips, int lineColor = 0) {
-    return "\t" + std::to_string(hor) + "\t1\tArial\t10\t1\t0\t0\t0\t0\t1\t1\t1\t1\t" + std::to_string(lineColor) + "\t" +
-           std::to_string(widthTwips) + "\t" + std::to_string(heightTwips) + "\t0\t0\t\t0\t0\t";
+    return "\t" + std::to_string(hor) + "\t1\tArial\t10\t1\t0\t0\t0\t0\t1\t1\t1\t1\t" + std::to_string(lineColor) +
+           "\t" + std::to_string(widthTwips) + "\t" + std::to_string(heightTwips) + "\t0\t0\t\t0\t0\t";
 }
 
 // A negative width or height in a file counts as none: the sizes of the
@@ -189,9 +189,7 @@ protected:
         b << in.rdbuf();
         return b.str();
     }
-    static void write(const std::string& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    static void write(const std::string& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     std::string folder;
     SheetRecord s;
 };
@@ -259,7 +257,8 @@ TEST(SheetExport, FieldsFollowTheCellsInPixels) {
     auto fields = [](const std::string& line) {
         std::vector<std::string> f;
         std::size_t at = 0;
-        for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1) f.push_back(line.substr(at, tab - at));
+        for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+            f.push_back(line.substr(at, tab - at));
         f.push_back(line.substr(at));
         return f;
     };
@@ -271,7 +270,7 @@ TEST(SheetExport, FieldsFollowTheCellsInPixels) {
     EXPECT_EQ(b[3], "two lines  and tab");
     EXPECT_EQ(d[0], "4");
     EXPECT_EQ(d[1] + d[2], "22");
-    EXPECT_EQ(d[7], "8");                  // font size 0 exports as 8
+    EXPECT_EQ(d[7], "8");                     // font size 0 exports as 8
     EXPECT_EQ(d[18] + "," + d[21], "75,60");  // width and left of column 2
     EXPECT_EQ(d[19] + "," + d[20], "40,18");  // height and top of row 2
     EXPECT_EQ(d[25] + d[26], "00");

@@ -35,7 +35,10 @@ TEST(TableFormat, TextsReadIntoRowsAndColumns) {
         {"a header that starts with a TAB", "\tb\r\nx\ty\r\n", 1, 2, {{1, 2, "y"}, {0, 1, ""}}},
         {"an empty header line", "\r\n1\r\n", 1, 1, {{1, 1, "1"}}},
         {"a CR alone ends a line", "a\rb\r\n", 1, 1, {{1, 1, "b"}}},
-        {"a short row never reads into the next line", "a\tb\tc\r\n1\r\n2\t3\t4\r\n", 2, 3,
+        {"a short row never reads into the next line",
+         "a\tb\tc\r\n1\r\n2\t3\t4\r\n",
+         2,
+         3,
          {{1, 1, "1"}, {1, 2, ""}, {1, 3, ""}, {2, 3, "4"}}},
         {"a long row: fields counted from its start", "a\tb\r\n1\t2\t3\r\n", 1, 2, {{1, 2, "2"}}},
         {"an LF inside a line belongs to its field", "a\tb\r\nx\ny\tz\r\n", 1, 2, {{1, 1, "x\ny"}, {1, 2, "z"}}},
@@ -46,7 +49,8 @@ TEST(TableFormat, TextsReadIntoRowsAndColumns) {
         DataTable& t = tableOf(1, c.text);
         EXPECT_EQ(t.rows, c.rows) << c.what;
         EXPECT_EQ(t.columns, c.columns) << c.what;
-        for (auto& [r, col, want] : c.fields) EXPECT_EQ(field(t, r, col), want) << c.what << " (" << r << ", " << col << ")";
+        for (auto& [r, col, want] : c.fields)
+            EXPECT_EQ(field(t, r, col), want) << c.what << " (" << r << ", " << col << ")";
         EXPECT_TRUE(boxes().empty()) << c.what << ": " << boxTexts();
     }
 }

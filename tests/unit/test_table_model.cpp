@@ -15,10 +15,10 @@ namespace {
 
 TEST(TableFields, TheCommaRuleReadsOnlyNumbersWithAPoint) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12,5", "12.5"},     {"12,50", "12.50"},   {"-3,75", "-3.75"},     {"+0,5", "+0.5"},
-        {",50", ".50"},       {",5", ",5"},         {"1,234", "1,234"},     {"Иванов, А", "Иванов, А"},
-        {"a,bc", "a,bc"},     {"12,5 ", "12,5 "},   {"x,50", "x,50"},       {"1 234,00", "1 234,00"},
-        {"12.5", "12.5"},     {"", ""},             {"1,2,3", "1,2,3"},     {"Ул. Ленина, 5", "Ул. Ленина, 5"},
+        {"12,5", "12.5"}, {"12,50", "12.50"}, {"-3,75", "-3.75"}, {"+0,5", "+0.5"},
+        {",50", ".50"},   {",5", ",5"},       {"1,234", "1,234"}, {"Иванов, А", "Иванов, А"},
+        {"a,bc", "a,bc"}, {"12,5 ", "12,5 "}, {"x,50", "x,50"},   {"1 234,00", "1 234,00"},
+        {"12.5", "12.5"}, {"", ""},           {"1,2,3", "1,2,3"}, {"Ул. Ленина, 5", "Ул. Ленина, 5"},
     };
     for (auto& [in, want] : cases) {
         std::string f = cp(in);
@@ -44,9 +44,30 @@ TEST(TableFields, ReadAndNumericForms) {
 }
 
 TEST(TableFields, TheQuickNumericReadingIsTheGeneralOne) {
-    std::vector<std::string> texts = {"0", "-0", "+1", "12.", ".5", "-.5", "1.2.3", "0.1", "123456789012345",
-                                      "1234567890123456", "9007199254740993", "0.000000000000001", "1e5", "1E-2x",
-                                      "1e", "12abc", "-", "+", ".", " 5", "\t5", "00012.5000", "3,75", "999999999999999.9"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+1",
+                                      "12.",
+                                      ".5",
+                                      "-.5",
+                                      "1.2.3",
+                                      "0.1",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "9007199254740993",
+                                      "0.000000000000001",
+                                      "1e5",
+                                      "1E-2x",
+                                      "1e",
+                                      "12abc",
+                                      "-",
+                                      "+",
+                                      ".",
+                                      " 5",
+                                      "\t5",
+                                      "00012.5000",
+                                      "3,75",
+                                      "999999999999999.9"};
     std::mt19937 random(12345);
     const char alphabet[] = "0123456789.-+e ,x";
     for (int i = 0; i < 20000; ++i) {
@@ -126,7 +147,8 @@ TEST(TableEditing, ManyEditsKeepEveryLine) {
     tableNewRows(t, 2000);
     for (int pass = 0; pass < 5; ++pass)
         for (int r = 1; r <= 2000; ++r)
-            tableSetField(t, r, 1 + r % 3, std::string(static_cast<std::size_t>(1 + (r * 7 + pass * 13) % 700), 'a' + pass));
+            tableSetField(t, r, 1 + r % 3,
+                          std::string(static_cast<std::size_t>(1 + (r * 7 + pass * 13) % 700), 'a' + pass));
     for (int r = 1; r <= 2000; ++r)
         ASSERT_EQ(field(t, r, 1 + r % 3), std::string(static_cast<std::size_t>(1 + (r * 7 + 4 * 13) % 700), 'e'));
     EXPECT_LE(t.deadBytes, t.store.size() / 2 + (1u << 20));

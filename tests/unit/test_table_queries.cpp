@@ -32,7 +32,7 @@ TEST(TableAggregates, SumsAndExtremes) {
         const char* values;
         double sum, max, min;
     } cases[] = {
-        {"-3\r\n-5\r\n", -8, 0, -5}, {"4\r\n7\r\n", 11, 7, 0}, {"1,5\r\n2\r\n", 3.5, 2, 0}, {"", 0, 0, 0},
+        {"-3\r\n-5\r\n", -8, 0, -5},   {"4\r\n7\r\n", 11, 7, 0}, {"1,5\r\n2\r\n", 3.5, 2, 0}, {"", 0, 0, 0},
         {"x\r\n2.5\r\n", 2.5, 2.5, 0},
     };
     for (const Case& c : cases) {
@@ -78,7 +78,8 @@ std::vector<int> repeatedPassSort(std::vector<std::pair<Key, int>> records, Grea
 
 TEST(TableSorting, StableAndEqualToTheRepeatedPassSort) {
     std::mt19937 random(7);
-    const char* words[] = {"б", "А", "а", "Ёж", "ель", "Ель", "10", "9", "", "b", "B", "-", "яблоко", "Яблоко", "1,5", "1.5"};
+    const char* words[] = {"б", "А", "а", "Ёж", "ель",    "Ель",    "10",  "9",
+                           "",  "b", "B", "-",  "яблоко", "Яблоко", "1,5", "1.5"};
     for (int round = 0; round < 30; ++round) {
         freshInterpreter();
         int rows = 1 + static_cast<int>(random() % 60);
@@ -100,9 +101,8 @@ TEST(TableSorting, StableAndEqualToTheRepeatedPassSort) {
             if (column == 3) {
                 std::vector<std::pair<std::string, int>> records;
                 for (int r = 1; r <= rows; ++r) records.push_back({cp(field(t, r, 3)), std::stoi(field(t, r, 1))});
-                want = repeatedPassSort(records, [](const std::string& a, const std::string& b) {
-                    return compareAlphabetic(a, b) > 0;
-                });
+                want = repeatedPassSort(
+                    records, [](const std::string& a, const std::string& b) { return compareAlphabetic(a, b) > 0; });
             } else {
                 std::vector<std::pair<double, int>> records;
                 for (int r = 1; r <= rows; ++r) {
@@ -127,7 +127,8 @@ TEST(TableSorting, StableAndEqualToTheRepeatedPassSort) {
 TEST(TableSorting, LongKeysAndSeveralColumns) {
     freshInterpreter();
     std::string same(40, 'x');
-    DataTable& t = tableOf(1, "id\ta\tb\r\n1\t" + same + "b\tz\r\n2\t" + same + "a\ty\r\n3\tk\t05.03.2023\r\n4\tk\t01.01.2020\r\n");
+    DataTable& t = tableOf(
+        1, "id\ta\tb\r\n1\t" + same + "b\tz\r\n2\t" + same + "a\ty\r\n3\tk\t05.03.2023\r\n4\tk\t01.01.2020\r\n");
     tableSort(t, 2, cp("Строка"));
     EXPECT_EQ(idsOf(t), "3 4 2 1");  // keys are compared whole
     tableSortByColumns(t, "2;3");
@@ -140,9 +141,9 @@ TEST(TableSorting, EditsAndRowsOfASortedTable) {
     freshInterpreter();
     DataTable& t = tableOf(1, "id\tv\r\n1\t30\r\n2\t10\r\n3\t20\r\n");
     tableSort(t, 2, cp("Число"));
-    tableSetField(t, 1, 2, "15");  // the first row in the sorted order
+    tableSetField(t, 1, 2, "15");                                  // the first row in the sorted order
     EXPECT_EQ(textOf(t), "id\tv\r\n1\t30\r\n2\t15\r\n3\t20\r\n");  // the text stays in file order
-    tableNewRow(t);                // a new row is appended, unsorted
+    tableNewRow(t);                                                // a new row is appended, unsorted
     tableSetField(t, 4, 1, "4");
     EXPECT_EQ(idsOf(t), "2 3 1 4");
     EXPECT_EQ(tableRemoveRow(t, 2), 1);  // the visible second row
@@ -193,7 +194,9 @@ std::string literalCollapse(DataTable& t, const std::vector<int>& groups, const 
     for (int first = 1; first <= n;) {
         int p = first + 1;
         int keep = rec[static_cast<std::size_t>(first)];
-        for (; p <= n && keys[static_cast<std::size_t>(rec[static_cast<std::size_t>(p)])] == keys[static_cast<std::size_t>(keep)]; ++p) {
+        for (; p <= n &&
+               keys[static_cast<std::size_t>(rec[static_cast<std::size_t>(p)])] == keys[static_cast<std::size_t>(keep)];
+             ++p) {
             for (int s : sums) {
                 double v = tableGetNumber(t, keep, s) + tableGetNumber(t, rec[static_cast<std::size_t>(p)], s);
                 tableSetField(t, keep, s, formatNumber(v));

@@ -29,28 +29,20 @@ TEST_P(TranslatorCells, EmitsPostfixOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sentences, TranslatorCells,
-    ::testing::Values(
-        Case{"x = a + b * 2.", "x a b 2 * + = ;"},
-        Case{"Если a = 1. КонецЕсли.", "a 1 eq L L If ; L ;"},
-        Case{"Сообщить(т; x; 0).", "т x 0 Message ;"},
-        Case{"Окно1:Заголовок(т).", "Окно1 : Заголовок т : ;"},
-        Case{"a[i] = -1.", "a i elem 1 neg = ;"},
-        Case{"x = 2 - 3.", "x 2 3 - = ;"},
-        Case{"x = -3.", "x 3 neg = ;"},
-        // A minus after a logical word is unary, and "НЕ" binds to what follows.
-        Case{"x = a И -1.", "x a 1 neg And = ;"},
-        Case{"x = a И НЕ b.", "x a b Not And = ;"},
-        Case{"x = 2 ^ 3 ^ 2.", "x 2 3 ^ 2 ^ = ;"},
-        Case{"Если a => b. КонецЕсли.", "a b >= L L If ; L ;"},
-        Case{"Если a =< b. КонецЕсли.", "a b <= L L If ; L ;"},
-        Case{"Если a <> b. КонецЕсли.", "a b ne L L If ; L ;"},
-        Case{"x = 3,75.", "x 3.75 = ;"},
-        // A second operand in a row is dropped without a word.
-        Case{"x = a b.", "x a = ;"},
-        Case{"x = \"a b. c\".", "x \"a b. c\" = ;"},
-        Case{"x = ДА.", "x 1 = ;"},
-        // A function right after a function ends the Sentence at once.
-        Case{"x = Длина Длина(1).", "x"}));
+    ::testing::Values(Case{"x = a + b * 2.", "x a b 2 * + = ;"}, Case{"Если a = 1. КонецЕсли.", "a 1 eq L L If ; L ;"},
+                      Case{"Сообщить(т; x; 0).", "т x 0 Message ;"},
+                      Case{"Окно1:Заголовок(т).", "Окно1 : Заголовок т : ;"}, Case{"a[i] = -1.", "a i elem 1 neg = ;"},
+                      Case{"x = 2 - 3.", "x 2 3 - = ;"}, Case{"x = -3.", "x 3 neg = ;"},
+                      // A minus after a logical word is unary, and "НЕ" binds to what follows.
+                      Case{"x = a И -1.", "x a 1 neg And = ;"}, Case{"x = a И НЕ b.", "x a b Not And = ;"},
+                      Case{"x = 2 ^ 3 ^ 2.", "x 2 3 ^ 2 ^ = ;"}, Case{"Если a => b. КонецЕсли.", "a b >= L L If ; L ;"},
+                      Case{"Если a =< b. КонецЕсли.", "a b <= L L If ; L ;"},
+                      Case{"Если a <> b. КонецЕсли.", "a b ne L L If ; L ;"}, Case{"x = 3,75.", "x 3.75 = ;"},
+                      // A second operand in a row is dropped without a word.
+                      Case{"x = a b.", "x a = ;"}, Case{"x = \"a b. c\".", "x \"a b. c\" = ;"},
+                      Case{"x = ДА.", "x 1 = ;"},
+                      // A function right after a function ends the Sentence at once.
+                      Case{"x = Длина Длина(1).", "x"}));
 
 TEST(Translator, WhileLoopJumpsBackToItsOwnCondition) {
     freshInterpreter();
@@ -150,8 +142,9 @@ TEST(Translator, DeepNestingAndLongWordsAreReportedNotOverflowed) {
 }
 
 TEST(Translator, HeaderNameIsTrimmedSoTheActionCanBeCalled) {
-    runProgramText("Действие Имя (а). Имя = а * 2. КонецДействия.\n"
-                   "Действие Начало(). x = Имя(21). КонецДействия.");
+    runProgramText(
+        "Действие Имя (а). Имя = а * 2. КонецДействия.\n"
+        "Действие Начало(). x = Имя(21). КонецДействия.");
     EXPECT_EQ(variableNumber("x"), 42);
 }
 
@@ -161,9 +154,9 @@ namespace {
 
 TEST(Vocabulary, BuffersCutLongWordsAndEnglishLacksRussianOnlyWords) {
     freshInterpreter(kEnglish);
-    EXPECT_EQ(word(wd::kChsp), "CHSP");         // the amount-in-words code, whole
-    EXPECT_EQ(word(wd::kZavershitProtsess), "");             // "ЗавершитьПроцесс" has no English form
-    EXPECT_EQ(word(wd::kOdinnadtsatRubley), "");             // nor the words of amounts
+    EXPECT_EQ(word(wd::kChsp), "CHSP");           // the amount-in-words code, whole
+    EXPECT_EQ(word(wd::kZavershitProtsess), "");  // "ЗавершитьПроцесс" has no English form
+    EXPECT_EQ(word(wd::kOdinnadtsatRubley), "");  // nor the words of amounts
     EXPECT_EQ(findBuiltin(cp("ЗавершитьПроцесс")), -1);
     EXPECT_EQ(findBuiltin(cp("Шифровка")), -1);
     EXPECT_EQ(findBuiltin(cp("СПАТЬ")), 93);  // the same in both languages

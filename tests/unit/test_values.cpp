@@ -37,16 +37,17 @@ TEST(Values, TextsLongerThan65535BytesAreKeptWhole) {
 TEST(Values, CompactionKeepsEveryVariablesText) {
     // More than 10 MiB of replaced texts, then the next end of Sentence with
     // an empty CallStack compacts; every Variable still reads its text.
-    runProgramText("Действие Начало().\n"
-                   "  а = \"начало\". б = \"\". в = 5.\n"
-                   "  н = 0.\n"
-                   "  Пока н < 12.\n"
-                   "    б = \"\". к = 0.\n"
-                   "    Пока к < 1000. б = б & \"ххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххх\". к = к + 1. КонецПока.\n"
-                   "    н = н + 1.\n"
-                   "  КонецПока.\n"
-                   "  г = а & \"-\" & в.\n"
-                   "КонецДействия.");
+    runProgramText(
+        "Действие Начало().\n"
+        "  а = \"начало\". б = \"\". в = 5.\n"
+        "  н = 0.\n"
+        "  Пока н < 12.\n"
+        "    б = \"\". к = 0.\n"
+        "    Пока к < 1000. б = б & \"ххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххххх\". к = к + 1. КонецПока.\n"
+        "    н = н + 1.\n"
+        "  КонецПока.\n"
+        "  г = а & \"-\" & в.\n"
+        "КонецДействия.");
     EXPECT_EQ(variableText("а"), "начало");
     EXPECT_EQ(variableText("г"), "начало-5");
     EXPECT_EQ(variableText("б").size(), 67000u * 2);  // UTF-8: two bytes a letter
@@ -69,17 +70,18 @@ namespace {
 // Appending to a text in place («т = т & х») must read exactly like joining
 // copies, whatever comes between the join and the assignment.
 TEST(Values, TextsGrowingInPlaceReadAsJoinedCopies) {
-    runProgramText("Действие Начало().\n"
-                   "  т = \"ab\". н = 0.\n"
-                   "  Пока н < 3. т = т & н. н = н + 1. КонецПока.\n"  // ab012
-                   "  старый = '1'.\n"                                 // the first literal's entry
-                   "  у = т & \"!\".\n"                                // another target: т unchanged
-                   "  т = т & \"x\" & \"y\".\n"                        // chained joins
-                   "  д = т & т.\n"                                    // the right is the same text
-                   "  т = т & Ф().\n"                                  // another store before the assignment
-                   "  с = (т & \"1\") & (т & \"2\").\n"
-                   "КонецДействия.\n"
-                   "Действие Ф(). з = \"другой текст\". Ф = з. КонецДействия.");
+    runProgramText(
+        "Действие Начало().\n"
+        "  т = \"ab\". н = 0.\n"
+        "  Пока н < 3. т = т & н. н = н + 1. КонецПока.\n"  // ab012
+        "  старый = '1'.\n"                                 // the first literal's entry
+        "  у = т & \"!\".\n"                                // another target: т unchanged
+        "  т = т & \"x\" & \"y\".\n"                        // chained joins
+        "  д = т & т.\n"                                    // the right is the same text
+        "  т = т & Ф().\n"                                  // another store before the assignment
+        "  с = (т & \"1\") & (т & \"2\").\n"
+        "КонецДействия.\n"
+        "Действие Ф(). з = \"другой текст\". Ф = з. КонецДействия.");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(variableText("у"), "ab012!");
     EXPECT_EQ(variableText("д"), "ab012xyab012xy");
@@ -92,16 +94,17 @@ TEST(Values, TextsGrowingInPlaceReadAsJoinedCopies) {
 TEST(Values, TextsGrowingInPlaceSurviveCompactionAndGrowth) {
     // Large appends force the pool's data to grow and, with other texts
     // replaced meanwhile, compaction to run between the joins.
-    runProgramText("Действие Начало().\n"
-                   "  т = \"\". п = \"\". н = 0.\n"
-                   "  Пока н < 300.\n"
-                   "    т = т & \"0123456789012345678901234567890123456789\".\n"
-                   "    п = п & т.\n"
-                   "    Если Длина(п) > 60000. п = \"\". КонецЕсли.\n"
-                   "    н = н + 1.\n"
-                   "  КонецПока.\n"
-                   "  д = Длина(т).\n"
-                   "КонецДействия.");
+    runProgramText(
+        "Действие Начало().\n"
+        "  т = \"\". п = \"\". н = 0.\n"
+        "  Пока н < 300.\n"
+        "    т = т & \"0123456789012345678901234567890123456789\".\n"
+        "    п = п & т.\n"
+        "    Если Длина(п) > 60000. п = \"\". КонецЕсли.\n"
+        "    н = н + 1.\n"
+        "  КонецПока.\n"
+        "  д = Длина(т).\n"
+        "КонецДействия.");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(variableNumber("д"), 12000);
     std::string t = variableText("т");

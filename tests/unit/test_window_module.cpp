@@ -19,34 +19,33 @@ using namespace tivar::test;
 
 namespace {
 
-void run(const std::string& body) {
-    runProgramText("Действие Начало().\n" + body + "\nКонецДействия.\n");
-}
+void run(const std::string& body) { runProgramText("Действие Начало().\n" + body + "\nКонецДействия.\n"); }
 
 int kindOf(const char* name) { return variableTable[findVariable(cp(name), 0)].kind; }
 
 TEST(WindowMembers, ReadAndWriteTheRecord) {
-    runMemberCases("Окно1 Это Модуль(\"Окно\").",
-                   {{"Окно1:Лево(50)", "100"},  // the previous left position
-                    {"Окно1:Лево()", "50"},
-                    {"Окно1:Ширина()", "1024"},
-                    {"Окно1:Положение(1; 2; 3; 4)"},
-                    {"Окно1:Лево() & \",\" & Окно1:Верх() & \",\" & Окно1:Ширина() & \",\" & Окно1:Высота()", "1,2,3,4", kText},
-                    {"Окно1:ЦветФона()", "-1"},
-                    {"Окно1:ЦветФона(255)"},
-                    {"Окно1:ЦветФона()", "255"},
-                    {"Окно1:ТолщинаЛинии(3)", "1"},
-                    {"Окно1:ТолщинаЛинии(7)", "3"},
-                    {"Окно1:Видимость()", "0"},
-                    {"Окно1:Показать()"},
-                    {"Окно1:Видимость()", "1"},
-                    {"Окно1:Видимость(0)", "1"},  // the previous value
-                    {"Окно1:Видимость()", "0"},
-                    {"Окно1:Форма(1)", "1", kText},  // "Форма" gives back its argument's text
-                    {"Окно1:ЦветБукв(255)", "0"},
-                    {"Окно1:ЦветБукв(0)", "255"},
-                    {"Окно1:Доступность(1)", "0"},
-                    {"Окно1:Доступность()", "1"}});
+    runMemberCases(
+        "Окно1 Это Модуль(\"Окно\").",
+        {{"Окно1:Лево(50)", "100"},  // the previous left position
+         {"Окно1:Лево()", "50"},
+         {"Окно1:Ширина()", "1024"},
+         {"Окно1:Положение(1; 2; 3; 4)"},
+         {"Окно1:Лево() & \",\" & Окно1:Верх() & \",\" & Окно1:Ширина() & \",\" & Окно1:Высота()", "1,2,3,4", kText},
+         {"Окно1:ЦветФона()", "-1"},
+         {"Окно1:ЦветФона(255)"},
+         {"Окно1:ЦветФона()", "255"},
+         {"Окно1:ТолщинаЛинии(3)", "1"},
+         {"Окно1:ТолщинаЛинии(7)", "3"},
+         {"Окно1:Видимость()", "0"},
+         {"Окно1:Показать()"},
+         {"Окно1:Видимость()", "1"},
+         {"Окно1:Видимость(0)", "1"},  // the previous value
+         {"Окно1:Видимость()", "0"},
+         {"Окно1:Форма(1)", "1", kText},  // "Форма" gives back its argument's text
+         {"Окно1:ЦветБукв(255)", "0"},
+         {"Окно1:ЦветБукв(0)", "255"},
+         {"Окно1:Доступность(1)", "0"},
+         {"Окно1:Доступность()", "1"}});
     EXPECT_TRUE(boxes().empty()) << boxes()[0].text;
 }
 
@@ -104,8 +103,10 @@ TEST(FontFamily, SizeInPointsIsStoredAsANegativeHeight) {
 // A control standing in for the modules made elsewhere: a record made at
 // declaration and a dispatcher of the shared members.
 enum class TestMember { Create, Parent, Left, None };
-const MemberWords<TestMember> kTestWords({{TestMember::Create, wd::kCreate}, {TestMember::Parent, wd::kParent},
-                                          {TestMember::Left, wd::kLeft}}, TestMember::None);
+const MemberWords<TestMember> kTestWords({{TestMember::Create, wd::kCreate},
+                                          {TestMember::Parent, wd::kParent},
+                                          {TestMember::Left, wd::kLeft}},
+                                         TestMember::None);
 int testControl() {
     ControlRecord* r = checkedRecord();
     if (!r) return 1;

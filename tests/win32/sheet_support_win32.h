@@ -78,6 +78,7 @@ protected:
         const tivar::CellRecord* c = tivar::cellAt(sheet(utf8), row, column);
         return c ? tivar::cp1251ToUtf8(std::string(tivar::poolText(c->value))) : "<outside>";
     }
+
 public:
     // The client area of a window as the screen shows it, pixel by pixel.
     struct Capture {

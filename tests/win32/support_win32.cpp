@@ -67,9 +67,7 @@ void BoxAnswerer::run() {
     }
 }
 
-std::wstring w(const char* utf8) {
-    return tivar::wideText(tivar::cp(utf8));
-}
+std::wstring w(const char* utf8) { return tivar::wideText(tivar::cp(utf8)); }
 
 bool quitSeen = false;
 

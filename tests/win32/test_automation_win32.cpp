@@ -199,8 +199,7 @@ public:
         *id = 7;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* e,
-                                     UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* e, UINT*) override {
         *e = EXCEPINFO{};
         e->scode = static_cast<SCODE>(0x800A03E8);
         e->pfnDeferredFillIn = fillIn;
@@ -252,7 +251,9 @@ std::string callingProgram(int n) {
            "  Ф Это Модуль(\"Объект\"). класс = \"Scripting.FileSystemObject\". Ф:ОБЪЕКТ(класс).\n"
            "  к = \"ключ\". з = \"значение\". Д:ВЫПОЛНИТЬ(\"Add\"; к; з). путь = \"C:\\папка\\файл.txt\".\n"
            "  шаг = 0. итог = 0.\n"
-           "  Пока шаг < " + std::to_string(n) + ".\n"
+           "  Пока шаг < " +
+           std::to_string(n) +
+           ".\n"
            "    знач = Д:ПОЛУЧИТЬ(\"Item\"; к). есть = Д:ВЫПОЛНИТЬ(\"Exists\"; шаг). имя = Ф:ВЫПОЛНИТЬ(\"GetFileName\"; путь).\n"
            "    итог = итог + Длина(знач) + есть + Длина(имя). шаг = шаг + 1.\n"
            "  КонецПока.\n"

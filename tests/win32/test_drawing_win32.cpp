@@ -29,8 +29,7 @@ using namespace tivar;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0),
-                   kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
 
 double number(const char* utf8) {
     int v = findVariable(cp(utf8), 0);
@@ -127,9 +126,10 @@ protected:
     // attached to it, runs `body` in its start action and shows the window.
     void draw(const std::string& body) {
         programPath = "test.v";
-        programText = "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 800; 480).\n"
-                      "Окно1:ЦветФона(КЗС(255; 255; 255)). Р Это Модуль(\"РИСОВАНИЕ\"). Р:СОЗДАТЬ(Окно1).\n" +
-                      body + "\nОкно1:Показать(). КонецДействия.";
+        programText =
+            "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 800; 480).\n"
+            "Окно1:ЦветФона(КЗС(255; 255; 255)). Р Это Модуль(\"РИСОВАНИЕ\"). Р:СОЗДАТЬ(Окно1).\n" +
+            body + "\nОкно1:Показать(). КонецДействия.";
         runProgram();
         pump(200);
     }
@@ -137,21 +137,22 @@ protected:
 };
 
 TEST_F(Drawing, EveryShapeShowsWhereItWasDrawn) {
-    draw("Р:ТОЛЩИНАЛИНИЙ(3). Р:ЦВЕТ(Р:АКЗС(255; 255; 0; 0)). Р:ЛИНИЯ(10; 10; 110; 10).\n"
-         "Р:ЦВЕТКЗС(0; 0; 255). Р:ЗАПЭЛЛИПС(130; 10; 60; 60).\n"
-         // a half-transparent red ellipse over a thick blue line
-         "Р:ТОЛЩИНАЛИНИЙ(8). Р:ЛИНИЯ(200; 40; 300; 40). Р:ТОЛЩИНАЛИНИЙ(3).\n"
-         "Р:ЦВЕТ(Р:АЛЬФАИКЗС(128; КЗС(255; 0; 0))). Р:ЗАПЭЛЛИПС(220; 10; 60; 60).\n"
-         "Массив(м; 6). м[1] = 320. м[2] = 10. м[3] = 380. м[4] = 10. м[5] = 350. м[6] = 60.\n"
-         "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПМНОГОУГОЛЬНИК(м; 3).\n"
-         "м[1] = 400. м[3] = 460. м[5] = 430. Р:ЦВЕТКЗС(255; 0; 0). Р:МНОГОУГОЛЬНИК(м; 3).\n"
-         "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПСЕКТОР(10; 100; 100; 100; 0; 90).\n"
-         "Р:ЦВЕТКЗС(255; 0; 0). Р:ДУГА(130; 100; 100; 100; 180; 90).\n"
-         "Р:ЦВЕТКЗС(0; 0; 255). Р:СЕКТОР(250; 100; 100; 100; 0; 90).\n"
-         "Р:ЦВЕТКЗС(255; 0; 0). Р:ПРЯМОУГОЛЬНИК(370; 100; 60; 40).\n"
-         "Р:ЦВЕТКЗС(0; 0; 255). Р:ЭЛЛИПС(450; 100; 60; 60).\n"
-         "Р:ЦВЕТКЗС(0; 255; 0). Р:БЕЗЬЕ(10; 230; 40; 230; 70; 230; 110; 230).\n"
-         "Р:ЦВЕТКЗС(0; 0; 255). Р:ЗАППРЯМОУГОЛЬНИК(130; 220; 40; 30).");
+    draw(
+        "Р:ТОЛЩИНАЛИНИЙ(3). Р:ЦВЕТ(Р:АКЗС(255; 255; 0; 0)). Р:ЛИНИЯ(10; 10; 110; 10).\n"
+        "Р:ЦВЕТКЗС(0; 0; 255). Р:ЗАПЭЛЛИПС(130; 10; 60; 60).\n"
+        // a half-transparent red ellipse over a thick blue line
+        "Р:ТОЛЩИНАЛИНИЙ(8). Р:ЛИНИЯ(200; 40; 300; 40). Р:ТОЛЩИНАЛИНИЙ(3).\n"
+        "Р:ЦВЕТ(Р:АЛЬФАИКЗС(128; КЗС(255; 0; 0))). Р:ЗАПЭЛЛИПС(220; 10; 60; 60).\n"
+        "Массив(м; 6). м[1] = 320. м[2] = 10. м[3] = 380. м[4] = 10. м[5] = 350. м[6] = 60.\n"
+        "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПМНОГОУГОЛЬНИК(м; 3).\n"
+        "м[1] = 400. м[3] = 460. м[5] = 430. Р:ЦВЕТКЗС(255; 0; 0). Р:МНОГОУГОЛЬНИК(м; 3).\n"
+        "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПСЕКТОР(10; 100; 100; 100; 0; 90).\n"
+        "Р:ЦВЕТКЗС(255; 0; 0). Р:ДУГА(130; 100; 100; 100; 180; 90).\n"
+        "Р:ЦВЕТКЗС(0; 0; 255). Р:СЕКТОР(250; 100; 100; 100; 0; 90).\n"
+        "Р:ЦВЕТКЗС(255; 0; 0). Р:ПРЯМОУГОЛЬНИК(370; 100; 60; 40).\n"
+        "Р:ЦВЕТКЗС(0; 0; 255). Р:ЭЛЛИПС(450; 100; 60; 60).\n"
+        "Р:ЦВЕТКЗС(0; 255; 0). Р:БЕЗЬЕ(10; 230; 40; 230; 70; 230; 110; 230).\n"
+        "Р:ЦВЕТКЗС(0; 0; 255). Р:ЗАППРЯМОУГОЛЬНИК(130; 220; 40; 30).");
     struct Case {
         const char* what;
         int x, y;
@@ -182,8 +183,10 @@ TEST_F(Drawing, EveryShapeShowsWhereItWasDrawn) {
         {"beside the filled rectangle", 175, 235, kWhite, true},
     };
     for (const Case& c : cases) {
-        if (c.exact) EXPECT_TRUE(closeTo(shown(c.x, c.y), c.expected, 2)) << c.what << ": " << hex(shown(c.x, c.y));
-        else EXPECT_TRUE(shownNear(c.x, c.y, c.expected)) << c.what << ": " << hex(shown(c.x, c.y));
+        if (c.exact)
+            EXPECT_TRUE(closeTo(shown(c.x, c.y), c.expected, 2)) << c.what << ": " << hex(shown(c.x, c.y));
+        else
+            EXPECT_TRUE(shownNear(c.x, c.y, c.expected)) << c.what << ": " << hex(shown(c.x, c.y));
     }
     // Half-transparent red over the blue line and over white: alpha 128 of 255.
     EXPECT_TRUE(closeTo(shown(250, 40), RGB(128, 0, 127), 3)) << hex(shown(250, 40));
@@ -191,10 +194,11 @@ TEST_F(Drawing, EveryShapeShowsWhereItWasDrawn) {
 }
 
 TEST_F(Drawing, TextIsBlackInTheFontSizeAndMeasuresGrowWithIt) {
-    draw("Р:ЦВЕТКЗС(255; 0; 0). Р:РАЗМЕРШРИФТА(14). Р:ТЕКСТ(\"Жук\"; 20; 300; 100; 40).\n"
-         "ш14 = Р:ШИРИНАТЕКСТА(\"Жук\"). в14 = Р:ВЫСОТАТЕКСТА(\"Жук\").\n"
-         "Р:РАЗМЕРШРИФТА(8). ш8 = Р:ШИРИНАТЕКСТА(\"Жук\"). в8 = Р:ВЫСОТАТЕКСТА(\"Жук\").\n"
-         "Р:РАЗМЕРШРИФТА(20). ш20 = Р:ШИРИНАТЕКСТА(\"Жук\"). в20 = Р:ВЫСОТАТЕКСТА(\"Жук\").");
+    draw(
+        "Р:ЦВЕТКЗС(255; 0; 0). Р:РАЗМЕРШРИФТА(14). Р:ТЕКСТ(\"Жук\"; 20; 300; 100; 40).\n"
+        "ш14 = Р:ШИРИНАТЕКСТА(\"Жук\"). в14 = Р:ВЫСОТАТЕКСТА(\"Жук\").\n"
+        "Р:РАЗМЕРШРИФТА(8). ш8 = Р:ШИРИНАТЕКСТА(\"Жук\"). в8 = Р:ВЫСОТАТЕКСТА(\"Жук\").\n"
+        "Р:РАЗМЕРШРИФТА(20). ш20 = Р:ШИРИНАТЕКСТА(\"Жук\"). в20 = Р:ВЫСОТАТЕКСТА(\"Жук\").");
     Ink ink = inkIn(10, 290, 200, 340);
     EXPECT_GT(ink.count, 60);
     EXPECT_EQ(ink.coloured, 0) << "the text is drawn in black whatever the colour";
@@ -229,9 +233,10 @@ TEST_F(Drawing, TextIsBlackInTheFontSizeAndMeasuresGrowWithIt) {
 
 TEST_F(Drawing, ALongTextIsDrawnWhole) {
     // 250 narrow letters, then ten wide ones past the 255th character.
-    draw("Р:РАЗМЕРШРИФТА(6). т = \"\". н = 0. Пока н < 250. т = т & \"i\". н = н + 1. КонецПока.\n"
-         "начало = Р:ШИРИНАТЕКСТА(т). т = т & \"ЖЖЖЖЖЖЖЖЖЖ\". весь = Р:ШИРИНАТЕКСТА(т).\n"
-         "Р:ТЕКСТ(т; 10; 400; 10; 10).");
+    draw(
+        "Р:РАЗМЕРШРИФТА(6). т = \"\". н = 0. Пока н < 250. т = т & \"i\". н = н + 1. КонецПока.\n"
+        "начало = Р:ШИРИНАТЕКСТА(т). т = т & \"ЖЖЖЖЖЖЖЖЖЖ\". весь = Р:ШИРИНАТЕКСТА(т).\n"
+        "Р:ТЕКСТ(т; 10; 400; 10; 10).");
     double prefix = number("начало"), whole = number("весь");
     ASSERT_GT(prefix, 100);
     ASSERT_LT(whole, 780);
@@ -244,8 +249,9 @@ TEST_F(Drawing, TheWindowRepaintsAllThatWasDrawn) {
     draw("Р:ЦВЕТКЗС(255; 0; 0). Р:ТОЛЩИНАЛИНИЙ(3). Р:БЕЗЬЕ(10; 10; 400; 10; 400; 20; 20; 20).");
     EXPECT_TRUE(shownNear(304, 15, kRed)) << hex(shown(304, 15));
     // A triangle whose first point lies beyond its second and third.
-    draw("Массив(м; 6). м[1] = 300. м[2] = 100. м[3] = 100. м[4] = 50. м[5] = 120. м[6] = 80.\n"
-         "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПМНОГОУГОЛЬНИК(м; 3).");
+    draw(
+        "Массив(м; 6). м[1] = 300. м[2] = 100. м[3] = 100. м[4] = 50. м[5] = 120. м[6] = 80.\n"
+        "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПМНОГОУГОЛЬНИК(м; 3).");
     EXPECT_EQ(shown(250, 91), kGreen) << hex(shown(250, 91));
     // A text given no area of its own.
     draw("Р:РАЗМЕРШРИФТА(20). Р:ТЕКСТ(\"Ширина ноль\"; 200; 200; 0; 0).");
@@ -260,31 +266,34 @@ TEST_F(Drawing, TheWindowRepaintsAllThatWasDrawn) {
 TEST_F(Drawing, APolygonOfMoreThan1024PointsIsDrawnWhole) {
     // 1498 points along the top edge of a box, then its two lower corners:
     // cut at 1024 points the polygon would be a line and fill nothing.
-    draw("Массив(м; 3000). н = 0. Пока н < 1498. м[2 * н + 1] = 500 + н / 10. м[2 * н + 2] = 300. н = н + 1. КонецПока.\n"
-         "м[2997] = 650. м[2998] = 400. м[2999] = 500. м[3000] = 400.\n"
-         "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПМНОГОУГОЛЬНИК(м; 1500).");
+    draw(
+        "Массив(м; 3000). н = 0. Пока н < 1498. м[2 * н + 1] = 500 + н / 10. м[2 * н + 2] = 300. н = н + 1. КонецПока.\n"
+        "м[2997] = 650. м[2998] = 400. м[2999] = 500. м[3000] = 400.\n"
+        "Р:ЦВЕТКЗС(0; 255; 0). Р:ЗАПМНОГОУГОЛЬНИК(м; 1500).");
     EXPECT_EQ(shown(575, 350), kGreen) << hex(shown(575, 350));
     EXPECT_EQ(shown(575, 410), kWhite) << hex(shown(575, 410));
 }
 
 TEST_F(Drawing, FarCoordinatesAndAHugePenDoNoHarm) {
     // Nothing of these must break the drawing: the red line after them shows.
-    draw("Р:ТОЛЩИНАЛИНИЙ(2000000000). Р:ЛИНИЯ(10; 10; 20; 20). Р:ЭЛЛИПС(0; 0; 50; 50).\n"
-         "Р:ТОЛЩИНАЛИНИЙ(-5). Р:ЛИНИЯ(10; 10; 20; 20).\n"
-         "б = 99999999999999999999. Р:ТОЛЩИНАЛИНИЙ(1). Р:ЗАПЭЛЛИПС(б; -б; б; б). Р:ТЕКСТ(\"ж\"; б; б; б; б).\n"
-         "Массив(м; 4). м[1] = -3000000000. м[2] = 3000000000. м[3] = 5. м[4] = 5. Р:МНОГОУГОЛЬНИК(м; 2).\n"
-         "Р:ЦВЕТКЗС(255; 0; 0). Р:ТОЛЩИНАЛИНИЙ(3). Р:ЛИНИЯ(600; 450; 700; 450).");
+    draw(
+        "Р:ТОЛЩИНАЛИНИЙ(2000000000). Р:ЛИНИЯ(10; 10; 20; 20). Р:ЭЛЛИПС(0; 0; 50; 50).\n"
+        "Р:ТОЛЩИНАЛИНИЙ(-5). Р:ЛИНИЯ(10; 10; 20; 20).\n"
+        "б = 99999999999999999999. Р:ТОЛЩИНАЛИНИЙ(1). Р:ЗАПЭЛЛИПС(б; -б; б; б). Р:ТЕКСТ(\"ж\"; б; б; б; б).\n"
+        "Массив(м; 4). м[1] = -3000000000. м[2] = 3000000000. м[3] = 5. м[4] = 5. Р:МНОГОУГОЛЬНИК(м; 2).\n"
+        "Р:ЦВЕТКЗС(255; 0; 0). Р:ТОЛЩИНАЛИНИЙ(3). Р:ЛИНИЯ(600; 450; 700; 450).");
     EXPECT_TRUE(shownNear(650, 450, kRed)) << hex(shown(650, 450));
 }
 
 TEST_F(Drawing, TenThousandEllipsesAndLinesAreDrawnAndShownWithinASecond) {
     // Timed by the program itself, from its first shape until the window has
     // painted them (the pause lets the paint message through).
-    draw("Окно1:Показать(). Подождать(). т0 = Таймер(). у = 0.\n"
-         "Пока у < 100. х = 0. Пока х < 100.\n"
-         "Р:ЗАПЭЛЛИПС(х * 7; у * 4; 12; 12). Р:ЛИНИЯ(х * 7; у * 4 + 6; х * 7 + 12; у * 4 + 6).\n"
-         "х = х + 1. КонецПока. у = у + 1. КонецПока.\n"
-         "Окно1:Обновить(). Подождать(). время = Таймер() - т0.");
+    draw(
+        "Окно1:Показать(). Подождать(). т0 = Таймер(). у = 0.\n"
+        "Пока у < 100. х = 0. Пока х < 100.\n"
+        "Р:ЗАПЭЛЛИПС(х * 7; у * 4; 12; 12). Р:ЛИНИЯ(х * 7; у * 4 + 6; х * 7 + 12; у * 4 + 6).\n"
+        "х = х + 1. КонецПока. у = у + 1. КонецПока.\n"
+        "Окно1:Обновить(). Подождать(). время = Таймер() - т0.");
     double seconds = number("время");
     std::printf("10 000 filled ellipses and 10 000 lines drawn and shown: %.3f s\n", seconds);
     EXPECT_GT(seconds, 0.0);
@@ -294,8 +303,9 @@ TEST_F(Drawing, TenThousandEllipsesAndLinesAreDrawnAndShownWithinASecond) {
 }
 
 TEST_F(Drawing, AShortPointArrayIsReportedAndNothingDrawn) {
-    draw("Массив(м; 5). м[1] = 10. м[2] = 200. м[3] = 200. м[4] = 200. м[5] = 100.\n"
-         "Р:ЦВЕТКЗС(255; 0; 0). Окно1:Показать(). Р:ЗАПМНОГОУГОЛЬНИК(м; 3).");
+    draw(
+        "Массив(м; 5). м[1] = 10. м[2] = 200. м[3] = 200. м[4] = 200. м[5] = 100.\n"
+        "Р:ЦВЕТКЗС(255; 0; 0). Окно1:Показать(). Р:ЗАПМНОГОУГОЛЬНИК(м; 3).");
     pump(300);
     std::vector<std::wstring> seen = boxes.seen();
     ASSERT_EQ(seen.size(), 1u);
@@ -315,7 +325,8 @@ TEST_F(Drawing, ADrawingOfAClosedWindowDrawsNothingNotEvenOnTheWindowInItsPlace)
         "Р:ЗАПЭЛЛИПС(0; 0; 100; 100). КонецДействия.";
     runProgram();
     pump(50);
-    std::uint32_t first = static_cast<std::uint32_t>(number("Окно1")), third = static_cast<std::uint32_t>(number("Окно3"));
+    std::uint32_t first = static_cast<std::uint32_t>(number("Окно1")),
+                  third = static_cast<std::uint32_t>(number("Окно3"));
     // The third window took the closed one's place.
     ASSERT_EQ(moduleTable[third].typeIndex, moduleTable[first].typeIndex);
     WindowRecord* r = windowNamed("Окно3");

@@ -101,7 +101,8 @@ TEST(ErrorBox, YesContinuesTheProgram) {
     runProgram();
     ASSERT_TRUE(answer.answered);
     // The real box shows where the report was made, on a line of its own.
-    EXPECT_EQ(answer.seen.text, w("Деление на ноль!\nНачало, test.v, строка 1: а = 1 / 0\nПродолжить выполнение программы?"));
+    EXPECT_EQ(answer.seen.text,
+              w("Деление на ноль!\nНачало, test.v, строка 1: а = 1 / 0\nПродолжить выполнение программы?"));
     EXPECT_FALSE(platform::quitPosted());
 }
 

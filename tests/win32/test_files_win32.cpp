@@ -43,8 +43,10 @@ void removeTree(const std::wstring& dir) {
             if (name == L"." || name == L"..") continue;
             std::wstring full = dir + L"\\" + name;
             SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(full);
-            else DeleteFileW(full.c_str());
+            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(full);
+            else
+                DeleteFileW(full.c_str());
         } while (FindNextFileW(h, &d));
         FindClose(h);
     }
@@ -80,8 +82,10 @@ protected:
     int call(int op, std::initializer_list<A> args = {}) {
         for (const A& a : args) {
             valueStack.ensureRoom();
-            if (a.isNumber) valueStack[++valueStack.top].setNumber(a.number, kNumber);
-            else valueStack[++valueStack.top].setText(cp(a.text));
+            if (a.isNumber)
+                valueStack[++valueStack.top].setNumber(a.number, kNumber);
+            else
+                valueStack[++valueStack.top].setText(cp(a.text));
         }
         currentArgCount = operationRow(op)->formal;
         EXPECT_EQ(static_cast<int>(args.size()), currentArgCount) << "op " << op;
@@ -139,8 +143,8 @@ TEST_F(FilesWin32, CurrentFileIsHeldWithoutSharing) {
     number(Op::OpenFile, {"a.txt", 0});
     ASSERT_NE(currentFile(), platform::kNoFile);
 
-    HANDLE other = CreateFileW(L"a.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE other = CreateFileW(L"a.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(other, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(number(Op::FileSize, {"a.txt"}), -1);
@@ -197,8 +201,8 @@ TEST_F(FilesWin32, Attributes) {
     // Read-only: not opened for writing, not deleted, not overwritten. (Wine
     // run by the superuser lets every writer in; the operations must then
     // do what the system does.)
-    HANDLE probe = CreateFileW(L"a.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+    HANDLE probe =
+        CreateFileW(L"a.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     bool honoured = probe == INVALID_HANDLE_VALUE;
     if (!honoured) CloseHandle(probe);
     number(Op::OpenFile, {"a.txt", 0});
@@ -237,8 +241,7 @@ TEST_F(FilesWin32, FindFirstAndNext) {
 
     names = findAll("data\\*");
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"data\\.", "data\\..", "data\\b.txt", "data\\c.doc",
-                                               "data\\Ёлка.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"data\\.", "data\\..", "data\\b.txt", "data\\c.doc", "data\\Ёлка.txt"}));
 
     number(Op::ChangeDir, {"data"});
     EXPECT_EQ(text(Op::FirstFile, {"*.doc"}), "c.doc");

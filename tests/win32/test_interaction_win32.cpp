@@ -161,7 +161,8 @@ TEST_F(InteractionWin32, WaitDispatchesAndRoutesMessagesAndKeepsTheQuitRequest) 
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"TivarWaitTest";
     RegisterClassW(&wc);
-    HWND win = CreateWindowW(L"TivarWaitTest", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND win =
+        CreateWindowW(L"TivarWaitTest", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(win, nullptr);
     platform::routeWaitingMessage = [](const void* m) {
         if (static_cast<const MSG*>(m)->message == WM_APP + 1) ++routed;
@@ -222,8 +223,9 @@ TEST_F(InteractionWin32, ShellStartsAProgramAndEndProcessEndsIt) {
     SetEnvironmentVariableW(L"TIVAR_TEST_CHILD_SLEEP", L"1");
     std::wstring me = thisProgram();
     std::u16string self(me.begin(), me.end());
-    ASSERT_EQ(call(Op::Shell, 2, {"\"" + cp1251ToUtf8(utf16ToCp1251(self)) + "\"", "--gtest_filter=Child.SleepsWhenAsked"}),
-              2);
+    ASSERT_EQ(
+        call(Op::Shell, 2, {"\"" + cp1251ToUtf8(utf16ToCp1251(self)) + "\"", "--gtest_filter=Child.SleepsWhenAsked"}),
+        2);
     SetEnvironmentVariableW(L"TIVAR_TEST_CHILD_SLEEP", nullptr);
     pid = static_cast<DWORD>(numericResult);
     ASSERT_GT(pid, 0u);

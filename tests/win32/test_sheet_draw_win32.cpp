@@ -10,8 +10,8 @@ using namespace tivar;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0),
-                   kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255),
+                   kGreen = RGB(0, 255, 0);
 
 // A window with a sheet of 6 columns and 30 rows at (0, 0) of its client
 // area, without a client edge: cell (r, c) lies at ((c - 1) × 60, (r - 1) × 18).
@@ -43,9 +43,10 @@ TEST_F(SheetWindow, BackgroundsWhiteBlackAndColour) {
 }
 
 TEST_F(SheetWindow, BordersOneOutlineOrFourLinesInTheirOwnColours) {
-    start(program("Л:Рамка(3; 2; 0). Л:ЦветЛиний(3; 2; 255).\n"
-                  "Л:ЛинияСверху(6; 2; 1). Л:ЛинияСнизу(6; 2; 1). Л:ЛинияСлева(6; 2; 1). Л:ЛинияСправа(6; 2; 2).\n"
-                  "Л:ЦветЛиний(6; 2; 255). Л:ЛинияСверху(9; 2; 2001)."));
+    start(
+        program("Л:Рамка(3; 2; 0). Л:ЦветЛиний(3; 2; 255).\n"
+                "Л:ЛинияСверху(6; 2; 1). Л:ЛинияСнизу(6; 2; 1). Л:ЛинияСлева(6; 2; 1). Л:ЛинияСправа(6; 2; 2).\n"
+                "Л:ЦветЛиний(6; 2; 255). Л:ЛинияСверху(9; 2; 2001)."));
     // The per-line colours come only from sheet files and copies: set here in the record.
     SheetRecord& s = sheet();
     CellRecord* mixed = cellAt(s, 6, 2);
@@ -104,8 +105,9 @@ TEST_F(SheetWindow, LeftTextRunsOnUnlessClipped) {
 }
 
 TEST_F(SheetWindow, FixedRowsStayWhileTheSheetScrolls) {
-    start(program("Л:ЦветФона(1; 1; 65280). Л:ЦветФона(2; 1; 255). Л:ЦветФона(3; 1; 16711680).\n"
-                  "Л:ЦветФона(29; 1; 16711680). Л:Фиксировать(2)."));
+    start(
+        program("Л:ЦветФона(1; 1; 65280). Л:ЦветФона(2; 1; 255). Л:ЦветФона(3; 1; 16711680).\n"
+                "Л:ЦветФона(29; 1; 16711680). Л:Фиксировать(2)."));
     SheetRecord& s = sheet();
     s.currentRow = 30;
     showCurrentCell(s);
@@ -124,8 +126,9 @@ TEST_F(SheetWindow, FixedRowsStayWhileTheSheetScrolls) {
 }
 
 TEST_F(SheetWindow, TextModeLineInSyntaxColours) {
-    start(program("Л:РЕЖИМТЕКСТА(1). Л:Текст(\"ЕСЛИ Длина(\" & Символ(34) & \"аб\" & Символ(34) & \") \" & Символ(47) & Символ(47) & \" к к к\" & "
-                  "Символ(13) & Символ(10)). Л:ШиринаЯчейки(1; 2; 400)."));
+    start(program(
+        "Л:РЕЖИМТЕКСТА(1). Л:Текст(\"ЕСЛИ Длина(\" & Символ(34) & \"аб\" & Символ(34) & \") \" & Символ(47) & Символ(47) & \" к к к\" & "
+        "Символ(13) & Символ(10)). Л:ШиринаЯчейки(1; 2; 400)."));
     SheetRecord& s = sheet();
     ASSERT_EQ(s.rows, 1);
     drawSheet(s);
@@ -157,10 +160,11 @@ TEST_F(SheetWindow, TextModeLineInSyntaxColours) {
 namespace {
 
 TEST_F(SheetWindow, CurrentCellScrolledIntoViewOnBoundaries) {
-    start("Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
-          "Л Это Модуль(\"ЛИСТ\"). Л:ВИД(0). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n"
-          "Л:КоличествоКолонок(20). Л:КоличествоСтрок(60). Л:ВысотаЯчейки(7; 1; 30).\n"
-          "Л:ТекущаяЯчейка(1; 1). Л:Показать(). Л:Фокус().\nКонецДействия.");
+    start(
+        "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
+        "Л Это Модуль(\"ЛИСТ\"). Л:ВИД(0). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n"
+        "Л:КоличествоКолонок(20). Л:КоличествоСтрок(60). Л:ВысотаЯчейки(7; 1; 30).\n"
+        "Л:ТекущаяЯчейка(1; 1). Л:Показать(). Л:Фокус().\nКонецДействия.");
     SheetRecord& s = sheet();
     RECT rc;
     GetClientRect(sheetHwnd(), &rc);
@@ -268,8 +272,8 @@ TEST_F(SheetWindow, RepaintCostsOnlyTheVisibleCells) {
     }
     QueryPerformanceCounter(&to);
     double move = (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart / 100;
-    printf("repaint of 1 000 x 20 cells: %.2f ms, of 100 000 x 20: %.2f ms; a move of the mark %.3f ms\n", small,
-           large, move);
+    printf("repaint of 1 000 x 20 cells: %.2f ms, of 100 000 x 20: %.2f ms; a move of the mark %.3f ms\n", small, large,
+           move);
     EXPECT_LT(move, 20) << "a move of the current cell must not cost per cell of the sheet";
     RecordProperty("repaint_1000_ms", std::to_string(small));
     RecordProperty("repaint_100000_ms", std::to_string(large));
@@ -310,9 +314,10 @@ TEST_F(SheetWindow, SheetsWithNothingToScrollSettle) {
         // Run without the fixture's pump: the messages are counted here. (A
         // sheet that toggles its bars never lets the run return: a time-out.)
         programPath = "test.v";
-        programText = "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
-                      "Л Это Модуль(\"ЛИСТ\"). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n" +
-                      std::string(setup) + " Л:Показать(). Л:Фокус().\nКонецДействия.";
+        programText =
+            "Действие Начало(). Окно1 Это Модуль(\"Окно\"). Окно1:Положение(0; 0; 600; 450). Окно1:Показать().\n"
+            "Л Это Модуль(\"ЛИСТ\"). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n" +
+            std::string(setup) + " Л:Показать(). Л:Фокус().\nКонецДействия.";
         runProgram();
         EXPECT_LT(messagesIn(400, 5000), 200) << "the sheet keeps repainting itself";
         EXPECT_TRUE(GetWindowLongW(sheetHwnd(), GWL_STYLE) & WS_VSCROLL) << "its bars stay";
@@ -359,8 +364,9 @@ TEST_F(SheetWindow, PictureLargerThanItsCellIsCropped) {
 }
 
 TEST_F(SheetWindow, FixedColumnsStayAndTheCurrentColumnComesFullyIntoView) {
-    start(program("Л:КоличествоКолонок(20). Л:КоличествоСтрок(5). Л:ЦветФона(1; 1; 65280). Л:ЦветФона(1; 2; 255).\n"
-                  "Л:ЦветФона(1; 14; 16711680). Л:Фиксировать(1; 0). Л:ТекущаяЯчейка(1; 1)."));
+    start(
+        program("Л:КоличествоКолонок(20). Л:КоличествоСтрок(5). Л:ЦветФона(1; 1; 65280). Л:ЦветФона(1; 2; 255).\n"
+                "Л:ЦветФона(1; 14; 16711680). Л:Фиксировать(1; 0). Л:ТекущаяЯчейка(1; 1)."));
     SheetRecord& s = sheet();
     RECT rc;
     GetClientRect(sheetHwnd(), &rc);

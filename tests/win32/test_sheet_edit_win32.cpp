@@ -22,8 +22,11 @@ std::string gridProgram(const std::string& setup = "", const std::string& onOpen
            "Л Это Модуль(\"ЛИСТ\"). Л:ВИД(0). Л:Положение(0; 0; 560; 380). Л:Создать(Окно1).\n"
            "Л:КоличествоКолонок(6). Л:КоличествоСтрок(10). Л:Установить(2; 2; \"старое\").\n"
            "Л:ТекущаяЯчейка(1; 1). Л:Показать(). Л:Фокус().\n" +
-           setup + "\nКонецДействия.\n"
-           "Действие Л_ОткрытиеЯчейки(). " + onOpen + " КонецДействия.\n"
+           setup +
+           "\nКонецДействия.\n"
+           "Действие Л_ОткрытиеЯчейки(). " +
+           onOpen +
+           " КонецДействия.\n"
            "Действие Л_ЗакрытиеЯчейки(к). Р = Р & \"закр\" & к & \" \". КонецДействия.\n"
            "Действие Л_ОТМЕНАВВОДА(). Р = Р & \"отмена \". КонецДействия.\n"
            "Действие Л_Щелк(). Р = Р & \"щелк\" & Л:ТекущаяСтрока() & \",\" & Л:ТекущаяКолонка() & \" \". КонецДействия.\n"
@@ -93,8 +96,10 @@ TEST_F(SheetWindow, EditorClosingsStoreOrKeepTheTextAndSayHow) {
         EXPECT_EQ(windowText(editor), w("старое"));
         EXPECT_EQ(GetFocus(), editor);
         typeText(editor, "новое");  // all the text was selected: replaced
-        if (c.key) key(editor, c.key);
-        else click(sheetHwnd(), cellPoint(5, 4));
+        if (c.key)
+            key(editor, c.key);
+        else
+            click(sheetHwnd(), cellPoint(5, 4));
         EXPECT_EQ(s.editorOpen, 0);
         EXPECT_FALSE(IsWindow(editor));
         EXPECT_EQ(cell(2, 2), c.value);
@@ -182,11 +187,11 @@ TEST_F(SheetWindow, ArrowsCrossAMergedRangeInOnePress) {
         WPARAM key;
         int row, column;
     } steps[] = {
-        {VK_RIGHT, 3, 2},  // onto the range's origin
-        {VK_RIGHT, 3, 5},  // across it: the cell after the range
-        {VK_LEFT, 3, 2},   // back onto it: its origin
-        {VK_DOWN, 4, 2},   {VK_RIGHT, 4, 3}, {VK_UP, 3, 2},  // up into a covered cell: its origin
-        {VK_END, 10, 2},   {VK_HOME, 1, 2},
+        {VK_RIGHT, 3, 2},                                   // onto the range's origin
+        {VK_RIGHT, 3, 5},                                   // across it: the cell after the range
+        {VK_LEFT, 3, 2},                                    // back onto it: its origin
+        {VK_DOWN, 4, 2},  {VK_RIGHT, 4, 3}, {VK_UP, 3, 2},  // up into a covered cell: its origin
+        {VK_END, 10, 2},  {VK_HOME, 1, 2},
     };
     for (const Step& step : steps) {
         key(h, step.key);
@@ -479,8 +484,10 @@ std::vector<std::wstring> rightClickMenu(HWND sheet, LPARAM at, int choose) {
         HWND menu = nullptr;
         for (int i = 0; i < 300 && !menu; ++i) {
             HWND w = FindWindowW(L"#32768", nullptr);
-            if (w && IsWindowVisible(w)) menu = w;
-            else Sleep(10);
+            if (w && IsWindowVisible(w))
+                menu = w;
+            else
+                Sleep(10);
         }
         if (!menu) return;
         HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));

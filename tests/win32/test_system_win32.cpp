@@ -98,8 +98,8 @@ CommandRun runCommand(std::wstring commandLine) {
     si.hStdOutput = writeEnd;
     si.hStdError = writeEnd;
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                  nullptr, &si, &pi);
+    BOOL started =
+        CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
     CloseHandle(writeEnd);
     if (!started) {
         CloseHandle(readEnd);
@@ -110,8 +110,10 @@ CommandRun runCommand(std::wstring commandLine) {
     DWORD got = 0;
     while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
     CloseHandle(readEnd);
-    if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &run.code);
-    else TerminateProcess(pi.hProcess, 1001);
+    if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(pi.hProcess, &run.code);
+    else
+        TerminateProcess(pi.hProcess, 1001);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     int n = MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -254,7 +256,7 @@ protected:
     static HKEY openKey(const std::string& utf8) {
         HKEY k = nullptr;
         return RegOpenKeyExW(HKEY_CURRENT_USER, w(utf8.c_str()).c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS ? k
-                                                                                                          : nullptr;
+                                                                                                           : nullptr;
     }
     static bool hasValue(const std::string& key, const std::string& name) {
         HKEY k = openKey(key);
@@ -302,9 +304,10 @@ TEST_F(SystemModule, RegistryRoundTripInRussianCheckedWithRegQuery) {
     EXPECT_NE(query.output.find(L"REG_SZ"), std::wstring::npos) << utf8Of(query.output);
     EXPECT_NE(query.output.find(w("Пётр Ёлкин")), std::wstring::npos) << utf8Of(query.output);
 
-    boxes = run(keyLine("\\Настройки") +
-                "у = С:УдалитьЗначение(2; к; \"Имя\"). нз = С:КоличествоЗначений(2; к).\n"
-                "у1 = С:УдалитьРаздел(2; к & \"\\Окна\"). нр = С:КоличествоРазделов(2; к). у2 = С:УдалитьРаздел(2; к).\n");
+    boxes =
+        run(keyLine("\\Настройки") +
+            "у = С:УдалитьЗначение(2; к; \"Имя\"). нз = С:КоличествоЗначений(2; к).\n"
+            "у1 = С:УдалитьРаздел(2; к & \"\\Окна\"). нр = С:КоличествоРазделов(2; к). у2 = С:УдалитьРаздел(2; к).\n");
     EXPECT_TRUE(boxes.empty()) << boxes[0];
     EXPECT_EQ(number("у"), 1);
     EXPECT_EQ(number("нз"), 1);
@@ -331,7 +334,8 @@ TEST_F(SystemModule, RegistryFailuresReportAndGiveZero) {
         {"р = С:ПолучитьЗначение(2; к; \"Нет\").", "", {"Не удалось получить значение реестра!"}},
         {"р = С:ПолучитьЗначение(2; к & \"\\Нет\"; \"Имя\").", "", {missing}},
         {"а = С:УстановитьЗначение(2; к; \"Было\"; \"1\"). р = С:УстановитьЗначение(2; к & \"\\Нет\"; \"Имя\"; \"x\").",
-         "0", {missing}},
+         "0",
+         {missing}},
         {"р = С:УдалитьЗначение(2; к; \"Нет\").", "0", {"Не удалось создать параметр реестра!"}},
         {"р = С:УдалитьЗначение(2; к & \"\\Нет\"; \"Имя\").", "0", {missing}},
         {"р = С:УдалитьРаздел(2; к).", "0", {"Не удалось удалить раздел реестра"}},
@@ -359,20 +363,22 @@ TEST_F(SystemModule, RegistryFailuresReportAndGiveZero) {
 TEST_F(SystemModule, EnglishProgramsHaveTheRegistryReadersButNotTheWriters) {
     std::string key = base + "\\English";
     HKEY k = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, w(key.c_str()).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, w(key.c_str()).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
+        ERROR_SUCCESS);
     std::wstring data = w("Ёлка");
     RegSetValueExW(k, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     DWORD dword = 4000000000u;
     RegSetValueExW(k, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dword), sizeof dword);
     RegCloseKey(k);
-    auto boxes = run("S Is Module(\"SYSTEM\"). k = \"" + key + "\".\n"
-                     "a = S:CreateValue(2; k & \"\\Sub\"). v = S:GetValue(2; k; \"Name\"). c = S:GetValue(2; k; \"Count\").\n"
-                     "x = S:УстановитьЗначение(2; k; \"New\"; \"1\"). y = S:УдалитьРаздел(2; k & \"\\Sub\").\n"
-                     "n = S:NumberValues(2; k). m = S:NumberSubKeys(2; k).\n",
-                     true);
+    auto boxes = run(
+        "S Is Module(\"SYSTEM\"). k = \"" + key +
+            "\".\n"
+            "a = S:CreateValue(2; k & \"\\Sub\"). v = S:GetValue(2; k; \"Name\"). c = S:GetValue(2; k; \"Count\").\n"
+            "x = S:УстановитьЗначение(2; k; \"New\"; \"1\"). y = S:УдалитьРаздел(2; k & \"\\Sub\").\n"
+            "n = S:NumberValues(2; k). m = S:NumberSubKeys(2; k).\n",
+        true);
     EXPECT_TRUE(boxes.empty()) << boxes[0];
     EXPECT_EQ(number("a"), 1);
     EXPECT_EQ(text("v"), "Ёлка");
@@ -395,9 +401,10 @@ TEST_F(SystemModule, SystemFoldersZeroToSixAndNothingForSeven) {
     SetEnvironmentVariableW(L"TMP", tmp.c_str());
     wcscpy(expected[5], tmp.c_str());
 
-    auto boxes = run("С Это Модуль(\"Система\"). п0 = С:СистемнаяПапка(0). п1 = С:СистемнаяПапка(1).\n"
-                     "п2 = С:СистемнаяПапка(2). п3 = С:СистемнаяПапка(3). п4 = С:СистемнаяПапка(4).\n"
-                     "п5 = С:СистемнаяПапка(5). п6 = С:СистемнаяПапка(6). п7 = С:СистемнаяПапка(7).\n");
+    auto boxes =
+        run("С Это Модуль(\"Система\"). п0 = С:СистемнаяПапка(0). п1 = С:СистемнаяПапка(1).\n"
+            "п2 = С:СистемнаяПапка(2). п3 = С:СистемнаяПапка(3). п4 = С:СистемнаяПапка(4).\n"
+            "п5 = С:СистемнаяПапка(5). п6 = С:СистемнаяПапка(6). п7 = С:СистемнаяПапка(7).\n");
     SetEnvironmentVariableW(L"TMP", hadTmp ? savedTmp : nullptr);
     EXPECT_TRUE(boxes.empty());
     for (int i = 0; i < 7; ++i) {
@@ -416,8 +423,9 @@ TEST_F(SystemModule, SystemFoldersZeroToSixAndNothingForSeven) {
 }
 
 TEST_F(SystemModule, GuidsComputerNameColourAndCdDoor) {
-    auto boxes = run("С Это Модуль(\"Система\"). г1 = С:СоздатьГУИД(). г2 = С:СоздатьГУИД(). имя = С:ИмяКомпьютера().\n"
-                     "ц = С:СистемныйЦвет(5). о = С:ОткрытьСиДиРОМ(). з = С:ЗакрытьСиДиРОМ().\n");
+    auto boxes =
+        run("С Это Модуль(\"Система\"). г1 = С:СоздатьГУИД(). г2 = С:СоздатьГУИД(). имя = С:ИмяКомпьютера().\n"
+            "ц = С:СистемныйЦвет(5). о = С:ОткрытьСиДиРОМ(). з = С:ЗакрытьСиДиРОМ().\n");
     EXPECT_TRUE(boxes.empty());
     std::string g1 = text("г1"), g2 = text("г2");
     EXPECT_NE(g1, g2);
@@ -425,10 +433,14 @@ TEST_F(SystemModule, GuidsComputerNameColourAndCdDoor) {
         ASSERT_EQ(g.size(), 38u) << g;
         for (std::size_t i = 0; i < g.size(); ++i) {
             char c = g[i];
-            if (i == 0) EXPECT_EQ(c, '{');
-            else if (i == 37) EXPECT_EQ(c, '}');
-            else if (i == 9 || i == 14 || i == 19 || i == 24) EXPECT_EQ(c, '-') << g;
-            else EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << g;
+            if (i == 0)
+                EXPECT_EQ(c, '{');
+            else if (i == 37)
+                EXPECT_EQ(c, '}');
+            else if (i == 9 || i == 14 || i == 19 || i == 24)
+                EXPECT_EQ(c, '-') << g;
+            else
+                EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << g;
         }
     }
     wchar_t name[64];
@@ -475,7 +487,8 @@ TEST_F(SystemModule, ShortcutFilesNameTheirTarget) {
     HANDLE f = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(f);
     std::string d = utf8Of(dir);
-    auto boxes = run("С Это Модуль(\"Система\"). п = \"" + d + "\".\n"
+    auto boxes = run("С Это Модуль(\"Система\"). п = \"" + d +
+                     "\".\n"
                      "р = С:СоздатьЯрлык(п & \"\\Отчёт.lnk\"; п & \"\\Отчёт.txt\"; \"Годовой отчёт\"; п).\n"
                      "н = С:СоздатьЯрлык(п & \"\\Нет\\Отчёт.lnk\"; п & \"\\Отчёт.txt\"; \"\"; п).\n");
     ASSERT_EQ(boxes, std::vector<std::string>{"Не удалось создать ярлык " + d + "\\Нет\\Отчёт.lnk"});
@@ -488,7 +501,8 @@ TEST_F(SystemModule, ShortcutFilesNameTheirTarget) {
     EXPECT_EQ(utf8Of(s.description), "Годовой отчёт");
     EXPECT_EQ(utf8Of(s.folder), d);
 
-    run("S Is Module(\"SYSTEM\"). r = S:CreateLink(\"" + d + "\\en.lnk\"; \"" + d + "\\Отчёт.txt\"; \"Report\"; \"C:\\\").",
+    run("S Is Module(\"SYSTEM\"). r = S:CreateLink(\"" + d + "\\en.lnk\"; \"" + d +
+            "\\Отчёт.txt\"; \"Report\"; \"C:\\\").",
         true);
     EXPECT_EQ(number("r"), 1);
     ASSERT_TRUE(readShortcut(dir + L"\\en.lnk", s));
@@ -504,14 +518,19 @@ TEST_F(SystemModule, PagesAreRequestedWithOrWithoutAConnection) {
     std::string page = server.programUrl("/tivar/page?x=1");
     // Before any "УСТАНОВИТЬСОЕДИНЕНИЕ" the request opens the connection itself;
     // the same page twice is asked twice (never answered from a cache).
-    auto boxes = run("С Это Модуль(\"Система\"). а = С:ОТКРЫТЬСТРАНИЦУ(" + page + ").\n"
-                     "б = С:УСТАНОВИТЬСОЕДИНЕНИЕ(). в = С:ОТКРЫТЬСТРАНИЦУ(" + page + ").\n"
-                     "г = С:ОТКРЫТЬСТРАНИЦУ(" + server.programUrl("/missing") + ").\n");
+    auto boxes = run("С Это Модуль(\"Система\"). а = С:ОТКРЫТЬСТРАНИЦУ(" + page +
+                     ").\n"
+                     "б = С:УСТАНОВИТЬСОЕДИНЕНИЕ(). в = С:ОТКРЫТЬСТРАНИЦУ(" +
+                     page +
+                     ").\n"
+                     "г = С:ОТКРЫТЬСТРАНИЦУ(" +
+                     server.programUrl("/missing") + ").\n");
     EXPECT_EQ(number("а"), 1);
     EXPECT_EQ(number("б"), 1);
     EXPECT_EQ(number("в"), 1);
     EXPECT_EQ(number("г"), 0);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Не удалось открыть страницу " + server.url("/missing") + " (ответ 404)"});
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Не удалось открыть страницу " + server.url("/missing") + " (ответ 404)"});
     std::vector<std::string> expected = {"GET /tivar/page?x=1 HTTP/1.1", "GET /tivar/page?x=1 HTTP/1.1",
                                          "GET /missing HTTP/1.1"};
     EXPECT_EQ(server.requests(), expected);
@@ -533,8 +552,9 @@ TEST_F(SystemModule, ARequestThatCannotConnectReportsAndGivesZero) {
         closedPort = gone.port;
     }
     std::string address = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
-    auto boxes = run("С Это Модуль(\"Система\"). а = С:ОТКРЫТЬСТРАНИЦУ(\"http:/\" & \"/127.0.0.1:" +
-                     std::to_string(closedPort) + "/\"). б = 2.");
+    auto boxes =
+        run("С Это Модуль(\"Система\"). а = С:ОТКРЫТЬСТРАНИЦУ(\"http:/\" & \"/127.0.0.1:" + std::to_string(closedPort) +
+            "/\"). б = 2.");
     EXPECT_EQ(number("а"), 0);
     EXPECT_EQ(number("б"), 2);
     ASSERT_EQ(boxes.size(), 1u);

@@ -86,8 +86,10 @@ protected:
         PROCESS_INFORMATION pi{};
         if (!CreateProcessW(exe, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1000;
         DWORD code = 1001;
-        if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-        else TerminateProcess(pi.hProcess, 1002);
+        if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(pi.hProcess, &code);
+        else
+            TerminateProcess(pi.hProcess, 1002);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
         SetEnvironmentVariableW(L"TIVAR_TABLE_CHILD_PATH", nullptr);

@@ -85,13 +85,15 @@ TEST(Text, CharactersOutsideTheCodePageGoingBack) {
         std::string cp1251;
     };
     const Case cases[] = {
-        {L"\u20AC", "\x88"},                     // the euro sign has its byte
-        {L"\u00E9t\u00E9", "?t?"},               // Latin letters with accents have none
-        {L"\u4E2D\u6587", "??"},                 // nor CJK characters
-        {L"a\U0001F600b", "a?b"},                // a surrogate pair is one character
-        {L"\xD83D" L"A", "?A"},                  // a lone first half takes nothing with it
-        {L"x\xDE00", "x?"},                      // nor does a lone second half
-        {L"\xD83D", "?"},                        // a first half at the end
+        {L"\u20AC", "\x88"},        // the euro sign has its byte
+        {L"\u00E9t\u00E9", "?t?"},  // Latin letters with accents have none
+        {L"\u4E2D\u6587", "??"},    // nor CJK characters
+        {L"a\U0001F600b", "a?b"},   // a surrogate pair is one character
+        {L"\xD83D"
+         L"A",
+         "?A"},              // a lone first half takes nothing with it
+        {L"x\xDE00", "x?"},  // nor does a lone second half
+        {L"\xD83D", "?"},    // a first half at the end
         {L"\u0416\0\u0436"s, cp("Ж") + "\0"s + cp("ж")},
     };
     for (const Case& c : cases) EXPECT_EQ(narrowText(c.wide), c.cp1251) << c.cp1251;
