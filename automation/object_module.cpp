@@ -65,7 +65,7 @@ int callMember(ObjectRecord& r, CallKind kind, const std::vector<int>& vars) {
 int adoptMember(ObjectRecord& r, const std::vector<int>& vars) {
     ObjectRecord* source = vars.empty() ? nullptr : objvar::object(vars.back());
     if (!source) return reportText(objectText(wd::kWrongParameterOfAdopt));
-    return com::adopt(r, *source, variableTable[static_cast<std::uint32_t>(vars.back())].name);
+    return com::adopt(r, *source, variableTable[static_cast<std::uint32_t>(vars.back())].name.c_str());
 }
 
 int dispatchObject() {

@@ -15,19 +15,35 @@ std::vector<ArrayDescriptor> arrayTable;
 
 namespace {
 
-// Appends elements until descriptor d has `n`; false when the VariableTable is full.
-bool appendElements(ArrayDescriptor& d, std::uint32_t n, int scope) {
+// Makes the offset table of descriptor d, whose elements were contiguous.
+bool makeOffsets(ArrayDescriptor& d, std::uint32_t n) {
     try {
-        if (d.offsets.size() < std::size_t(n) + 1) d.offsets.resize(std::size_t(n) + 1024 + 1);
+        d.offsets.resize(std::size_t(n) + 1024 + 1);
     } catch (const std::bad_alloc&) {
         reportText(cp("Ошибка выделения памяти!"));
         return false;
+    }
+    for (std::uint32_t k = 1; k <= d.capacity; ++k) d.offsets[k] = k - 1;
+    return true;
+}
+
+// Appends elements until descriptor d has `n`; false when the VariableTable is full.
+bool appendElements(ArrayDescriptor& d, std::uint32_t n, int scope) {
+    if (!d.offsets.empty() && d.offsets.size() < std::size_t(n) + 1) {
+        try {
+            d.offsets.resize(std::size_t(n) + 1024 + 1);
+        } catch (const std::bad_alloc&) {
+            reportText(cp("Ошибка выделения памяти!"));
+            return false;
+        }
     }
     for (std::uint32_t k = d.capacity + 1; k <= n; ++k) {
         int v = newVariable({}, 0, kUntyped, scope);
         if (v == 0) return false;
         if (d.base == 0) d.base = static_cast<std::uint32_t>(v);
-        d.offsets[k] = static_cast<std::uint32_t>(v) - d.base;
+        std::uint32_t offset = static_cast<std::uint32_t>(v) - d.base;
+        if (d.offsets.empty() && offset != k - 1 && !makeOffsets(d, n)) return false;
+        if (!d.offsets.empty()) d.offsets[k] = offset;
         d.capacity = k;
     }
     return true;
@@ -47,7 +63,7 @@ bool declareArray(int v, std::int64_t n, int scope) {
     if (n < 0) n = 0;
     // The VariableTable bounds how many elements can ever exist.
     if (n > variableTable.limit()) {
-        reportErrorWithDetail(5, variableTable[v].name);
+        reportErrorWithDetail(5, variableTable[v].name.c_str());
         return false;
     }
     int d = findArrayOf(v);

@@ -1,6 +1,7 @@
 // Array descriptors: one-dimensional arrays whose elements are unnamed
-// Variables, found through an offset table because later enlargements
-// append their elements at the end of the VariableTable.
+// Variables (16 bytes each). While the elements lie one after the other
+// they are found by their number alone; once a later enlargement appends
+// elements after other Variables, an offset table finds them.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ struct ArrayDescriptor {
     std::uint32_t owner;                 // the array Variable
     std::uint32_t count;                 // elements in use
     std::uint32_t capacity;              // elements allocated
-    std::vector<std::uint32_t> offsets;  // entry k: element k's Variable - base
+    std::vector<std::uint32_t> offsets;  // entry k: element k's Variable - base; empty while contiguous
 };
 
 extern std::vector<ArrayDescriptor> arrayTable;  // index from 1
@@ -24,7 +25,7 @@ int findArrayOf(int v);
 bool declareArray(int v, std::int64_t n, int scope);
 // Variable of element k (1 <= k <= count) of descriptor d.
 inline int elementVariable(const ArrayDescriptor& d, std::uint32_t k) {
-    return static_cast<int>(d.base + d.offsets[k]);
+    return static_cast<int>(d.offsets.empty() ? d.base + k - 1 : d.base + d.offsets[k]);
 }
 
 }  // namespace tivar

@@ -20,7 +20,7 @@ namespace {
 
 std::string operandWord(std::int32_t v, CellNaming naming) {
     const Variable& var = variableTable[v];
-    if (var.name[0]) return cp1251ToUtf8(var.name);
+    if (var.name[0]) return cp1251ToUtf8(var.name.c_str());
     if (var.kind == kLabel) return naming == CellNaming::Signs ? "L" : "@" + formatNumber(var.value);
     if (var.kind == kText)
         return "\"" + cp1251ToUtf8(std::string(stringPool.text(static_cast<unsigned>(var.value)))) + "\"";

@@ -439,6 +439,9 @@ TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* varia
 
 // The compiled form (compiled_code.h), run with threaded dispatch: each
 // instruction ends by going straight to the next one's code.
+// Made twice: for a run with a step budget (the sandbox, the fuzz targets)
+// and without one, where no instruction spends or checks it.
+template <bool budgeted>
 int runCompiled() {
     int result = 1;
     // The CodeStream and the VariableTable live in the arena: their records
@@ -452,8 +455,12 @@ int runCompiled() {
     std::int32_t p = executor.position;
     StackSlot* slots = valueStack.data();
     int top = valueStack.top;
-    const bool budgeted = stepBudget >= 0;
     const Instruction* in = nullptr;
+    // The compiled instructions and their count, kept here too: a store of
+    // a Variable's kind (a byte) would otherwise make the compiler read them
+    // again for every instruction. Taken again whenever something else has run.
+    const Instruction* instructions = compiledCode.at.data();
+    std::uint32_t compiledCount = compiledCode.count;
     auto handOver = [&] {
         executor.position = p;
         valueStack.top = top;
@@ -464,6 +471,8 @@ int runCompiled() {
         slots = valueStack.data();
         if (codeValues.count != compiledCode.count || codeGeneration != compiledCode.generation) compileNewCells();
         variables = variableTable.base;
+        instructions = compiledCode.at.data();
+        compiledCount = compiledCode.count;
     };
     // Whether the stack lacks room for `pushes` more values (10 stay free).
     auto full = [&](int pushes) { return top + 10 + pushes >= valueStack.room(); };
@@ -524,14 +533,14 @@ int runCompiled() {
     } while (0)
 
 dispatch:
-    if (static_cast<std::uint32_t>(p) - 1 >= compiledCode.count) {
+    if (static_cast<std::uint32_t>(p) - 1 >= compiledCount) {
         if (p <= 0) goto done;
         handOver();
         reportError(10);
         result = -1;
         goto done;
     }
-    in = compiledCode.at.data() + p;
+    in = instructions + p;
     if (budgeted && stepBudget < in->cells) goto single;
     goto* kSteps[static_cast<int>(in->step)];
 
@@ -731,7 +740,10 @@ done:
     return result;
 }
 
-int run() { return executorForm == ExecutorForm::Reference ? runReference() : runCompiled(); }
+int run() {
+    if (executorForm == ExecutorForm::Reference) return runReference();
+    return stepBudget >= 0 ? runCompiled<true>() : runCompiled<false>();
+}
 
 }  // namespace
 

@@ -67,7 +67,7 @@ int createInstance(int variable, int type, bool& created) {
         for (std::uint32_t i = 1; i <= moduleTable.count; ++i)
             if (moduleTable[i].type == mt::kModuleFile && moduleTable[i].moduleFile == file) return static_cast<int>(i);
         int e = appendEntry();
-        if (!e) return reportErrorWithDetail(17, var.name), 0;
+        if (!e) return reportErrorWithDetail(17, var.name.c_str()), 0;
         ModuleInstance& m = moduleTable[e];
         m.type = mt::kModuleFile;
         m.typeIndex = static_cast<std::uint16_t>(++moduleFileInstances);
@@ -86,7 +86,7 @@ int createInstance(int variable, int type, bool& created) {
     if (!e) {
         // The type's ControlTable has a fixed size: refuse rather than write past it.
         if (typeCounters[type] + 1 >= controlTableSize(type) || !(e = appendEntry()))
-            return reportErrorWithDetail(17, var.name), 0;
+            return reportErrorWithDetail(17, var.name.c_str()), 0;
         moduleTable[e].typeIndex = static_cast<std::uint16_t>(++typeCounters[type]);
     }
     ModuleInstance& m = moduleTable[e];

@@ -33,7 +33,6 @@ namespace {
 constexpr std::size_t kMagicCompared = 17;  // "!TIVAR5binaryfile"; the two after it are ignored
 constexpr std::size_t kScrambledFrom = 20;
 constexpr std::size_t kNameSize = sizeof(SymbolEntry::name);
-constexpr std::size_t kVariableNameSize = sizeof(Variable::name);
 static_assert(kNameSize == 256 && kVariableNameSize == 48, "the image records hold these name sizes");
 
 // --- little-endian fields -------------------------------------------------
@@ -480,13 +479,14 @@ std::string buildImage(const std::string& imagePath) {
     for (std::uint32_t v = 1; v <= c.variables + 1u; ++v) {
         Variable var{};
         if (v < variableTable.capacity) var = variableTable[v];
-        var.name[kVariableNameSize - 1] = '\0';
-        putBytes(out, var.name, kVariableNameSize);
+        char name[kVariableNameSize] = {};
+        std::memcpy(name, var.name.c_str(), std::strlen(var.name.c_str()));
+        putBytes(out, name, kVariableNameSize);
         putDouble(out, var.value);
         putU8(out, var.kind);
         putU8(out, var.spare);
         putU16(out, var.scope);
-        putU32(out, var.spare2);
+        putU32(out, 0);  // spare
     }
 
     for (std::uint32_t n = 1; n <= c.poolEntries; ++n) {
@@ -596,20 +596,17 @@ int runImage(std::string_view image, const std::string& path) {
         std::string_view name = rec.name.substr(0, rec.name.find('\0'));
         if (newVariable(name, rec.value, rec.kind, rec.scope) != static_cast<int>(v)) return -1;
         Variable& var = variableTable[v];
-        std::memcpy(var.name, rec.name.data(), kVariableNameSize);
         var.spare = rec.spare;
-        var.spare2 = rec.spare2;
     }
     {
         VariableRecord rec = readVariable(variableRecords);
         Variable& after = variableTable[c.variables + 1];
         std::memset(&after, 0, sizeof after);
-        std::memcpy(after.name, rec.name.data(), kVariableNameSize);
+        setVariableName(after, rec.name.data(), rec.name.size());
         after.value = rec.value;
         after.kind = rec.kind;
         after.spare = rec.spare;
         after.scope = rec.scope;
-        after.spare2 = rec.spare2;
     }
 
     // StringPool entries are stored again in their order, so that they keep

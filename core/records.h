@@ -1,5 +1,6 @@
 // The fixed records of the run-time tables that live in the table arena.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace tivar {
@@ -18,15 +19,26 @@ struct SymbolEntry {
     std::int32_t textLength;
 };
 
+// The name of a Variable: a reference into the store of names (0 = no
+// name), read as the name's NUL-ended text. Keeping it out of the record
+// keeps a Variable, and so every array element, at 16 bytes.
+constexpr std::size_t kVariableNameSize = 48;  // bytes of a name with its NUL
+const char* variableNameText(std::uint32_t ref);
+struct VariableName {
+    std::uint32_t ref;
+    operator const char*() const { return variableNameText(ref); }
+    const char* c_str() const { return variableNameText(ref); }
+};
+
 // One Variable of the VariableTable.
 struct Variable {
-    char name[48];      // empty for literals, labels and array elements
     double value;       // number, StringPool entry, code position or array descriptor
+    VariableName name;  // empty for literals, labels and array elements
     std::uint8_t kind;  // ValueKind
     std::uint8_t spare;
     std::uint16_t scope;
-    std::uint32_t spare2;
 };
+static_assert(sizeof(Variable) == 16, "a Variable is 16 bytes");
 
 // One Sentence of the SentenceTable: a stretch of an action's text up to,
 // not including, its dot, and where it starts.

@@ -1,7 +1,9 @@
 // Variables, the name index and the CodeStream (see variables.h).
 #include "core/variables.h"
 
+#include <array>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "codepage/cp1251.h"
@@ -20,6 +22,10 @@ namespace {
 std::vector<std::uint16_t> variableIndex(kVariableIndexSlots);
 bool indexFullReported = false;
 
+// The names of the Variables, 48 bytes each; entry 0 is the empty name. A
+// deque, so that a name read stays in place while Variables are added.
+std::deque<std::array<char, kVariableNameSize>> nameStore(1);
+
 void enterName(int v, std::string_view name) {
     // The index holds 16-bit Variable numbers: a named Variable beyond them,
     // or a full index, cannot be found by name again; say so once.
@@ -34,6 +40,23 @@ void enterName(int v, std::string_view name) {
 }
 
 }  // namespace
+
+const char* variableNameText(std::uint32_t ref) { return ref < nameStore.size() ? nameStore[ref].data() : ""; }
+
+void setVariableName(Variable& var, const char* bytes, std::size_t n) {
+    if (n > kVariableNameSize) n = kVariableNameSize;
+    bool empty = true;
+    for (std::size_t i = 0; i < n; ++i) empty = empty && bytes[i] == 0;
+    if (empty) {
+        var.name.ref = 0;
+        return;
+    }
+    std::array<char, kVariableNameSize> entry{};
+    std::memcpy(entry.data(), bytes, n);
+    entry[kVariableNameSize - 1] = '\0';
+    var.name.ref = static_cast<std::uint32_t>(nameStore.size());
+    nameStore.push_back(entry);
+}
 
 int nameHash(std::string_view name) {
     std::string up = toUpper(name.substr(0, kNameLimit));
@@ -55,6 +78,7 @@ bool resetVariables() {
     variableTable.reset();
     std::fill(variableIndex.begin(), variableIndex.end(), 0);
     indexFullReported = false;
+    nameStore.resize(1);
     return variableTable.reserve(8192);
 }
 
@@ -74,7 +98,7 @@ int newVariable(std::string_view name, double value, std::uint8_t kind, int scop
     Variable& var = variableTable[v];
     std::memset(&var, 0, sizeof var);
     std::string_view cut = name.substr(0, kNameLimit);
-    if (!cut.empty()) std::memcpy(var.name, cut.data(), cut.size());
+    if (!cut.empty()) setVariableName(var, cut.data(), cut.size());
     var.value = value;
     var.kind = kind;
     var.scope = static_cast<std::uint16_t>(scope);
@@ -88,7 +112,7 @@ int findVariable(std::string_view name, int scope) {
     int shared = 0;  // a Variable of the main program of that name
     for (; slot < kVariableIndexSlots && variableIndex[slot] != 0; ++slot) {
         const Variable& var = variableTable[variableIndex[slot]];
-        if ((var.scope == scope || var.scope == 0) && equalsNoCase(var.name, cut)) {
+        if ((var.scope == scope || var.scope == 0) && equalsNoCase(var.name.c_str(), cut)) {
             // A module file's own Variable (its actions' parameters) comes
             // before the main program's one of the same name.
             if (var.scope == scope) return variableIndex[slot];

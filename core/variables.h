@@ -25,6 +25,9 @@ int findVariable(std::string_view name, int scope);
 // Only a Variable of exactly that scope (for scope 0: of the main program).
 int findOwnVariable(std::string_view name, int scope);
 int nameHash(std::string_view name);
+// Gives var the name in `bytes` (at most 48 of them, cut to 47 and a NUL);
+// all-zero bytes give it no name.
+void setVariableName(Variable& var, const char* bytes, std::size_t n);
 
 // The CodeStream: cells from 1, each a 32-bit value and a flag (1 = operation).
 extern ArenaTable<std::int32_t> codeValues;

@@ -232,7 +232,7 @@ std::string tableName(const DataTable& t) {
     if (t.instance < 1 || static_cast<std::uint32_t>(t.instance) > moduleTable.count) return {};
     int v = moduleTable[static_cast<std::uint32_t>(t.instance)].variable;
     if (v < 1 || static_cast<std::uint32_t>(v) > variableTable.count) return {};
-    return variableTable[static_cast<std::uint32_t>(v)].name;
+    return variableTable[static_cast<std::uint32_t>(v)].name.c_str();
 }
 
 // --- reading ---------------------------------------------------------------------------

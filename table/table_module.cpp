@@ -96,7 +96,7 @@ std::string instanceName(int instance) {
     if (instance < 1 || static_cast<std::uint32_t>(instance) > moduleTable.count) return {};
     int v = moduleTable[static_cast<std::uint32_t>(instance)].variable;
     return v >= 1 && static_cast<std::uint32_t>(v) <= variableTable.count
-               ? variableTable[static_cast<std::uint32_t>(v)].name
+               ? variableTable[static_cast<std::uint32_t>(v)].name.c_str()
                : std::string();
 }
 
