@@ -34,7 +34,6 @@ int opEndProgram() {
     return rc::kNone;
 }
 
-int opReturn() { return returnFromAction(); }
 int opNothing() { return rc::kNone; }
 int opMark() { return reportText(cp("Недопустимая функция!")); }
 
@@ -195,7 +194,7 @@ int opOr() { return returnNumber(textInteger(1) != 0 || textInteger(2) != 0 ? 1 
 void registerCoreHandlers(OperationHandler* t) {
     t[Op::EndSentence] = opEndOfSentence;
     t[Op::EndProgram] = opEndProgram;
-    t[Op::Return] = opReturn;
+    t[Op::Return] = returnFromAction;
     t[Op::ActionStart] = opNothing;
     t[Op::ArrayElement] = opArrayElement;
     t[Op::Mark] = opMark;

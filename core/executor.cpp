@@ -93,6 +93,21 @@ inline bool smallWhole(double x) {
     return std::fabs(x) < 2147483648.0 && static_cast<double>(static_cast<std::int32_t>(x)) == x;
 }
 
+#define TIVAR_HOT inline __attribute__((always_inline))
+
+// The end of a Sentence on its fast path: the stack back to the action's
+// base (or empty); false when the general one is needed (the pool wants
+// attention at the end of a main-program Sentence).
+TIVAR_HOT bool fastEndOfSentence(int& top) {
+    ++sentenceEnds;
+    if (!executor.callStack.empty()) {
+        top = executor.callStack.back().base;
+        return true;
+    }
+    top = 0;
+    return !stringPool.needsAttention();
+}
+
 // The commonest operations on numbers, done in place on the slots below
 // `top` with exactly the handlers' results; false when the operation needs
 // its general handler (texts, arrays, reports, a pool that wants attention).
@@ -105,14 +120,7 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         return true;
     };
     switch (op) {
-    case Op::EndSentence:
-        ++sentenceEnds;
-        if (!executor.callStack.empty()) {
-            top = executor.callStack.back().base;
-            return true;
-        }
-        top = 0;
-        return !stringPool.needsAttention();
+    case Op::EndSentence: return fastEndOfSentence(top);
     case Op::ArrayElement: {  // array element: the array Variable and the index
         if (top < 2) return false;
         const StackSlot& a = slots[top - 1];
@@ -308,8 +316,6 @@ int runReference() {
     return 1;
 }
 
-#define TIVAR_HOT inline __attribute__((always_inline))
-
 // The result of a binary arithmetic or comparison of the stack's fast path
 // on two numbers, exactly as its handler gives it; false where the handler
 // is needed (a text on the left of an ordering, equality of numbers that
@@ -437,6 +443,65 @@ TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* varia
     return true;
 }
 
+// A call of user action `index` whose arguments are all numbers (or
+// labels, arrays), entered as callUserAction enters it: the frame, the
+// parameters bound from the last argument to the first, the stack left
+// with the frame's one slot, the position on the action's first cell
+// (the caller's step moves past it). False, with nothing changed, where
+// the general call is needed: an action rejected when translated, missing
+// arguments, the depth limit, a module file's action, a text argument, a
+// stack without room.
+TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackSlot* slots, Variable* variables) {
+    if (index < kFirstUserAction || static_cast<std::uint32_t>(index) > symbolTable.count) return false;
+    const SymbolEntry& e = symbolTable[index];
+    const int formal = e.formalCount < 0 ? 0 : e.formalCount;
+    if (e.codePosition <= 0 || top < formal || top + 11 >= valueStack.room() ||
+        executor.callStack.size() >= static_cast<std::size_t>(kCallDepthLimit) || moduleFileOf(e.scope))
+        return false;
+    const int base = top - formal;
+    for (int i = 1; i <= formal; ++i)
+        if (slots[base + i].kind == kText) return false;
+    pushFrame(Frame{p, base, e.resultVariable, false, static_cast<std::uint16_t>(executor.runtimeScope)});
+    executor.runtimeScope = e.scope;
+    translator.currentAction = index;
+    translator.translationScope = e.scope;
+    if (e.paramStart > 0) {
+        for (int i = formal - 1; i >= 0; --i) {
+            std::uint32_t entry = static_cast<std::uint32_t>(e.paramStart + i);
+            if (entry >= parameterList.size() || parameterList[entry] <= 0) continue;
+            const StackSlot& argument = slots[base + 1 + i];
+            Variable& parameter = variables[parameterList[entry]];
+            parameter.value = argument.number();
+            parameter.kind = argument.kind;
+            parameter.scope = static_cast<std::uint16_t>(e.scope);
+        }
+    }
+    top = base + 1;
+    p = e.codePosition;
+    return true;
+}
+
+// The return of an action whose result is a number (or none), as
+// returnFromAction does it: false, with nothing changed, where the general
+// return is needed (no frame, a text result, a stack without room).
+// `stops` says the frame ends a nested run.
+TIVAR_HOT bool returnOnNumbers(std::int32_t& p, int& top, StackSlot* slots, const Variable* variables, bool& stops) {
+    if (executor.callStack.empty() || operationTable[Op::Return] != returnFromAction) return false;
+    const Frame& f = executor.callStack.back();
+    const Variable* result = f.resultVariable > 0 ? &variables[f.resultVariable] : nullptr;
+    if ((result && result->kind == kText) || f.base + 11 >= valueStack.room()) return false;
+    p = f.returnPosition;
+    top = f.base + 1;
+    if (result)
+        slots[top].setNumber(result->value, result->kind, -1);
+    else
+        slots[top].setNumber(0, kNumber);
+    executor.runtimeScope = f.savedScope;
+    stops = f.stop;
+    executor.callStack.pop_back();
+    return true;
+}
+
 // The compiled form (compiled_code.h), run with threaded dispatch: each
 // instruction ends by going straight to the next one's code.
 // Made twice: for a run with a step budget (the sandbox, the fuzz targets)
@@ -483,16 +548,7 @@ int runCompiled() {
         const Variable& var = variables[v];
         slots[++top].setNumber(var.value, var.kind, v);
     };
-    // The end of a Sentence on its fast path; false when the general one is needed.
-    auto endSentence = [&] {
-        ++sentenceEnds;
-        if (!executor.callStack.empty()) {
-            top = executor.callStack.back().base;
-            return true;
-        }
-        top = 0;
-        return !stringPool.needsAttention();
-    };
+    auto endSentence = [&] { return fastEndOfSentence(top); };
     auto frameBase = [&] { return executor.callStack.empty() ? 0 : executor.callStack.back().base; };
     // Whether the end of a Sentence can take its fast path (it then sets the top to the frame's base).
     auto canEndSentence = [&] { return !executor.callStack.empty() || !stringPool.needsAttention(); };
@@ -719,11 +775,23 @@ single : {
             takeBack();
         }
     } else if (value >= kBuiltinCount) {
-        handOver();
-        unsigned reportsBefore = reportCount;
-        callUserAction(value);
-        takeBack();
-        if (reportCount != reportsBefore && platform::quitPosted()) goto done;
+        if (!enterActionOnNumbers(value, p, top, slots, variables)) {
+            handOver();
+            unsigned reportsBefore = reportCount;
+            callUserAction(value);
+            takeBack();
+            if (reportCount != reportsBefore && platform::quitPosted()) goto done;
+        }
+    } else if (value == Op::Return) {
+        bool stops = false;
+        if (!returnOnNumbers(p, top, slots, variables, stops)) {
+            handOver();
+            int code = runOperation(value);
+            takeBack();
+            if (code == rc::kStop) goto done;
+        } else if (stops) {
+            goto done;  // the run ends where the handler left it
+        }
     } else if (value < 0 || !fastOperation(value, slots, top, p)) {
         handOver();
         int code = value >= 0 ? runOperation(value) : rc::kNone;
