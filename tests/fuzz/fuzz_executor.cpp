@@ -21,16 +21,7 @@
 
 namespace {
 
-struct Choices {
-    const std::uint8_t* data;
-    std::size_t size, at = 0;
-    unsigned next() { return at < size ? data[at++] : 0; }
-    bool done() const { return at >= size; }
-    template <std::size_t N>
-    const char* pick(const char* const (&from)[N]) {
-        return from[next() % N];
-    }
-};
+using tivar::Choices;
 
 const char* const kTargets[] = {"а", "б", "в", "г", "м[а]", "м[2]", "м[б]", "т"};
 const char* const kOperands[] = {"а",

@@ -15,16 +15,7 @@
 namespace {
 
 // The choices an input makes; 0 once it is used up.
-struct Choices {
-    const std::uint8_t* data;
-    std::size_t size, at = 0;
-    unsigned next() { return at < size ? data[at++] : 0; }
-    bool done() const { return at >= size; }
-    template <std::size_t N>
-    const char* pick(const char* const (&from)[N]) {
-        return from[next() % N];
-    }
-};
+using tivar::Choices;
 
 const char* const kVariables[] = {"а", "б", "в", "т", "м[1]", "м[б]", "н"};
 const char* const kLiterals[] = {"0",      "1",    "-1",      "2,5",       "1e308",

@@ -6,6 +6,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -73,5 +74,18 @@ inline void finishRun() {
     stepBudget = -1;
     platform::clearQuit();
 }
+
+// The fuzzer's bytes read as a program generator's choices: each next()
+// takes one byte (0 once they are used up), pick() one of a list's words.
+struct Choices {
+    const std::uint8_t* data;
+    std::size_t size, at = 0;
+    unsigned next() { return at < size ? data[at++] : 0; }
+    bool done() const { return at >= size; }
+    template <std::size_t N>
+    const char* pick(const char* const (&from)[N]) {
+        return from[next() % N];
+    }
+};
 
 }  // namespace tivar
