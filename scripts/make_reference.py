@@ -199,8 +199,10 @@ def rows_words(body, ids):
     return words
 
 
-def family_rows(ids):
+@functools.lru_cache(maxsize=None)
+def family_rows():
     """{family flag: its words} from memberRows in the shared families' file."""
+    ids = word_ids()
     path, marker = FAMILY_SOURCE
     source = (ROOT / path).read_text(encoding="utf-8")
     families = {}
@@ -219,7 +221,7 @@ def member_table(name):
     words = rows_words(body, ids)
     used = re.match(r"\(memberRows\(([^,]+),", body)
     if used:
-        families = family_rows(ids)
+        families = family_rows()
         for flag in re.findall(r"k\w+", used.group(1)):
             words |= families[flag]
     return words
