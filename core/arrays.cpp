@@ -37,6 +37,15 @@ bool appendElements(ArrayDescriptor& d, std::uint32_t n, int scope) {
             return false;
         }
     }
+    // Contiguous elements at the end of the table are made at once.
+    const bool atTheEnd = d.base == 0 || d.base + d.capacity == variableTable.count + 1;
+    if (d.offsets.empty() && atTheEnd && n > d.capacity) {
+        if (int first = newUnnamedVariables(n - d.capacity, scope)) {
+            if (d.base == 0) d.base = static_cast<std::uint32_t>(first);
+            d.capacity = n;
+            return true;
+        }
+    }
     for (std::uint32_t k = d.capacity + 1; k <= n; ++k) {
         int v = newVariable({}, 0, kUntyped, scope);
         if (v == 0) return false;

@@ -54,52 +54,59 @@ struct Cells {
     bool element(std::uint32_t p) const { return operand(p) && operand(p + 1) && operation(p + 2, kElement); }
 };
 
+// One cell of an expression of numbers as it is found, in the order of
+// the cells: a Variable or an array element pushed (a the Variable or the
+// array, b the index Variable), a unary operation, or a binary operation
+// on the last two values or (WithVariable) on the last value and Variable a.
+struct Cell {
+    enum Kind : std::uint8_t { Load, LoadElement, Unary, Binary, BinaryWithVariable } kind;
+    std::uint8_t op;
+    std::int32_t a, b;
+};
+
 // The longest expression of numbers from cell q (one value when it ends).
 struct Found {
     std::uint32_t cells = 0;  // 0: none
     int operations = 0;
-    std::uint32_t start = 0;  // its first ExpressionCell
-    std::uint8_t count = 0;
+    int count = 0;
+    Cell cell[kExpressionCells];
 };
 
-// The cell of binary operation op: on the last two values, or on the last
-// value and a Variable.
-ExpressionCell::Code binaryCode(int op, bool withVariable) {
-    using E = ExpressionCell;
-    E::Code code;
+// The first of the three micro-steps of binary operation op.
+Micro::Code binaryCode(int op) {
+    int k;
     switch (op) {
-    case Op::Power: code = E::Power; break;
-    case Op::Product: code = E::Product; break;
-    case Op::Quotient: code = E::Quotient; break;
-    case Op::Sum: code = E::Sum; break;
-    case Op::Difference: code = E::Difference; break;
-    case Op::Less: code = E::Less; break;
-    case Op::LessEqual: code = E::LessEqual; break;
-    case Op::Greater: code = E::Greater; break;
-    case Op::GreaterEqual: code = E::GreaterEqual; break;
-    case Op::Equal: code = E::Equal; break;
-    case Op::NotEqual: code = E::NotEqual; break;
-    default: code = E::Function; break;
+    case Op::Power: k = 0; break;
+    case Op::Product: k = 1; break;
+    case Op::Quotient: k = 2; break;
+    case Op::Sum: k = 3; break;
+    case Op::Difference: k = 4; break;
+    case Op::Less: k = 5; break;
+    case Op::LessEqual: k = 6; break;
+    case Op::Greater: k = 7; break;
+    case Op::GreaterEqual: k = 8; break;
+    case Op::Equal: k = 9; break;
+    case Op::NotEqual: k = 10; break;
+    default: k = 11; break;  // a registered function
     }
-    return withVariable ? static_cast<E::Code>(code + (E::PowerWithVariable - E::Power)) : code;
+    return static_cast<Micro::Code>(Micro::PowerOnStack + 3 * k);
 }
+enum BinaryForm { kOnStack = 0, kWithVariable = 1, kOfVariables = 2 };
 
 Found expressionAt(const Cells& c, std::uint32_t q) {
-    using E = ExpressionCell;
-    E cell[kExpressionCells];
-    int n = 0, depth = 0, operations = 0;
     Found best;
-    int bestCount = 0;
+    Cell cell[kExpressionCells];
+    int n = 0, depth = 0, operations = 0;
     std::uint32_t r = q;
     while (n < kExpressionCells && r - q + 3 <= kExpressionSpan) {
         if (c.element(r)) {
             if (depth == kExpressionDepth) break;
-            cell[n++] = {E::LoadElement, 0, c.value(r), c.value(r + 1)};
+            cell[n++] = {Cell::LoadElement, 0, c.value(r), c.value(r + 1)};
             r += 3;
             ++depth;
         } else if (c.operand(r)) {
             if (depth == kExpressionDepth) break;
-            cell[n++] = {E::Load, 0, c.value(r), 0};
+            cell[n++] = {Cell::Load, 0, c.value(r), 0};
             r += 1;
             ++depth;
         } else {
@@ -108,12 +115,12 @@ Found expressionAt(const Cells& c, std::uint32_t q) {
             if (arity == 0 || depth < arity) break;
             const auto number = static_cast<std::uint8_t>(op);
             if (arity == 1) {
-                cell[n++] = {op == Op::Negate ? E::Negate : E::Not, number, 0, 0};
-            } else if (cell[n - 1].code == E::Load) {
+                cell[n++] = {Cell::Unary, number, 0, 0};
+            } else if (cell[n - 1].kind == Cell::Load) {
                 // The right operand is the Variable just before: read in place.
-                cell[n - 1] = {binaryCode(op, true), number, cell[n - 1].a, 0};
+                cell[n - 1] = {Cell::BinaryWithVariable, number, cell[n - 1].a, 0};
             } else {
-                cell[n++] = {binaryCode(op, false), number, 0, 0};
+                cell[n++] = {Cell::Binary, number, 0, 0};
             }
             r += 1;
             depth -= arity - 1;
@@ -122,19 +129,90 @@ Found expressionAt(const Cells& c, std::uint32_t q) {
         if (depth == 1) {
             best.cells = r - q;
             best.operations = operations;
-            bestCount = n;
+            best.count = n;
         }
     }
-    if (best.cells == 0) return best;
-    best.start = static_cast<std::uint32_t>(compiledCode.expressions.size());
-    best.count = static_cast<std::uint8_t>(bestCount);
-    compiledCode.expressions.insert(compiledCode.expressions.end(), cell, cell + bestCount);
+    for (int i = 0; i < best.count; ++i) best.cell[i] = cell[i];
     return best;
 }
 
-void takeExpression(Instruction& in, const Found& e) {
-    in.exprStart = e.start;
-    in.exprCount = e.count;
+// The operation that gives the same result with its operands swapped; -1
+// for none.
+int swapped(int op) {
+    switch (op) {
+    case Op::Sum:
+    case Op::Product:
+    case Op::Equal:
+    case Op::NotEqual: return op;
+    case Op::Less: return Op::Greater;
+    case Op::LessEqual: return Op::GreaterEqual;
+    case Op::Greater: return Op::Less;
+    case Op::GreaterEqual: return Op::LessEqual;
+    default: return -1;
+    }
+}
+
+// The cells with "x (value) op" made "(value) x op'" where op' is op with
+// its operands swapped: the value then stays in the accumulator and x is
+// read in place («Итог + Номер * 2» as «Номер * 2 + Итог»). Nothing is
+// changed while an expression is evaluated, so the order of the reads
+// does not matter.
+int reordered(const Found& e, Cell* out) {
+    int n = 0, values = 0;
+    int start[kExpressionCells];  // where each value on the stack starts
+    for (int i = 0; i < e.count; ++i) {
+        const Cell& cell = e.cell[i];
+        if (cell.kind == Cell::Load || cell.kind == Cell::LoadElement) start[values++] = n;
+        if (cell.kind == Cell::Binary) {
+            const int right = start[--values], left = start[values - 1];
+            const int other = swapped(cell.op);
+            if (other >= 0 && right - left == 1 && out[left].kind == Cell::Load) {
+                const std::int32_t x = out[left].a;
+                for (int k = left; k + 1 < n; ++k) out[k] = out[k + 1];
+                out[n - 1] = {Cell::BinaryWithVariable, static_cast<std::uint8_t>(other), x, 0};
+                continue;
+            }
+        }
+        out[n++] = cell;
+    }
+    return n;
+}
+
+// The expression's micro-steps for the accumulator, then `done`.
+void takeExpression(Instruction& in, const Found& e, Micro::Code done) {
+    Cell cells[kExpressionCells];
+    const int count = reordered(e, cells);
+    std::vector<Micro>& out = compiledCode.micros;
+    in.micro = static_cast<std::uint32_t>(out.size());
+    const std::size_t first = out.size();
+    bool live = false;  // whether the accumulator holds a value
+    for (int i = 0; i < count; ++i) {
+        const Cell& cell = cells[i];
+        switch (cell.kind) {
+        case Cell::Load:
+            out.push_back({live ? Micro::PushLoad : Micro::Load, 0, cell.a, 0});
+            live = true;
+            break;
+        case Cell::LoadElement:
+            out.push_back({live ? Micro::PushLoadElement : Micro::LoadElement, 0, cell.a, cell.b});
+            live = true;
+            break;
+        case Cell::Unary: out.push_back({cell.op == Op::Negate ? Micro::Negate : Micro::Not, cell.op, 0, 0}); break;
+        case Cell::Binary:
+            out.push_back({static_cast<Micro::Code>(binaryCode(cell.op) + kOnStack), cell.op, 0, 0});
+            break;
+        case Cell::BinaryWithVariable:
+            if (out.size() > first && out.back().code == Micro::Load) {
+                // Two Variables: the accumulator is loaded and used at once.
+                out.back() = {static_cast<Micro::Code>(binaryCode(cell.op) + kOfVariables), cell.op, out.back().a,
+                              cell.a};
+            } else {
+                out.push_back({static_cast<Micro::Code>(binaryCode(cell.op) + kWithVariable), cell.op, cell.a, 0});
+            }
+            break;
+        }
+    }
+    out.push_back({done, 0, 0, 0});
 }
 
 Instruction single(const Cells& c, std::uint32_t p) {
@@ -147,6 +225,8 @@ Instruction single(const Cells& c, std::uint32_t p) {
         in.step = Step::CallAction;
     else if (in.a == kEnd)
         in.step = Step::End;
+    else if (in.a == Op::Return)
+        in.step = Step::Return;
     else
         in.step = Step::Operation;
     return in;
@@ -175,21 +255,36 @@ bool assignment(const Cells& c, std::uint32_t q, std::uint32_t placeCells, Instr
         in.cells = static_cast<std::uint8_t>(placeCells + 2 + (in.ends ? 1 : 0));
         return true;
     }
-    std::size_t mark = compiledCode.expressions.size();
     Found e = expressionAt(c, q);
-    if (e.cells == 0 || e.operations == 0 || !c.operation(q + e.cells, kAssign)) {
-        compiledCode.expressions.resize(mark);
-        return false;
-    }
+    if (e.cells == 0 || e.operations == 0 || !c.operation(q + e.cells, kAssign)) return false;
     in.step = Step::AssignExpr;
-    takeExpression(in, e);
+    takeExpression(in, e, Micro::DoneAssign);
     in.ends = c.operation(q + e.cells + 1, kEnd);
     in.cells = static_cast<std::uint8_t>(placeCells + e.cells + 1 + (in.ends ? 1 : 0));
     return true;
 }
 
+// The most Variables a Call pushes.
+constexpr std::uint32_t kCallPushes = 8;
+
+// "a1 .. ak call": the Variables up to a user action's call.
+bool callAt(const Cells& c, std::uint32_t p, Instruction& in) {
+    std::uint32_t k = 0;
+    while (k < kCallPushes && c.operand(p + k)) ++k;
+    const std::uint32_t q = p + k;
+    if (k == 0 || q > c.last || codeFlags[q] == 0 || c.value(q) < kBuiltinCount) return false;
+    in.step = Step::Call;
+    in.b = c.value(q);
+    in.op = static_cast<std::uint8_t>(k);  // the pushes
+    in.cells = static_cast<std::uint8_t>(k + 1);
+    in.micro = static_cast<std::uint32_t>(compiledCode.micros.size());
+    for (std::uint32_t i = 0; i < k; ++i) compiledCode.micros.push_back({Micro::Load, 0, c.value(p + i), 0});
+    return true;
+}
+
 Instruction matchOperand(const Cells& c, std::uint32_t p, Instruction in) {
     std::uint32_t q = p + 1;
+    if (callAt(c, p, in)) return in;
     // Assignments: to a Variable, or to an array element.
     if (assignment(c, q, 1, in)) return in;
     if (c.element(p)) {
@@ -199,7 +294,6 @@ Instruction matchOperand(const Cells& c, std::uint32_t p, Instruction in) {
         in.element = false;
     }
     // A test and «Если» / «Пока».
-    std::size_t mark = compiledCode.expressions.size();
     Found e = expressionAt(c, p);
     if (e.cells == 1 && !c.element(p)) {
         Instruction cond = in;
@@ -208,14 +302,16 @@ Instruction matchOperand(const Cells& c, std::uint32_t p, Instruction in) {
     } else if (e.cells > 0 && e.operations > 0) {
         Instruction cond = in;
         cond.form = TestForm::Expression;
-        takeExpression(cond, e);
-        if (conditionTail(c, p + e.cells, e.cells, cond)) return cond;
+        if (conditionTail(c, p + e.cells, e.cells, cond)) {
+            cond.step = Step::Test;
+            takeExpression(cond, e, cond.ctl == kWhile ? Micro::DoneWhile : Micro::DoneIf);
+            return cond;
+        }
         in.step = Step::Expression;
-        takeExpression(in, e);
+        takeExpression(in, e, Micro::DoneExpression);
         in.cells = static_cast<std::uint8_t>(e.cells);
         return in;
     }
-    compiledCode.expressions.resize(mark);
     if (c.element(p)) {
         in.step = Step::Element;
         in.b = c.value(q);
@@ -233,9 +329,7 @@ Instruction matchOperand(const Cells& c, std::uint32_t p, Instruction in) {
             return in;
         }
         if (after == kEnd || isBinaryOnStack(after) || c.element(q)) return in;
-        Found next = expressionAt(c, q);
-        compiledCode.expressions.resize(mark);
-        if (next.operations > 0) return in;
+        if (expressionAt(c, q).operations > 0) return in;
         in.step = Step::PushPush;
         in.b = c.value(q);
         in.cells = 2;
@@ -289,8 +383,12 @@ Instruction match(const Cells& c, std::uint32_t p) {
 
 }  // namespace
 
+NumberFunction registeredNumberFunctions[kBuiltinCount];
+
 void registerNumberFunction(int op, int (*handler)(), NumberFunction number) {
-    if (op >= 0 && op < kBuiltinCount) numberOperations[op] = {handler, number};
+    if (op < 0 || op >= kBuiltinCount) return;
+    numberOperations[op] = {handler, number};
+    registeredNumberFunctions[op] = number;
 }
 
 NumberFunction numberFunction(int op) {
@@ -298,15 +396,13 @@ NumberFunction numberFunction(int op) {
     return n.handler && operationTable[op] == n.handler ? n.number : nullptr;
 }
 
-NumberFunction registeredNumberFunction(int op) { return numberOperations[op].number; }
-
 void compileNewCells() {
     CompiledCode& cc = compiledCode;
     std::uint32_t count = codeValues.count;
     if (cc.generation != codeGeneration || count < cc.count) {
         cc.generation = codeGeneration;
         cc.count = 0;
-        cc.expressions.clear();
+        cc.micros.clear();
     }
     if (cc.count == count) return;
     if (cc.at.size() < std::size_t(count) + 1) {
@@ -317,7 +413,11 @@ void compileNewCells() {
     // The entries of the last cells before may now be longer sequences.
     std::uint32_t from = cc.count > kLookahead ? cc.count - kLookahead + 1 : 1;
     Cells cells{count};
-    for (std::uint32_t p = from; p <= count; ++p) cc.at[p] = match(cells, p);
+    for (std::uint32_t p = from; p <= count; ++p) {
+        Instruction& in = cc.at[p];
+        in = match(cells, p);
+        in.done = static_cast<std::uint8_t>(in.cells - (in.ends ? 1 : 0));
+    }
     cc.count = count;
 }
 

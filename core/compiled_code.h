@@ -43,10 +43,13 @@ enum class Step : std::uint8_t {
     AssignV,       // place b = [;]       place = Variable b
     AssignExpr,    // place expr = [;]    place = the expression's number
     AssignEnd,     // = ;                 an assignment that ends its Sentence
-    Condition,     // test L1 L2 ctl [;]  «Если» / «Пока» (ctl 10 / 13) on a test (form)
+    Condition,     // test L1 L2 ctl [;]  «Если» / «Пока» (ctl 10 / 13) on a test (form), but Test
     PushJump,      // L ctl               «Иначе» / «КонецПока»: the label pushed, the jump
     PushPushJump,  // a L ctl             the same after a value pushed (b the label)
     PushEnd,       // a ;                 a value pushed and the Sentence ended
+    Test,          // expr L1 L2 ctl [;]  «Если» / «Пока» on an expression of numbers
+    Call,          // a1 .. ak call       k Variables pushed and user action b called
+    Return,        // «КонецДействия» and the return of «Возврат»
     Count
 };
 
@@ -58,41 +61,46 @@ enum class TestForm : std::uint8_t {
     TopTwo,          // op: both operands on the stack
 };
 
-// One cell of an expression of numbers, run as one case of a switch: a
-// Variable or an array element pushed (a the array Variable, b the index
-// Variable), a unary operation on the last value, or a binary operation
-// on the last two values or (…WithVariable) on the last value and
-// Variable a. `op` is the operation's number.
-struct ExpressionCell {
+// The binary operations of an expression of numbers.
+#define TIVAR_MICRO_BINARY(X) \
+    X(Power)                  \
+    X(Product)                \
+    X(Quotient)               \
+    X(Sum)                    \
+    X(Difference)             \
+    X(Less)                   \
+    X(LessEqual)              \
+    X(Greater)                \
+    X(GreaterEqual)           \
+    X(Equal)                  \
+    X(NotEqual)               \
+    X(Function)
+
+// One micro-step of an expression of numbers, compiled for an accumulator
+// (the last value) and a small stack of the values under it: a Variable or
+// an array element loaded (Push…: the accumulator goes on the stack
+// first; a the Variable or the array, b the index Variable), a unary
+// operation on the accumulator, or a binary operation on the value under
+// it and the accumulator (…OnStack), on the accumulator and Variable a
+// (…WithVariable), or on Variables a and b (…OfVariables). `op` is the
+// operation's number (for Function). The last micro-step of an
+// instruction's list goes on with its step (Done…).
+struct Micro {
     enum Code : std::uint8_t {
         Load,
         LoadElement,
+        PushLoad,
+        PushLoadElement,
         Negate,
         Not,
-        Power,
-        Product,
-        Quotient,
-        Sum,
-        Difference,
-        Less,
-        LessEqual,
-        Greater,
-        GreaterEqual,
-        Equal,
-        NotEqual,
-        Function,
-        PowerWithVariable,
-        ProductWithVariable,
-        QuotientWithVariable,
-        SumWithVariable,
-        DifferenceWithVariable,
-        LessWithVariable,
-        LessEqualWithVariable,
-        GreaterWithVariable,
-        GreaterEqualWithVariable,
-        EqualWithVariable,
-        NotEqualWithVariable,
-        FunctionWithVariable,
+#define TIVAR_MICRO_CODES(name) name##OnStack, name##WithVariable, name##OfVariables,
+        TIVAR_MICRO_BINARY(TIVAR_MICRO_CODES)
+#undef TIVAR_MICRO_CODES
+            DoneAssign,  // AssignExpr: the place takes the accumulator
+        DoneIf,          // Test with «Если»: the accumulator is the test
+        DoneWhile,       // Test with «Пока»
+        DoneExpression,  // Expression: the accumulator is pushed
+        Count
     } code;
     std::uint8_t op;
     std::int32_t a, b;
@@ -100,21 +108,24 @@ struct ExpressionCell {
 
 struct Instruction {
     Step step;
-    std::uint8_t cells;       // how many cells it stands for
-    std::uint8_t op;          // BinaryV, Condition (TopAndVariable, TopTwo): the operation
-    std::uint8_t ctl;         // Condition, PushJump: the control operation
-    TestForm form;            // Condition: where its test comes from
-    bool ends;                // AssignV, AssignExpr, Condition: a «;» follows, part of the step
-    bool element;             // AssignV, AssignExpr: the place is an array element (a, c), else Variable a
-    std::uint8_t exprCount;   // the expression's cells
-    std::uint32_t exprStart;  // its first ExpressionCell
-    std::int32_t a, b, c;     // Variables (or an operation / action number for the one-cell steps)
-    std::int32_t l1, l2;      // Condition: the two label Variables
+    std::uint8_t cells;    // how many cells it stands for
+    std::uint8_t op;       // BinaryV, Condition (TopAndVariable, TopTwo): the operation;
+                           // Call: the Variables pushed before the call (its Micros' Loads)
+    std::uint8_t ctl;      // Condition, PushJump: the control operation
+    TestForm form;         // Condition: where its test comes from
+    bool ends;             // AssignV, AssignExpr, Condition: a «;» follows, part of the step
+    bool element;          // AssignV, AssignExpr: the place is an array element (a, c), else Variable a
+    std::uint8_t done;     // the cells before the «;» that ends it, if it does (else all)
+    std::uint32_t micro;   // Expression, AssignExpr, Test: its first Micro
+    std::int32_t a, b, c;  // Variables (or an operation / action number for the one-cell steps)
+    std::int32_t l1, l2;   // Condition: the two label Variables
 };
+
+static_assert(sizeof(Instruction) == 32, "an instruction is 32 bytes");
 
 struct CompiledCode {
     std::vector<Instruction> at;  // index = cell (entry 0 unused)
-    std::vector<ExpressionCell> expressions;
+    std::vector<Micro> micros;
     std::uint32_t count = 0;       // cells compiled
     std::uint32_t generation = 0;  // the CodeStream's generation they belong to
 };
@@ -126,7 +137,7 @@ void compileNewCells();
 
 // How far matching looks ahead of a cell (more than the longest step), an
 // expression's most cells in the CodeStream, and its most cells and values
-// at once when compiled.
+// at once (the accumulator and the stack under it) when compiled.
 constexpr std::uint32_t kLookahead = 32;
 constexpr std::uint32_t kExpressionSpan = 16;
 constexpr int kExpressionCells = 16;
@@ -142,6 +153,7 @@ void registerNumberFunction(int op, int (*handler)(), NumberFunction number);
 // one it was registered with); null otherwise. The compiler asks; the
 // compiled form, remade with every new program, then calls it as found.
 NumberFunction numberFunction(int op);
-NumberFunction registeredNumberFunction(int op);
+extern NumberFunction registeredNumberFunctions[];
+inline NumberFunction registeredNumberFunction(int op) { return registeredNumberFunctions[op]; }
 
 }  // namespace tivar

@@ -27,6 +27,14 @@ bool reportingOn(ReportPlace& at, bool always = false) {
 
 constexpr int kOutOfMemory = 5;
 
+// Whether a report of our own text says that memory ran short (they all
+// name it: «Невозможно выделить память …», «Недостаточно памяти»): it is
+// shown also as a follow-on.
+bool aboutMemory(const std::string& text) {
+    static const std::string word = cp("памят");
+    return text.find(word) != std::string::npos;
+}
+
 std::string question() {
     return languageMode == kEnglish ? "\nContinue program?" : cp("\nПродолжить выполнение программы?");
 }
@@ -89,7 +97,7 @@ int reportError(int n) {
 
 int reportText(const std::string& text) {
     ReportPlace at;
-    if (!reportingOn(at)) return rc::kNone;
+    if (!reportingOn(at, aboutMemory(text))) return rc::kNone;
     std::string shown = inProgramLanguage(text), q = question();
     // A text of our own that is too long loses its end, never the question.
     if (shown.size() + q.size() > kMessageLimit) return show(at, buildReportMessage("", q, shown), shown);
@@ -98,7 +106,7 @@ int reportText(const std::string& text) {
 
 int reportTextWithDetail(const std::string& text, const std::string& detail) {
     ReportPlace at;
-    if (!reportingOn(at)) return rc::kNone;
+    if (!reportingOn(at, aboutMemory(text))) return rc::kNone;
     std::string q = question();
     std::string shown = inProgramLanguage(text);
     std::string head = shown.size() + q.size() > kMessageLimit ? shown.substr(0, kMessageLimit - q.size()) : shown;

@@ -44,6 +44,14 @@ void pushFrame(const Frame& f) {
     if (cs.capacity() < cs.size() + 256) cs.reserve(cs.capacity() < 128 ? 128 * 2 : cs.capacity() * 2);
     cs.push_back(f);
 }
+// The same while there is room (the reserve above keeps 256 frames' room).
+inline void pushFrameFast(const Frame& f) {
+    auto& cs = executor.callStack;
+    if (cs.size() + 1 < cs.capacity())
+        cs.push_back(f);
+    else
+        pushFrame(f);
+}
 
 // Replaces the handler's arguments by its result.
 void pushResult(int code) {
@@ -366,83 +374,6 @@ TIVAR_HOT int elementOf(const Variable* variables, std::int32_t a, std::int32_t 
     return variables[element].kind == kText ? 0 : element;
 }
 
-// The number of an expression of numbers, as its cells would leave it on
-// the stack; false (nothing changed) where one of its values is a text or
-// an operation needs its handler (a division by zero, an equality of
-// numbers that are not whole, a function that would report).
-TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* variables, double& result) {
-    if (n == 2 && cell[0].code == ExpressionCell::Load && cell[1].code >= ExpressionCell::PowerWithVariable) {
-        // x y op, the commonest: no stack.
-        const Variable& x = variables[cell[0].a];
-        const Variable& y = variables[cell[1].a];
-        if (x.kind == kText || y.kind == kText) return false;
-        double left = x.value, right = y.value;
-        switch (cell[1].code) {
-        case ExpressionCell::SumWithVariable: result = left + right; return true;
-        case ExpressionCell::DifferenceWithVariable: result = left - right; return true;
-        case ExpressionCell::ProductWithVariable: result = left * right; return true;
-        case ExpressionCell::LessWithVariable: result = left < right; return true;
-        case ExpressionCell::LessEqualWithVariable: result = left <= right; return true;
-        case ExpressionCell::GreaterWithVariable: result = left > right; return true;
-        case ExpressionCell::GreaterEqualWithVariable: result = left >= right; return true;
-        default: break;  // the others below
-        }
-    }
-    double stack[kExpressionDepth + 1];
-    int depth = 0;
-#define TIVAR_BINARY(name, body)                \
-    case ExpressionCell::name: {                \
-        double right = stack[--depth];          \
-        double& left = stack[depth - 1];        \
-        body;                                   \
-        continue;                               \
-    }                                           \
-    case ExpressionCell::name##WithVariable: {  \
-        const Variable& v = variables[cell->a]; \
-        if (v.kind == kText) return false;      \
-        double right = v.value;                 \
-        double& left = stack[depth - 1];        \
-        body;                                   \
-        continue;                               \
-    }
-    for (const ExpressionCell* end = cell + n; cell != end; ++cell) {
-        switch (cell->code) {
-        case ExpressionCell::Load: {
-            const Variable& v = variables[cell->a];
-            if (v.kind == kText) return false;
-            stack[depth++] = v.value;
-            continue;
-        }
-        case ExpressionCell::LoadElement: {
-            int element = elementOf(variables, cell->a, cell->b);
-            if (!element) return false;
-            stack[depth++] = variables[element].value;
-            continue;
-        }
-        case ExpressionCell::Negate: stack[depth - 1] = -stack[depth - 1]; continue;
-        case ExpressionCell::Not:
-            stack[depth - 1] = stack[depth - 1] == 0 ? 1 : 0;
-            continue;
-            TIVAR_BINARY(Power, left = std::pow(left, right))
-            TIVAR_BINARY(Product, left = left * right)
-            TIVAR_BINARY(Quotient, if (right == 0) return false; left = left / right)  // the handler reports it
-            TIVAR_BINARY(Sum, left = left + right)
-            TIVAR_BINARY(Difference, left = left - right)
-            TIVAR_BINARY(Less, left = left < right)
-            TIVAR_BINARY(LessEqual, left = left <= right)
-            TIVAR_BINARY(Greater, left = left > right)
-            TIVAR_BINARY(GreaterEqual, left = left >= right)
-            TIVAR_BINARY(Equal, if (!smallWhole(left) || !smallWhole(right)) return false; left = left == right)
-            TIVAR_BINARY(NotEqual, if (!smallWhole(left) || !smallWhole(right)) return false; left = left != right)
-            TIVAR_BINARY(Function, if (!registeredNumberFunction(cell->op)(left, right, left)) return false)
-        default: break;  // every code has its case
-        }
-    }
-#undef TIVAR_BINARY
-    result = stack[0];
-    return true;
-}
-
 // A call of user action `index` whose arguments are all numbers (or
 // labels, arrays), entered as callUserAction enters it: the frame, the
 // parameters bound from the last argument to the first, the stack left
@@ -451,7 +382,9 @@ TIVAR_HOT bool evaluate(const ExpressionCell* cell, int n, const Variable* varia
 // the general call is needed: an action rejected when translated, missing
 // arguments, the depth limit, a module file's action, a text argument, a
 // stack without room.
-TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackSlot* slots, Variable* variables) {
+// `known`: how many of the last arguments are known to be numbers.
+TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackSlot* slots, Variable* variables,
+                                    int known = 0) {
     if (index < kFirstUserAction || static_cast<std::uint32_t>(index) > symbolTable.count) return false;
     const SymbolEntry& e = symbolTable[index];
     const int formal = e.formalCount < 0 ? 0 : e.formalCount;
@@ -459,9 +392,9 @@ TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackS
         executor.callStack.size() >= static_cast<std::size_t>(kCallDepthLimit) || moduleFileOf(e.scope))
         return false;
     const int base = top - formal;
-    for (int i = 1; i <= formal; ++i)
+    for (int i = 1; i <= formal - known; ++i)
         if (slots[base + i].kind == kText) return false;
-    pushFrame(Frame{p, base, e.resultVariable, false, static_cast<std::uint16_t>(executor.runtimeScope)});
+    pushFrameFast(Frame{p, base, e.resultVariable, false, static_cast<std::uint16_t>(executor.runtimeScope)});
     executor.runtimeScope = e.scope;
     translator.currentAction = index;
     translator.translationScope = e.scope;
@@ -503,29 +436,36 @@ TIVAR_HOT bool returnOnNumbers(std::int32_t& p, int& top, StackSlot* slots, cons
 }
 
 // The compiled form (compiled_code.h), run with threaded dispatch: each
-// instruction ends by going straight to the next one's code.
+// instruction ends by going straight to the next one's code, and the
+// micro-steps of an expression each to the next micro-step's.
 // Made twice: for a run with a step budget (the sandbox, the fuzz targets)
 // and without one, where no instruction spends or checks it.
 template <bool budgeted>
 int runCompiled() {
     int result = 1;
     // The CodeStream and the VariableTable live in the arena: their records
-    // never move, only their counts grow. The position and the stack top are
-    // kept here and handed over whenever something else may use them.
-    // Only the position, the stack top, the slots, the Variables and the
-    // instruction are kept in locals, few enough for the registers of the
-    // 32-bit build; the rest is read where it lives.
+    // never move, only their counts grow. The position, the stack top, the
+    // frame's base and the stack's room are kept here and handed over
+    // whenever something else may use or change them; the instructions'
+    // address and count too, since a store of a Variable's kind (a byte)
+    // would otherwise make the compiler read them again for every step.
     compileNewCells();
     Variable* variables = variableTable.base;
     std::int32_t p = executor.position;
     StackSlot* slots = valueStack.data();
     int top = valueStack.top;
     const Instruction* in = nullptr;
-    // The compiled instructions and their count, kept here too: a store of
-    // a Variable's kind (a byte) would otherwise make the compiler read them
-    // again for every instruction. Taken again whenever something else has run.
     const Instruction* instructions = compiledCode.at.data();
+    const Micro* micros = compiledCode.micros.data();
     std::uint32_t compiledCount = compiledCode.count;
+    int roomTop = valueStack.room() - 10;  // the top may reach this less the pushes
+    bool inAction = false;                 // a frame is on the CallStack
+    int base = 0;                          // the stack top at the end of a Sentence
+    auto frames = [&] {
+        inAction = !executor.callStack.empty();
+        base = inAction ? executor.callStack.back().base : 0;
+    };
+    frames();
     auto handOver = [&] {
         executor.position = p;
         valueStack.top = top;
@@ -534,24 +474,30 @@ int runCompiled() {
         p = executor.position;
         top = valueStack.top;
         slots = valueStack.data();
+        roomTop = valueStack.room() - 10;
         if (codeValues.count != compiledCode.count || codeGeneration != compiledCode.generation) compileNewCells();
         variables = variableTable.base;
         instructions = compiledCode.at.data();
+        micros = compiledCode.micros.data();
         compiledCount = compiledCode.count;
+        frames();
     };
     // Whether the stack lacks room for `pushes` more values (10 stay free).
-    auto full = [&](int pushes) { return top + 10 + pushes >= valueStack.room(); };
-    auto expressionOf = [&](const Instruction& i) { return compiledCode.expressions.data() + i.exprStart; };
+    auto full = [&](int pushes) { return top + pushes >= roomTop; };
     // A Variable that pushes as a number (a text is read from the pool).
     auto numeric = [&](std::int32_t v) { return variables[v].kind != kText; };
     auto push = [&](std::int32_t v) {
         const Variable& var = variables[v];
         slots[++top].setNumber(var.value, var.kind, v);
     };
-    auto endSentence = [&] { return fastEndOfSentence(top); };
-    auto frameBase = [&] { return executor.callStack.empty() ? 0 : executor.callStack.back().base; };
-    // Whether the end of a Sentence can take its fast path (it then sets the top to the frame's base).
-    auto canEndSentence = [&] { return !executor.callStack.empty() || !stringPool.needsAttention(); };
+    // The end of a Sentence on its fast path: false where the general one
+    // is needed (the pool wants attention at the end of a main-program Sentence).
+    auto endSentence = [&] {
+        if (!inAction && stringPool.needsAttention()) return false;
+        ++sentenceEnds;
+        top = base;
+        return true;
+    };
     auto spend = [&](int n) {
         if (budgeted) stepBudget -= n;
     };
@@ -562,30 +508,55 @@ int runCompiled() {
         return i.a > 0 && numeric(i.a) ? i.a : 0;
     };
 
+    // An expression's accumulator and the values under it, and the test of
+    // a Condition with the stack top under its value.
+    const Micro* u = nullptr;
+    double acc = 0;
+    double under[kExpressionDepth];
+    int depth = 0;
+    double test = 0;
+    int below = 0;
+
     static const void* const kSteps[] = {
-        &&push,     &&call_action, &&operation,  &&end,       &&push_push, &&element,        &&expression, &&binary_v,
-        &&assign_v, &&assign_expr, &&assign_end, &&condition, &&push_jump, &&push_push_jump, &&push_end,
+        &&push,       &&call_action,    &&operation, &&end,         &&push_push,  &&element,
+        &&expression, &&binary_v,       &&assign_v,  &&assign_expr, &&assign_end, &&condition,
+        &&push_jump,  &&push_push_jump, &&push_end,  &&test,        &&call,       &&return_,
     };
     static_assert(sizeof kSteps / sizeof kSteps[0] == static_cast<std::size_t>(Step::Count), "one label a step");
+#define TIVAR_MICRO_LABELS(name) &&name##_on_stack, &&name##_with_variable, &&name##_of_variables,
+    static const void* const kMicros[] = {
+        &&load,
+        &&load_element,
+        &&push_load,
+        &&push_load_element,
+        &&negate,
+        &&not_,
+        TIVAR_MICRO_BINARY(TIVAR_MICRO_LABELS) && done_assign,
+        &&done_if,
+        &&done_while,
+        &&done_expression,
+    };
+#undef TIVAR_MICRO_LABELS
+    static_assert(sizeof kMicros / sizeof kMicros[0] == static_cast<std::size_t>(Micro::Count),
+                  "one label a micro-step");
 
 #define NEXT_AT(q)     \
     do {               \
         p = (q);       \
         goto dispatch; \
     } while (0)
+#define NEXT_MICRO goto* kMicros[(++u)->code]
 // After an assignment of `done` cells: its «;», when it is part of the step.
 // The assignment's result 1 is left on the stack unless the Sentence ends
 // at once, which takes it off again.
-#define END_AFTER(done)                                                      \
-    do {                                                                     \
-        if (in->ends && !(budgeted && stepBudget < 1) && canEndSentence()) { \
-            top = frameBase();                                               \
-            ++sentenceEnds;                                                  \
-            spend(1);                                                        \
-            NEXT_AT(p + (done) + 1);                                         \
-        }                                                                    \
-        slots[++top].setNumber(1, kNumber);                                  \
-        NEXT_AT(p + (done));                                                 \
+#define END_AFTER()                                                       \
+    do {                                                                  \
+        if (in->ends && !(budgeted && stepBudget < 1) && endSentence()) { \
+            spend(1);                                                     \
+            NEXT_AT(p + in->done + 1);                                    \
+        }                                                                 \
+        slots[++top].setNumber(1, kNumber);                               \
+        NEXT_AT(p + in->done);                                            \
     } while (0)
 
 dispatch:
@@ -621,14 +592,6 @@ element : {
     NEXT_AT(p + 3);
 }
 
-expression : {
-    double r;
-    if (full(2) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
-    spend(in->cells);
-    slots[++top].setNumber(r, kNumber);
-    NEXT_AT(p + in->cells);
-}
-
 binary_v : {
     if (top < 1 || !numeric(in->b) || full(1)) goto single;
     StackSlot& left = slots[top];
@@ -645,78 +608,230 @@ assign_v : {
     std::int32_t t = placeOf(*in);
     const std::int32_t b = in->b;
     if (!t || b <= 0 || !numeric(b) || variables[b].kind == kArray || full(3)) goto single;
-    const int done = in->cells - (in->ends ? 1 : 0);
-    spend(done);
+    spend(in->done);
     Variable& target = variables[t];
     target.value = variables[b].value;
     target.kind = variables[b].kind;
     executor.runtimeScope = target.scope;
-    END_AFTER(done);
+    END_AFTER();
 }
 
-assign_expr : {
+    // The steps with an expression run its micro-steps, whose last one goes
+    // on with the step; any micro-step that cannot go on its fast path goes
+    // to `single` (nothing has changed yet).
+expression:
+assign_expr:
+    u = micros + in->micro;
+    depth = 0;
+    goto* kMicros[u->code];
+
+load : {
+    const Variable& v = variables[u->a];
+    if (v.kind == kText) goto single;
+    acc = v.value;
+    NEXT_MICRO;
+}
+load_element : {
+    int e = elementOf(variables, u->a, u->b);
+    if (!e) goto single;
+    acc = variables[e].value;
+    NEXT_MICRO;
+}
+push_load : {
+    const Variable& v = variables[u->a];
+    if (v.kind == kText) goto single;
+    under[depth++] = acc;
+    acc = v.value;
+    NEXT_MICRO;
+}
+push_load_element : {
+    int e = elementOf(variables, u->a, u->b);
+    if (!e) goto single;
+    under[depth++] = acc;
+    acc = variables[e].value;
+    NEXT_MICRO;
+}
+negate:
+    acc = -acc;
+    NEXT_MICRO;
+not_:
+    acc = acc == 0 ? 1 : 0;
+    NEXT_MICRO;
+
+// The three forms of a binary micro-step; `body` makes `left` the result
+// of left and right, or goes to `single` where the handler must run.
+#define TIVAR_MICRO_STEPS(name, body)                        \
+    name##_on_stack : {                                      \
+        double right = acc;                                  \
+        double left = under[--depth];                        \
+        body;                                                \
+        acc = left;                                          \
+        NEXT_MICRO;                                          \
+    }                                                        \
+    name##_with_variable : {                                 \
+        const Variable& v = variables[u->a];                 \
+        if (v.kind == kText) goto single;                    \
+        double left = acc, right = v.value;                  \
+        body;                                                \
+        acc = left;                                          \
+        NEXT_MICRO;                                          \
+    }                                                        \
+    name##_of_variables : {                                  \
+        const Variable& x = variables[u->a];                 \
+        const Variable& y = variables[u->b];                 \
+        if (x.kind == kText || y.kind == kText) goto single; \
+        double left = x.value, right = y.value;              \
+        body;                                                \
+        acc = left;                                          \
+        NEXT_MICRO;                                          \
+    }
+    TIVAR_MICRO_STEPS(Power, left = std::pow(left, right))
+    TIVAR_MICRO_STEPS(Product, left = left * right)
+    TIVAR_MICRO_STEPS(Quotient, if (right == 0) goto single; left = left / right)  // the handler reports it
+    TIVAR_MICRO_STEPS(Sum, left = left + right)
+    TIVAR_MICRO_STEPS(Difference, left = left - right)
+    TIVAR_MICRO_STEPS(Less, left = left < right)
+    TIVAR_MICRO_STEPS(LessEqual, left = left <= right)
+    TIVAR_MICRO_STEPS(Greater, left = left > right)
+    TIVAR_MICRO_STEPS(GreaterEqual, left = left >= right)
+    TIVAR_MICRO_STEPS(Equal, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left == right)
+    TIVAR_MICRO_STEPS(NotEqual, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left != right)
+    TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto single)
+#undef TIVAR_MICRO_STEPS
+
+done_expression:
+    if (full(2)) goto single;
+    spend(in->cells);
+    slots[++top].setNumber(acc, kNumber);
+    NEXT_AT(p + in->cells);
+
+done_assign : {
     std::int32_t t = placeOf(*in);
-    double r;
-    if (!t || full(3) || !evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
-    const int done = in->cells - (in->ends ? 1 : 0);
-    spend(done);
+    if (!t || full(3)) goto single;
+    spend(in->done);
     Variable& target = variables[t];
-    target.value = r;
+    target.value = acc;
     target.kind = kNumber;
     executor.runtimeScope = target.scope;
-    END_AFTER(done);
+    END_AFTER();
 }
 
 assign_end : {
-    std::int32_t at = p;
-    if (!fastOperation(20, slots, top, at)) goto single;
-    spend(1);
-    if (budgeted && stepBudget < 1) NEXT_AT(p + 1);
-    if (!endSentence()) NEXT_AT(p + 1);
-    spend(1);
-    NEXT_AT(p + 2);
+    // «=» on the stack's two values, then «;».
+    if (top < 2) goto single;
+    const StackSlot& place = slots[top - 1];
+    const StackSlot& value = slots[top];
+    if (place.varRef <= 0 || value.kind == kText || value.kind == kArray || value.varRef == kFailedValue ||
+        (value.varRef > 0 && variables[value.varRef].kind == kArray))
+        goto single;
+    Variable& target = variables[place.varRef];
+    target.value = value.number();
+    target.kind = value.kind;
+    executor.runtimeScope = target.scope;
+    spend(2);  // (the budget has room: see `dispatch`)
+    if (endSentence()) NEXT_AT(p + 2);
+    spend(-1);
+    slots[--top].setNumber(1, kNumber);
+    NEXT_AT(p + 1);
 }
 
-condition : {
+call : {
+    // The Variables pushed as numbers, then the call entered as
+    // callUserAction would enter it (else the pushes are undone: the slots
+    // above the top are free).
+    const Micro* pushed = micros + in->micro;
+    if (full(in->op + 1)) goto single;
+    const int before = top;
+    for (int i = 0; i < in->op; ++i) {
+        const std::int32_t v = pushed[i].a;
+        if (!numeric(v)) {
+            top = before;
+            goto single;
+        }
+        push(v);
+    }
+    std::int32_t at = p + in->op;
+    if (!enterActionOnNumbers(in->b, at, top, slots, variables, in->op)) {
+        top = before;
+        goto single;
+    }
+    spend(in->cells);
+    frames();
+    NEXT_AT(at + 1);
+}
+
+return_ : {
+    bool stops = false;
+    if (!returnOnNumbers(p, top, slots, variables, stops)) goto single;
+    spend(1);
+    frames();
+    if (stops) goto done;  // the run ends where the handler left it
+    NEXT_AT(p + 1);
+}
+
+condition:
     // The test, then the two labels and «Если» or «Пока».
     if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
-    double r;
-    int below = top;  // the stack top under the test's value
-    const int testCells = in->cells - 3 - (in->ends ? 1 : 0);
+    below = top;
     switch (in->form) {
-    case TestForm::Expression:
-        if (!evaluate(expressionOf(*in), in->exprCount, variables, r)) goto single;
-        break;
     case TestForm::Variable:
         if (!numeric(in->a)) goto single;
-        r = variables[in->a].value;
+        test = variables[in->a].value;
         break;
     case TestForm::TopAndVariable:
         if (top < 1 || !numeric(in->b) ||
-            !binaryOnNumbers(in->op, slots[top].number(), variables[in->b].value, slots[top].kind == kText, false, r))
+            !binaryOnNumbers(in->op, slots[top].number(), variables[in->b].value, slots[top].kind == kText, false,
+                             test))
             goto single;
         below = top - 1;
         break;
     default:
         if (top < 2 || !binaryOnNumbers(in->op, slots[top - 1].number(), slots[top].number(),
-                                        slots[top - 1].kind == kText, slots[top].kind == kText, r))
+                                        slots[top - 1].kind == kText, slots[top].kind == kText, test))
             goto single;
         below = top - 2;
         break;
     }
+    goto condition_test;
+
+test:
+    // A test of numbers: its micro-steps end with «Пока» or «Если».
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    u = micros + in->micro;
+    depth = 0;
+    goto* kMicros[u->code];
+done_while:
+    // The round's test starts on its action's empty stack.
+    spend(in->done);
+    top = base;
+    if (acc > -1.0 && acc < 1.0) NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
+    if (!in->ends || !endSentence()) NEXT_AT(p + in->done);
+    spend(1);
+    NEXT_AT(p + in->done + 1);
+done_if:
+    // (The budget has room for all the cells: see `dispatch`.)
+    if (!(acc > -1.0 && acc < 1.0) && in->ends && endSentence()) {
+        // The test and the labels would be pushed and taken off at once.
+        spend(in->cells);
+        NEXT_AT(p + in->cells);
+    }
+    test = acc;
+    below = top;
+condition_test : {
+    const int testCells = in->cells - 3 - (in->ends ? 1 : 0);
     spend(testCells + 3);
-    const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
     const std::int32_t control = p + testCells + 2;
-    const bool jumps = truncToInt32(r) == 0;
+    const bool jumps = truncToInt32(test) == 0;
     if (in->ctl == Op::While) {  // «Пока»: the round's test starts on its action's empty stack
-        top = frameBase();
-        if (jumps) NEXT_AT(jumpTarget(elseLabel, 2) + 1);
+        top = base;
+        if (jumps) NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
     } else {  // «Если»: the test and the labels stay until the Sentence ends
+        const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
         top = below;
         if (in->form == TestForm::Variable)
             push(in->a);
         else
-            slots[++top].setNumber(r, kNumber);
+            slots[++top].setNumber(test, kNumber);
         push(in->l1);
         push(in->l2);
         if (jumps) NEXT_AT((elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1);
@@ -741,12 +856,14 @@ push_push_jump:
 
 push_end:
     if (!numeric(in->a) || full(0)) goto single;
+    if (endSentence()) {
+        // The value would be pushed and taken off at once.
+        spend(2);
+        NEXT_AT(p + 2);
+    }
     spend(1);
     push(in->a);
-    if (budgeted && stepBudget < 1) NEXT_AT(p + 1);
-    if (!endSentence()) NEXT_AT(p + 1);
-    spend(1);
-    NEXT_AT(p + 2);
+    NEXT_AT(p + 1);
 
 end:
     if (!endSentence()) goto single;
@@ -775,7 +892,9 @@ single : {
             takeBack();
         }
     } else if (value >= kBuiltinCount) {
-        if (!enterActionOnNumbers(value, p, top, slots, variables)) {
+        if (enterActionOnNumbers(value, p, top, slots, variables)) {
+            frames();
+        } else {
             handOver();
             unsigned reportsBefore = reportCount;
             callUserAction(value);
@@ -789,10 +908,13 @@ single : {
             int code = runOperation(value);
             takeBack();
             if (code == rc::kStop) goto done;
-        } else if (stops) {
-            goto done;  // the run ends where the handler left it
+        } else {
+            frames();
+            if (stops) goto done;  // the run ends where the handler left it
         }
-    } else if (value < 0 || !fastOperation(value, slots, top, p)) {
+    } else if (value == Op::EndSentence && endSentence()) {
+        // done on its fast path
+    } else if (value < 0 || value == Op::EndSentence || !fastOperation(value, slots, top, p)) {
         handOver();
         int code = value >= 0 ? runOperation(value) : rc::kNone;
         takeBack();
@@ -802,6 +924,7 @@ single : {
 }
 
 #undef END_AFTER
+#undef NEXT_MICRO
 #undef NEXT_AT
 done:
     handOver();

@@ -25,6 +25,7 @@ void StringPool::reset() {
     retired_.clear();
     deadLength_ = 0;
     compactionRequested_ = false;
+    noteAttention();
 }
 
 bool StringPool::ensureData(std::size_t extra, bool replacement) {
@@ -37,6 +38,7 @@ bool StringPool::ensureData(std::size_t extra, bool replacement) {
     if (used_) std::memcpy(bigger.get(), data_.get(), used_);
     // Views handed out earlier in this operation stay readable until released.
     if (data_) retired_.push_back(std::move(data_));
+    noteAttention();
     data_ = std::move(bigger);
     capacity_ = cap;
     return true;
@@ -70,6 +72,7 @@ bool StringPool::extendInPlace(std::uint32_t offset, std::uint32_t length, std::
         if (!bigger) return false;
         if (end) std::memcpy(bigger.get(), data_.get(), end);
         if (data_) retired_.push_back(std::move(data_));  // `more` may still be read from it
+        noteAttention();
         data_ = std::move(bigger);
         capacity_ = cap;
     }
@@ -147,6 +150,7 @@ long long StringPool::store(std::uint32_t n, std::string_view text, std::uint32_
     if (old.dead == 0) deadLength_ += old.length;
     old.dead = 1;
     if (deadLength_ > kCompactionThreshold) compactionRequested_ = true;
+    noteAttention();
     return fresh;
 }
 
@@ -180,6 +184,7 @@ void StringPool::compact() {
     used_ = live;
     deadLength_ = 0;
     compactionRequested_ = false;
+    noteAttention();
 }
 
 }  // namespace tivar

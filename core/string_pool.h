@@ -48,12 +48,14 @@ public:
     std::uint64_t deadLength() const { return deadLength_; }
     bool compactionRequested() const { return compactionRequested_; }
     // Whether the end of a Sentence has work here (compaction, retired blocks).
-    bool needsAttention() const { return compactionRequested_ || !retired_.empty(); }
+    // (One flag, kept up to date: the executor reads it at every end.)
+    bool needsAttention() const { return attention_; }
     void compact();
     // Frees data blocks given up by growth or compaction; called where no
     // handler can still hold a view of them.
     void releaseRetired() {
         if (!retired_.empty()) retired_.clear();
+        noteAttention();
     }
 
 private:
@@ -61,6 +63,7 @@ private:
     bool ensureData(std::size_t extra, bool replacement);
     // Ends the pending text (its readers get copies); `text` is kept readable.
     void settlePending(std::string_view& text, std::string& keep);
+    void noteAttention() { attention_ = compactionRequested_ || !retired_.empty(); }
 
     bool pending_ = false;
     std::uint32_t pendingStart_ = 0;  // the pending text starts here, inside the data
@@ -72,6 +75,7 @@ private:
     std::vector<std::unique_ptr<char[]>> retired_;
     std::uint64_t deadLength_ = 0;
     bool compactionRequested_ = false;
+    bool attention_ = false;
 };
 
 extern StringPool stringPool;

@@ -106,6 +106,22 @@ int newVariable(std::string_view name, double value, std::uint8_t kind, int scop
     return v;
 }
 
+int newUnnamedVariables(std::uint32_t n, int scope) {
+    const std::uint64_t want = std::uint64_t(variableTable.count) + n + 1000;
+    const std::uint32_t limit = variableTable.limit();
+    if (n == 0 || want >= limit) return 0;
+    if (want >= variableTable.capacity) {
+        const std::uint64_t more = want + 8192 < limit ? want + 8192 : limit;
+        if (!variableTable.reserve(static_cast<std::uint32_t>(more))) return 0;
+    }
+    const std::uint32_t first = variableTable.count + 1;
+    Variable* made = &variableTable[first];
+    std::memset(made, 0, std::size_t(n) * sizeof(Variable));
+    for (std::uint32_t i = 0; i < n; ++i) made[i].scope = static_cast<std::uint16_t>(scope);
+    variableTable.count += n;
+    return static_cast<int>(first);
+}
+
 int findVariable(std::string_view name, int scope) {
     std::string_view cut = name.substr(0, kNameLimit);
     int slot = nameHash(cut);

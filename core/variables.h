@@ -20,6 +20,10 @@ bool ensureVariableRoom();
 // A new Variable (name cut to 47 characters; empty for literals and labels);
 // returns its index, or 0 after a report.
 int newVariable(std::string_view name, double value, std::uint8_t kind, int scope);
+// n Variables as newVariable({}, 0, kUntyped, scope) makes them, one after
+// the other; the first one's index, or 0 (nothing made, nothing reported)
+// when the table has no room for them all and a thousand more.
+int newUnnamedVariables(std::uint32_t n, int scope);
 // The named Variable of that scope (or of scope 0); 0 if none.
 int findVariable(std::string_view name, int scope);
 // Only a Variable of exactly that scope (for scope 0: of the main program).
