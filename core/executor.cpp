@@ -914,11 +914,20 @@ single : {
         }
     } else if (value == Op::EndSentence && endSentence()) {
         // done on its fast path
-    } else if (value < 0 || value == Op::EndSentence || !fastOperation(value, slots, top, p)) {
-        handOver();
-        int code = value >= 0 ? runOperation(value) : rc::kNone;
-        takeBack();
-        if (code == rc::kStop) goto done;  // the run ends where the handler left it
+    } else {
+        // (Copies: the position and the top must not have their addresses
+        // taken, or they would live in memory through the whole loop.)
+        int t = top;
+        std::int32_t q = p;
+        if (value >= 0 && value != Op::EndSentence && fastOperation(value, slots, t, q)) {
+            top = t;
+            p = q;
+        } else {
+            handOver();
+            int code = value >= 0 ? runOperation(value) : rc::kNone;
+            takeBack();
+            if (code == rc::kStop) goto done;  // the run ends where the handler left it
+        }
     }
     NEXT_AT(p + 1);
 }

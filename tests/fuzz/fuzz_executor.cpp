@@ -46,6 +46,9 @@ const char* const kOperands[] = {"а",
                                  "\"01.02.2024\"",
                                  "\"1.5\"",
                                  "Ф(а)",
+                                 "Г(т; 2)",
+                                 "Г(а; в)",
+                                 "Г(б; а)",
                                  "Остаток(а; 3)",
                                  "Остаток(б; 0)",
                                  "ДА",
@@ -104,7 +107,7 @@ std::string generatedProgram(Choices& in) {
     statements(in, program, 0);
     program += "\nКонецДействия.\nДействие Ф(п).\n ";
     statements(in, program, 2);
-    program += "Ф = п * 2 - 1.\nКонецДействия.\n";
+    program += "Ф = п * 2 - 1.\nКонецДействия.\nДействие Г(к; л). Г = к - л * 2. КонецДействия.\n";
     return program;
 }
 
