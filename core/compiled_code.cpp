@@ -87,7 +87,8 @@ Micro::Code binaryCode(int op) {
     case Op::GreaterEqual: k = 8; break;
     case Op::Equal: k = 9; break;
     case Op::NotEqual: k = 10; break;
-    default: k = 11; break;  // a registered function
+    case Op::Remainder: k = 12; break;  // registered, and computed in place
+    default: k = 11; break;             // a registered function
     }
     return static_cast<Micro::Code>(Micro::PowerOnStack + 3 * k);
 }
@@ -361,6 +362,42 @@ Instruction matchOperand(const Cells& c, std::uint32_t p, Instruction in) {
     return in;
 }
 
+// The comparison of a comparison's OfVariables micro-step; -1 for none.
+int comparisonOf(Micro::Code code) {
+    switch (code) {
+    case Micro::LessOfVariables: return Op::Less;
+    case Micro::LessEqualOfVariables: return Op::LessEqual;
+    case Micro::GreaterOfVariables: return Op::Greater;
+    case Micro::GreaterEqualOfVariables: return Op::GreaterEqual;
+    default: return -1;
+    }
+}
+
+// An AssignExpr or Test whose expression is one operation of two Variables
+// made a step of its own.
+void specialise(Instruction& in) {
+    if (in.step != Step::AssignExpr && in.step != Step::Test) return;
+    const Micro& first = compiledCode.micros[in.micro];
+    const Micro& then = compiledCode.micros[in.micro + 1];
+    if (in.step == Step::AssignExpr && then.code == Micro::DoneAssign) {
+        Step step = first.code == Micro::SumOfVariables          ? Step::AssignSum
+                    : first.code == Micro::DifferenceOfVariables ? Step::AssignDifference
+                    : first.code == Micro::ProductOfVariables    ? Step::AssignProduct
+                                                                 : Step::Count;
+        if (step == Step::Count) return;
+        in.step = step;
+        in.l1 = first.a;
+        in.l2 = first.b;
+    } else if (in.step == Step::Test && (then.code == Micro::DoneWhile || then.code == Micro::DoneIf)) {
+        int op = comparisonOf(first.code);
+        if (op < 0) return;
+        in.step = then.code == Micro::DoneWhile ? Step::WhileCompare : Step::IfCompare;
+        in.op = static_cast<std::uint8_t>(op);
+        in.a = first.a;
+        in.b = first.b;
+    }
+}
+
 Instruction match(const Cells& c, std::uint32_t p) {
     Instruction in = single(c, p);
     if (in.step == Step::Push) return matchOperand(c, p, in);
@@ -405,9 +442,9 @@ void compileNewCells() {
         cc.micros.clear();
     }
     if (cc.count == count) return;
-    if (cc.at.size() < std::size_t(count) + 1) {
+    if (cc.at.size() < std::size_t(count) + 2) {
         std::size_t want = cc.at.size() < 4096 ? 4096 : cc.at.size();
-        while (want < std::size_t(count) + 1) want *= 2;
+        while (want < std::size_t(count) + 2) want *= 2;
         cc.at.resize(want);
     }
     // The entries of the last cells before may now be longer sequences.
@@ -416,8 +453,11 @@ void compileNewCells() {
     for (std::uint32_t p = from; p <= count; ++p) {
         Instruction& in = cc.at[p];
         in = match(cells, p);
+        specialise(in);
         in.done = static_cast<std::uint8_t>(in.cells - (in.ends ? 1 : 0));
     }
+    cc.at[count + 1] = Instruction{};
+    cc.at[count + 1].step = Step::PastTheCode;
     cc.count = count;
 }
 

@@ -50,6 +50,13 @@ enum class Step : std::uint8_t {
     Test,          // expr L1 L2 ctl [;]  «Если» / «Пока» on an expression of numbers
     Call,          // a1 .. ak call       k Variables pushed and user action b called
     Return,        // «КонецДействия» and the return of «Возврат»
+    // The commonest AssignExpr and Test, without their micro-steps:
+    AssignSum,         // place = Variable l1 + Variable l2 (Difference, Product alike)
+    AssignDifference,  //
+    AssignProduct,     //
+    WhileCompare,      // «Пока» on Variable a op Variable b, a comparison
+    IfCompare,         // «Если» alike
+    PastTheCode,       // (none)              the entry after the last cell (its `cells` 0)
     Count
 };
 
@@ -74,7 +81,8 @@ enum class TestForm : std::uint8_t {
     X(GreaterEqual)           \
     X(Equal)                  \
     X(NotEqual)               \
-    X(Function)
+    X(Function)               \
+    X(Remainder)
 
 // One micro-step of an expression of numbers, compiled for an accumulator
 // (the last value) and a small stack of the values under it: a Variable or
@@ -83,7 +91,8 @@ enum class TestForm : std::uint8_t {
 // operation on the accumulator, or a binary operation on the value under
 // it and the accumulator (…OnStack), on the accumulator and Variable a
 // (…WithVariable), or on Variables a and b (…OfVariables). `op` is the
-// operation's number (for Function). The last micro-step of an
+// operation's number (for Function). «Остаток», while the library's
+// handler is its one, is Remainder: core's remainderOf, in place. The last micro-step of an
 // instruction's list goes on with its step (Done…).
 struct Micro {
     enum Code : std::uint8_t {
@@ -124,7 +133,7 @@ struct Instruction {
 static_assert(sizeof(Instruction) == 32, "an instruction is 32 bytes");
 
 struct CompiledCode {
-    std::vector<Instruction> at;  // index = cell (entry 0 unused)
+    std::vector<Instruction> at;  // index = cell (entry 0 unused; entry count + 1 PastTheCode)
     std::vector<Micro> micros;
     std::uint32_t count = 0;       // cells compiled
     std::uint32_t generation = 0;  // the CodeStream's generation they belong to

@@ -518,9 +518,10 @@ int runCompiled() {
     int below = 0;
 
     static const void* const kSteps[] = {
-        &&push,       &&call_action,    &&operation, &&end,         &&push_push,  &&element,
-        &&expression, &&binary_v,       &&assign_v,  &&assign_expr, &&assign_end, &&condition,
-        &&push_jump,  &&push_push_jump, &&push_end,  &&test,        &&call,       &&return_,
+        &&push,       &&call_action,       &&operation,      &&end,           &&push_push,  &&element,
+        &&expression, &&binary_v,          &&assign_v,       &&assign_expr,   &&assign_end, &&condition,
+        &&push_jump,  &&push_push_jump,    &&push_end,       &&test,          &&call,       &&return_,
+        &&assign_sum, &&assign_difference, &&assign_product, &&while_compare, &&if_compare, &&past_the_code,
     };
     static_assert(sizeof kSteps / sizeof kSteps[0] == static_cast<std::size_t>(Step::Count), "one label a step");
 #define TIVAR_MICRO_LABELS(name) &&name##_on_stack, &&name##_with_variable, &&name##_of_variables,
@@ -545,6 +546,13 @@ int runCompiled() {
         p = (q);       \
         goto dispatch; \
     } while (0)
+// The next cell of the same run of cells: it has an entry (the one after
+// the last cell is the end of the code's), so no bounds check is needed.
+#define NEXT_SEQ(q)        \
+    do {                   \
+        p = (q);           \
+        goto next_in_code; \
+    } while (0)
 #define NEXT_MICRO goto* kMicros[(++u)->code]
 // After an assignment of `done` cells: its «;», when it is part of the step.
 // The assignment's result 1 is left on the stack unless the Sentence ends
@@ -553,10 +561,10 @@ int runCompiled() {
     do {                                                                  \
         if (in->ends && !(budgeted && stepBudget < 1) && endSentence()) { \
             spend(1);                                                     \
-            NEXT_AT(p + in->done + 1);                                    \
+            NEXT_SEQ(p + in->done + 1);                                   \
         }                                                                 \
         slots[++top].setNumber(1, kNumber);                               \
-        NEXT_AT(p + in->done);                                            \
+        NEXT_SEQ(p + in->done);                                           \
     } while (0)
 
 dispatch:
@@ -567,29 +575,37 @@ dispatch:
         result = -1;
         goto done;
     }
+next_in_code:
     in = instructions + p;
     if (budgeted && stepBudget < in->cells) goto single;
     goto* kSteps[static_cast<int>(in->step)];
+
+past_the_code:
+    // The entry after the last cell: the position ran past the code.
+    handOver();
+    reportError(10);
+    result = -1;
+    goto done;
 
 push:
     if (!numeric(in->a) || full(0)) goto single;
     spend(1);
     push(in->a);
-    NEXT_AT(p + 1);
+    NEXT_SEQ(p + 1);
 
 push_push:
     if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
     spend(2);
     push(in->a);
     push(in->b);
-    NEXT_AT(p + 2);
+    NEXT_SEQ(p + 2);
 
 element : {
     int e = elementOf(variables, in->a, in->b);
     if (!e || full(2)) goto single;
     spend(3);
     push(e);
-    NEXT_AT(p + 3);
+    NEXT_SEQ(p + 3);
 }
 
 binary_v : {
@@ -599,7 +615,7 @@ binary_v : {
     if (!binaryOnNumbers(in->op, left.number(), variables[in->b].value, left.kind == kText, false, r)) goto single;
     spend(2);
     left.setNumber(r, kNumber);
-    NEXT_AT(p + 2);
+    NEXT_SEQ(p + 2);
 }
 
 assign_v : {
@@ -697,13 +713,15 @@ not_:
     TIVAR_MICRO_STEPS(Equal, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left == right)
     TIVAR_MICRO_STEPS(NotEqual, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left != right)
     TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto single)
+    TIVAR_MICRO_STEPS(Remainder, if (right == 0) goto single;
+                      left = remainderOf(left, right))  // the handler reports it
 #undef TIVAR_MICRO_STEPS
 
 done_expression:
     if (full(2)) goto single;
     spend(in->cells);
     slots[++top].setNumber(acc, kNumber);
-    NEXT_AT(p + in->cells);
+    NEXT_SEQ(p + in->cells);
 
 done_assign : {
     std::int32_t t = placeOf(*in);
@@ -714,6 +732,42 @@ done_assign : {
     target.kind = kNumber;
     executor.runtimeScope = target.scope;
     END_AFTER();
+}
+
+// place = Variable l1 op Variable l2.
+#define TIVAR_ASSIGN_BINARY(label, operator)                                  \
+    label : {                                                                 \
+        const Variable& x = variables[in->l1];                                \
+        const Variable& y = variables[in->l2];                                \
+        std::int32_t t = placeOf(*in);                                        \
+        if (x.kind == kText || y.kind == kText || !t || full(3)) goto single; \
+        spend(in->done);                                                      \
+        Variable& target = variables[t];                                      \
+        target.value = x.value operator y.value;                              \
+        target.kind = kNumber;                                                \
+        executor.runtimeScope = target.scope;                                 \
+        END_AFTER();                                                          \
+    }
+    TIVAR_ASSIGN_BINARY(assign_sum, +)
+    TIVAR_ASSIGN_BINARY(assign_difference, -)
+    TIVAR_ASSIGN_BINARY(assign_product, *)
+#undef TIVAR_ASSIGN_BINARY
+
+while_compare:
+if_compare : {
+    // Variable a op Variable b, then as the micro-steps' end would go on.
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    const Variable& x = variables[in->a];
+    const Variable& y = variables[in->b];
+    if (x.kind == kText || y.kind == kText) goto single;
+    switch (in->op) {
+    case Op::Less: acc = x.value < y.value; break;
+    case Op::LessEqual: acc = x.value <= y.value; break;
+    case Op::Greater: acc = x.value > y.value; break;
+    default: acc = x.value >= y.value; break;
+    }
+    if (in->step == Step::WhileCompare) goto done_while;
+    goto done_if;
 }
 
 assign_end : {
@@ -729,10 +783,10 @@ assign_end : {
     target.kind = value.kind;
     executor.runtimeScope = target.scope;
     spend(2);  // (the budget has room: see `dispatch`)
-    if (endSentence()) NEXT_AT(p + 2);
+    if (endSentence()) NEXT_SEQ(p + 2);
     spend(-1);
     slots[--top].setNumber(1, kNumber);
-    NEXT_AT(p + 1);
+    NEXT_SEQ(p + 1);
 }
 
 call : {
@@ -805,15 +859,15 @@ done_while:
     spend(in->done);
     top = base;
     if (acc > -1.0 && acc < 1.0) NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
-    if (!in->ends || !endSentence()) NEXT_AT(p + in->done);
+    if (!in->ends || !endSentence()) NEXT_SEQ(p + in->done);
     spend(1);
-    NEXT_AT(p + in->done + 1);
+    NEXT_SEQ(p + in->done + 1);
 done_if:
     // (The budget has room for all the cells: see `dispatch`.)
     if (!(acc > -1.0 && acc < 1.0) && in->ends && endSentence()) {
         // The test and the labels would be pushed and taken off at once.
         spend(in->cells);
-        NEXT_AT(p + in->cells);
+        NEXT_SEQ(p + in->cells);
     }
     test = acc;
     below = top;
@@ -836,9 +890,9 @@ condition_test : {
         push(in->l2);
         if (jumps) NEXT_AT((elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1);
     }
-    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_AT(control + 1);
+    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_SEQ(control + 1);
     spend(1);
-    NEXT_AT(control + 2);
+    NEXT_SEQ(control + 2);
 }
 
 push_jump:
@@ -859,16 +913,16 @@ push_end:
     if (endSentence()) {
         // The value would be pushed and taken off at once.
         spend(2);
-        NEXT_AT(p + 2);
+        NEXT_SEQ(p + 2);
     }
     spend(1);
     push(in->a);
-    NEXT_AT(p + 1);
+    NEXT_SEQ(p + 1);
 
 end:
     if (!endSentence()) goto single;
     spend(1);
-    NEXT_AT(p + 1);
+    NEXT_SEQ(p + 1);
 
 call_action:
 operation:
@@ -934,6 +988,7 @@ single : {
 
 #undef END_AFTER
 #undef NEXT_MICRO
+#undef NEXT_SEQ
 #undef NEXT_AT
 done:
     handOver();

@@ -14,6 +14,17 @@ inline std::int32_t truncToInt32(double x) {
     return static_cast<std::int32_t>(x);
 }
 
+// «Остаток»: a - b * trunc(a / b), with the sign of a; NaN for b = 0. (A
+// quotient below 2^31 is truncated through a 32-bit integer; the zero's sign
+// it loses cannot show in the result, which is a, or 0 signed as a.)
+inline double remainderOf(double a, double b) {
+    const double q = a / b;
+    const double whole =
+        std::fabs(q) < 2147483648.0 ? static_cast<double>(static_cast<std::int32_t>(q)) : std::trunc(q);
+    const double r = a - b * whole;
+    return r == 0 ? std::copysign(0.0, a) : r;
+}
+
 // "To integer" of the library: truncation toward zero, then the low 32 bits
 // (3000000000 gives -1294967296).
 // Magnitudes of 2^63 and more keep their low 32 bits too (such a double is

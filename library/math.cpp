@@ -39,12 +39,6 @@ double signOf(double x) {
     return s;
 }
 
-double remainderOf(double a, double b) {
-    // a - b * trunc(a / b): the sign of a, as the division would give it.
-    double r = a - b * std::trunc(a / b);
-    return r == 0 ? std::copysign(0.0, a) : r;
-}
-
 std::int32_t rgbColour(double r, double g, double b) {
     std::int32_t red = toInt32Low(r) & 0xFF, green = toInt32Low(g) & 0xFF, blue = toInt32Low(b) & 0xFF;
     return red + 256 * green + 65536 * blue;
@@ -68,7 +62,8 @@ int opRemainder() {
     if (argNumber(2) == 0) return reportError(1);
     return returnNumber(remainderOf(argNumber(1), argNumber(2)));
 }
-// The same on numbers alone, for the executor's compiled expressions.
+// The same on numbers alone, for the executor's compiled expressions (which
+// compute it with core's remainderOf in place while this is registered).
 bool remainderOfNumbers(double a, double b, double& result) {
     if (b == 0) return false;
     result = remainderOf(a, b);

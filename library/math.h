@@ -22,8 +22,6 @@ int randomStep();
 
 // 1, 0 or -1; a value that compares unordered (not a number) gives -1.
 double signOf(double x);
-// a - b * trunc(a / b), with the sign of a; NaN for b = 0.
-double remainderOf(double a, double b);
 // The colour value r + 256 g + 65536 b of the low bytes of the truncated
 // components (256 contributes 0, -1 contributes 255).
 std::int32_t rgbColour(double r, double g, double b);
