@@ -501,6 +501,18 @@ int runCompiled() {
     auto spend = [&](int n) {
         if (budgeted) stepBudget -= n;
     };
+    // Whether cell q (a jump's target) is a «;» that the budget allows.
+    auto endsAt = [&](std::int32_t q) {
+        return static_cast<std::uint32_t>(q) - 1 < compiledCount && instructions[q].step == Step::End &&
+               !(budgeted && stepBudget < 1);
+    };
+    // Whether cell q starts a «Пока» on a test of numbers (its fast path or
+    // its cells run one by one, none takes a value from below its own).
+    auto startsWhile = [&](std::int32_t q) {
+        if (static_cast<std::uint32_t>(q) - 1 >= compiledCount) return false;
+        const Instruction& at = instructions[q];
+        return at.step == Step::WhileCompare || (at.step == Step::Test && at.ctl == Op::While);
+    };
     // The place of an assignment: Variable a, or the element a[c]; 0 where
     // the general way is needed.
     auto placeOf = [&](const Instruction& i) -> std::int32_t {
@@ -881,6 +893,16 @@ condition_test : {
         if (jumps) NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
     } else {  // «Если»: the test and the labels stay until the Sentence ends
         const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
+        std::int32_t to = 0;
+        if (jumps) {
+            to = (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1;
+            // Where the jump lands on a «;» (КонецЕсли's), what would be
+            // pushed is taken off at once.
+            if (endsAt(to) && endSentence()) {
+                spend(1);
+                NEXT_SEQ(to + 1);
+            }
+        }
         top = below;
         if (in->form == TestForm::Variable)
             push(in->a);
@@ -888,7 +910,7 @@ condition_test : {
             slots[++top].setNumber(test, kNumber);
         push(in->l1);
         push(in->l2);
-        if (jumps) NEXT_AT((elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1);
+        if (jumps) NEXT_AT(to);
     }
     if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_SEQ(control + 1);
     spend(1);
@@ -901,12 +923,17 @@ push_jump:
     push(in->a);
     NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
 
-push_push_jump:
+push_push_jump : {
     if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
     spend(3);
+    const std::int32_t to = jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
+    // «КонецПока» back to a «Пока» whose test takes nothing from the stack,
+    // which it leaves at the frame's base: the two values would not be seen.
+    if (startsWhile(to)) NEXT_SEQ(to);
     push(in->a);
     push(in->b);
-    NEXT_AT(jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
+    NEXT_AT(to);
+}
 
 push_end:
     if (!numeric(in->a) || full(0)) goto single;

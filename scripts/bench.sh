@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Measures the interpreter against its peers on the benchmark programs
+# (BENCH_DIR, by default ../shared/bench beside the checkout): every
+# workload RUNS times after one warm-up run, one table row per peer and
+# workload with the median, least and most wall seconds, the median peak
+# resident memory and whether every run gave the expected checksum line.
+#   scripts/bench.sh [WORKLOAD...]        (default: B0 B1 B2 B3 B4h B5 B5s B6)
+#   PEERS="native exe lua luajit python" RUNS=5 scripts/bench.sh B1 B3
+# Peers: native (build/native/app/tivar), exe (build/win32/app/tivar.exe
+# under Wine, on the test display and prefix of scripts/env.sh; its row
+# "work" is its median less its B0 median), lua (lua5.4), luajit (its
+# interpreter alone: luajit -joff), python (python3).
+# Memory: GNU time's maximum resident set; for tivar.exe, which Wine starts
+# as a process of its own, VmHWM sampled from /proc every 10 ms.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+BENCH_DIR=$(cd "${BENCH_DIR:-$TIVAR_ROOT/../shared/bench}" && pwd) || exit 1
+RUNS=${RUNS:-5}
+PEERS=${PEERS:-"native exe lua luajit python"}
+NATIVE=${NATIVE:-$TIVAR_ROOT/build/native/app/tivar}
+EXE=${EXE:-$TIVAR_ROOT/build/win32/app/tivar.exe}
+workloads=("$@")
+((${#workloads[@]})) || workloads=(B0 B1 B2 B3 B4h B5 B5s B6)
+
+work=$(mktemp -d /tmp/tivar-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+ln -s "$BENCH_DIR/data" "$work/data"
+cd "$work" || exit 1
+
+# The program of a workload in the language, and the peers' program and argument.
+program() {
+    case $1 in
+    B0) echo B0_empty ;; B1) echo B1_arith ;; B2) echo B2_text ;; B3) echo B3_calls ;;
+    B4) echo B4_array ;; B4h) echo B4h_array_500k ;; B5) echo B5_table ;; B5s) echo B5s_table_10k ;;
+    B6) echo B6_dates ;;
+    esac
+}
+peer_program() {
+    case $1 in
+    B4h) echo "B4_array 500000" ;; B5s) echo "B5_table data/table_10k.txt" ;; *) program "$1" ;;
+    esac
+}
+
+# Largest VmHWM (KiB) of the newest process whose command line matches $1, while it lives.
+sample_peak() {
+    local pid= peak=0 v i
+    for ((i = 0; i < 1000; i++)); do
+        pid=$(pgrep -n -f "$1") && break
+        sleep 0.01
+    done
+    [[ -n $pid ]] || { echo 0; return; }
+    while [[ -r /proc/$pid/status ]]; do
+        v=$(awk '/^VmHWM:/{print $2}' "/proc/$pid/status" 2>/dev/null)
+        [[ -n $v && $v -gt $peak ]] && peak=$v
+        sleep 0.01
+    done
+    echo "$peak"
+}
+
+# One run: sets WALL (s), PEAK (KiB), OUT (the checksum line).
+run_once() {
+    local peer=$1 b=$2 prog args sampler= t0 t1
+    prog=$(program "$b")
+    read -r -a args <<<"$(peer_program "$b")"
+    local cmd=()
+    case $peer in
+    native) cmd=("$NATIVE" "$prog.v") ;;
+    exe) cmd=(env LC_ALL="$TIVAR_LOCALE" wine "$EXE" "$prog.v") ;;
+    lua) cmd=(lua5.4 "$BENCH_DIR/lua/${args[0]}.lua" "${args[@]:1}") ;;
+    luajit) cmd=(luajit -joff "$BENCH_DIR/lua/${args[0]}.lua" "${args[@]:1}") ;;
+    python) cmd=(python3 "$BENCH_DIR/python/${args[0]}.py" "${args[@]:1}") ;;
+    esac
+    rm -f out.txt
+    if [[ $peer == exe ]]; then
+        sample_peak "^[A-Za-z]:.*tivar\\.exe $prog\\.v" >peak.txt &
+        sampler=$!
+    fi
+    t0=$(date +%s%N)
+    /usr/bin/time -f "%M" -o time.txt "${cmd[@]}" >stdout.txt 2>/dev/null
+    t1=$(date +%s%N)
+    WALL=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+    PEAK=$(tail -n 1 time.txt)
+    if [[ -n $sampler ]]; then
+        wait "$sampler"
+        PEAK=$(<peak.txt)
+    fi
+    case $peer in
+    native | exe) OUT=$(tr -d '\r' <out.txt 2>/dev/null) ;;
+    *) OUT=$(tr -d '\r' <stdout.txt | head -n 1) ;;
+    esac
+}
+
+median() { sort -g | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }'; }
+
+for peer in $PEERS; do
+    case $peer in
+    native) [[ -x $NATIVE ]] || { echo "no $NATIVE (scripts/build.sh native)" >&2; continue; } ;;
+    exe)
+        [[ -f $EXE ]] || { echo "no $EXE (scripts/build.sh win32)" >&2; continue; }
+        tivar_display_start && tivar_wineserver_start
+        ;;
+    lua | luajit | python) command -v "${peer/lua/lua5.4}" >/dev/null 2>&1 || [[ $peer == luajit ]] ||
+        { echo "no $peer" >&2; continue; } ;;
+    esac
+    # The programs in the language: UTF-8 for the native runner, code page 1251 for tivar.exe.
+    for f in "$BENCH_DIR"/tivar/*.v; do
+        if [[ $peer == exe ]]; then iconv -f UTF-8 -t CP1251 "$f" >"$(basename "$f")"; else cp "$f" .; fi
+    done
+    b0=
+    for b in "${workloads[@]}"; do
+        want=$(<"$BENCH_DIR/expected/$b.txt")
+        ok=yes walls=() peaks=()
+        for ((i = 0; i <= RUNS; i++)); do
+            run_once "$peer" "$b"
+            [[ $OUT == "$want" ]] || ok="NO (got: $OUT)"
+            ((i == 0)) && continue
+            walls+=("$WALL") peaks+=("$PEAK")
+        done
+        med=$(printf '%s\n' "${walls[@]}" | median)
+        lo=$(printf '%s\n' "${walls[@]}" | sort -g | head -n 1)
+        hi=$(printf '%s\n' "${walls[@]}" | sort -g | tail -n 1)
+        peak=$(printf '%s\n' "${peaks[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
+        [[ $b == B0 ]] && b0=$med
+        extra=
+        [[ $peer == exe && -n $b0 && $b != B0 ]] && extra=$(awk -v m="$med" -v z="$b0" 'BEGIN { printf "work %.3f", m - z }')
+        printf '%-7s %-4s %7s %7s %7s %7s MiB  %s %s\n' "$peer" "$b" "$med" "$lo" "$hi" "$peak" "$ok" "$extra"
+    done
+done
