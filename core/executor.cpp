@@ -389,7 +389,7 @@ TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackS
     const SymbolEntry& e = symbolTable[index];
     const int formal = e.formalCount < 0 ? 0 : e.formalCount;
     if (e.codePosition <= 0 || top < formal || top + 11 >= valueStack.room() ||
-        executor.callStack.size() >= static_cast<std::size_t>(kCallDepthLimit) || moduleFileOf(e.scope))
+        executor.callStack.size() >= static_cast<std::size_t>(kCallDepthLimit) || (e.scope && moduleFileOf(e.scope)))
         return false;
     const int base = top - formal;
     for (int i = 1; i <= formal - known; ++i)

@@ -11,7 +11,8 @@
 # "work" is its median less its B0 median), lua (lua5.4), luajit (its
 # interpreter alone: luajit -joff), python (python3).
 # Memory: GNU time's maximum resident set; for tivar.exe, which Wine starts
-# as a process of its own, VmHWM sampled from /proc every 10 ms.
+# as a process of its own (its command line starts with the exe's path),
+# VmHWM sampled from /proc every 10 ms.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 BENCH_DIR=$(cd "${BENCH_DIR:-$TIVAR_ROOT/../shared/bench}" && pwd) || exit 1
@@ -24,7 +25,6 @@ workloads=("$@")
 
 work=$(mktemp -d /tmp/tivar-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-ln -s "$BENCH_DIR/data" "$work/data"
 cd "$work" || exit 1
 
 # The program of a workload in the language, and the peers' program and argument.
@@ -72,7 +72,7 @@ run_once() {
     esac
     rm -f out.txt
     if [[ $peer == exe ]]; then
-        sample_peak "^[A-Za-z]:.*tivar\\.exe $prog\\.v" >peak.txt &
+        sample_peak "^[^ ]*tivar\\.exe $prog\\.v" >peak.txt &
         sampler=$!
     fi
     t0=$(date +%s%N)
@@ -92,6 +92,9 @@ run_once() {
 
 median() { sort -g | awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }'; }
 
+# Each peer's programs in a folder of its own: UTF-8 for the native runner,
+# code page 1251 for tivar.exe.
+peers=()
 for peer in $PEERS; do
     case $peer in
     native) [[ -x $NATIVE ]] || { echo "no $NATIVE (scripts/build.sh native)" >&2; continue; } ;;
@@ -99,30 +102,44 @@ for peer in $PEERS; do
         [[ -f $EXE ]] || { echo "no $EXE (scripts/build.sh win32)" >&2; continue; }
         tivar_display_start && tivar_wineserver_start
         ;;
-    lua | luajit | python) command -v "${peer/lua/lua5.4}" >/dev/null 2>&1 || [[ $peer == luajit ]] ||
+    lua) command -v lua5.4 >/dev/null || { echo "no lua5.4" >&2; continue; } ;;
+    luajit | python) command -v "$peer" >/dev/null || command -v python3 >/dev/null ||
         { echo "no $peer" >&2; continue; } ;;
     esac
-    # The programs in the language: UTF-8 for the native runner, code page 1251 for tivar.exe.
+    mkdir -p "$peer"
+    ln -sfn "$BENCH_DIR/data" "$peer/data"
     for f in "$BENCH_DIR"/tivar/*.v; do
-        if [[ $peer == exe ]]; then iconv -f UTF-8 -t CP1251 "$f" >"$(basename "$f")"; else cp "$f" .; fi
+        if [[ $peer == exe ]]; then iconv -f UTF-8 -t CP1251 "$f" >"$peer/$(basename "$f")"; else cp "$f" "$peer/"; fi
     done
-    b0=
-    for b in "${workloads[@]}"; do
-        want=$(<"$BENCH_DIR/expected/$b.txt")
-        ok=yes walls=() peaks=()
-        for ((i = 0; i <= RUNS; i++)); do
-            run_once "$peer" "$b"
-            [[ $OUT == "$want" ]] || ok="NO (got: $OUT)"
-            ((i == 0)) && continue
-            walls+=("$WALL") peaks+=("$PEAK")
+    peers+=("$peer")
+done
+
+# The runs of one workload take turns among the peers, so that a machine
+# that gets slower or faster meanwhile changes every peer's figures alike.
+declare -A walls peaks ok b0
+for b in "${workloads[@]}"; do
+    want=$(<"$BENCH_DIR/expected/$b.txt")
+    for peer in "${peers[@]}"; do walls[$peer]= peaks[$peer]= ok[$peer]=yes; done
+    for ((i = 0; i <= RUNS; i++)); do
+        for peer in "${peers[@]}"; do
+            (cd "$peer" && run_once "$peer" "$b" && printf '%s\n%s\n%s\n' "$WALL" "$PEAK" "$OUT") >result.txt
+            { read -r WALL; read -r PEAK; read -r OUT; } <result.txt
+            [[ $OUT == "$want" ]] || ok[$peer]="NO (got: $OUT)"
+            ((i == 0)) && continue  # the warm-up run
+            walls[$peer]+="$WALL " peaks[$peer]+="$PEAK "
         done
-        med=$(printf '%s\n' "${walls[@]}" | median)
-        lo=$(printf '%s\n' "${walls[@]}" | sort -g | head -n 1)
-        hi=$(printf '%s\n' "${walls[@]}" | sort -g | tail -n 1)
-        peak=$(printf '%s\n' "${peaks[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
-        [[ $b == B0 ]] && b0=$med
+    done
+    for peer in "${peers[@]}"; do
+        read -r -a w <<<"${walls[$peer]}"
+        read -r -a m <<<"${peaks[$peer]}"
+        med=$(printf '%s\n' "${w[@]}" | median)
+        lo=$(printf '%s\n' "${w[@]}" | sort -g | head -n 1)
+        hi=$(printf '%s\n' "${w[@]}" | sort -g | tail -n 1)
+        peak=$(printf '%s\n' "${m[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
+        [[ $b == B0 ]] && b0[$peer]=$med
         extra=
-        [[ $peer == exe && -n $b0 && $b != B0 ]] && extra=$(awk -v m="$med" -v z="$b0" 'BEGIN { printf "work %.3f", m - z }')
-        printf '%-7s %-4s %7s %7s %7s %7s MiB  %s %s\n' "$peer" "$b" "$med" "$lo" "$hi" "$peak" "$ok" "$extra"
+        [[ $peer == exe && -n ${b0[exe]:-} && $b != B0 ]] &&
+            extra=$(awk -v m="$med" -v z="${b0[exe]}" 'BEGIN { printf "work %.3f", m - z }')
+        printf '%-7s %-4s %7s %7s %7s %7s MiB  %s %s\n' "$peer" "$b" "$med" "$lo" "$hi" "$peak" "${ok[$peer]}" "$extra"
     done
 done
