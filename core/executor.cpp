@@ -30,6 +30,11 @@ ExecutorState executor;
 std::int64_t stepBudget = -1;
 
 namespace {
+// Where a jump to a label outside the code goes (the step after it still fits).
+constexpr std::int32_t kPastTheCode = INT32_MAX - 1;
+}  // namespace
+
+namespace {
 ExecutorForm formFromEnvironment() {
     const char* form = std::getenv("TIVAR_EXECUTOR");
     return form && std::string(form) == "reference" ? ExecutorForm::Reference : ExecutorForm::Compiled;
@@ -248,7 +253,6 @@ void giveZeroFor(int formal) {
 }  // namespace
 
 std::int32_t jumpTarget(double label, int offset) {
-    constexpr std::int32_t kPastTheCode = INT32_MAX - 1;  // the step after it still fits
     if (!(label >= 0 && label <= static_cast<double>(codeValues.count))) return kPastTheCode;
     return static_cast<std::int32_t>(label) + offset;
 }
@@ -360,15 +364,19 @@ TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool r
 
 // The element Variable of array Variable `a` at the index in Variable `i`,
 // where the element operation's fast path finds it and it pushes as a
-// number; 0 where the general way is needed.
-TIVAR_HOT int elementOf(const Variable* variables, std::int32_t a, std::int32_t i) {
+// number; 0 where the general way is needed. `arrays` and `arrayCount`:
+// the array table as it is now.
+TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, double arrayCount, std::int32_t a,
+                        std::int32_t i) {
     if (a <= 0) return 0;
     const Variable& array = variables[a];
     if (array.kind != kArray || variables[i].kind == kText) return 0;
+    // (An array's descriptor number, from 1, is below the table's count;
+    // a damaged image may hold anything there.)
+    if (!(array.value >= 1 && array.value < arrayCount)) return 0;
     std::int32_t k = truncToInt32(variables[i].value);
-    std::int32_t d = truncToInt32(array.value);
-    if (k == 0 || d < 1 || static_cast<std::size_t>(d) >= arrayTable.size()) return 0;
-    const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(d)];
+    if (k == 0) return 0;
+    const ArrayDescriptor& desc = arrays[static_cast<std::size_t>(array.value)];
     if (static_cast<std::uint32_t>(k) > desc.count) return 0;
     int element = elementVariable(desc, static_cast<std::uint32_t>(k));
     return variables[element].kind == kText ? 0 : element;
@@ -458,6 +466,9 @@ int runCompiled() {
     const Instruction* instructions = compiledCode.at.data();
     const Micro* micros = compiledCode.micros.data();
     std::uint32_t compiledCount = compiledCode.count;
+    const ArrayDescriptor* arrays = arrayTable.data();
+    double arrayCount = static_cast<double>(arrayTable.size());
+    double lastCell = compiledCount;       // the last cell's number, for jumps
     int roomTop = valueStack.room() - 10;  // the top may reach this less the pushes
     bool inAction = false;                 // a frame is on the CallStack
     int base = 0;                          // the stack top at the end of a Sentence
@@ -480,6 +491,9 @@ int runCompiled() {
         instructions = compiledCode.at.data();
         micros = compiledCode.micros.data();
         compiledCount = compiledCode.count;
+        arrays = arrayTable.data();
+        arrayCount = static_cast<double>(arrayTable.size());
+        lastCell = compiledCount;
         frames();
     };
     // Whether the stack lacks room for `pushes` more values (10 stay free).
@@ -501,6 +515,11 @@ int runCompiled() {
     auto spend = [&](int n) {
         if (budgeted) stepBudget -= n;
     };
+    // jumpTarget, with the last cell's number at hand.
+    auto jumpTo = [&](double label, int offset) -> std::int32_t {
+        if (!(label >= 0 && label <= lastCell)) return kPastTheCode;
+        return static_cast<std::int32_t>(label) + offset;
+    };
     // Whether cell q (a jump's target) is a «;» that the budget allows.
     auto endsAt = [&](std::int32_t q) {
         return static_cast<std::uint32_t>(q) - 1 < compiledCount && instructions[q].step == Step::End &&
@@ -516,7 +535,7 @@ int runCompiled() {
     // The place of an assignment: Variable a, or the element a[c]; 0 where
     // the general way is needed.
     auto placeOf = [&](const Instruction& i) -> std::int32_t {
-        if (i.element) return elementOf(variables, i.a, i.c);
+        if (i.element) return elementOf(variables, arrays, arrayCount, i.a, i.c);
         return i.a > 0 && numeric(i.a) ? i.a : 0;
     };
 
@@ -613,7 +632,7 @@ push_push:
     NEXT_SEQ(p + 2);
 
 element : {
-    int e = elementOf(variables, in->a, in->b);
+    int e = elementOf(variables, arrays, arrayCount, in->a, in->b);
     if (!e || full(2)) goto single;
     spend(3);
     push(e);
@@ -660,7 +679,7 @@ load : {
     NEXT_MICRO;
 }
 load_element : {
-    int e = elementOf(variables, u->a, u->b);
+    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
     if (!e) goto single;
     acc = variables[e].value;
     NEXT_MICRO;
@@ -673,7 +692,7 @@ push_load : {
     NEXT_MICRO;
 }
 push_load_element : {
-    int e = elementOf(variables, u->a, u->b);
+    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
     if (!e) goto single;
     under[depth++] = acc;
     acc = variables[e].value;
@@ -870,7 +889,7 @@ done_while:
     // The round's test starts on its action's empty stack.
     spend(in->done);
     top = base;
-    if (acc > -1.0 && acc < 1.0) NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
+    if (acc > -1.0 && acc < 1.0) NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
     if (!in->ends || !endSentence()) NEXT_SEQ(p + in->done);
     spend(1);
     NEXT_SEQ(p + in->done + 1);
@@ -890,12 +909,12 @@ condition_test : {
     const bool jumps = truncToInt32(test) == 0;
     if (in->ctl == Op::While) {  // «Пока»: the round's test starts on its action's empty stack
         top = base;
-        if (jumps) NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
+        if (jumps) NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
     } else {  // «Если»: the test and the labels stay until the Sentence ends
         const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
         std::int32_t to = 0;
         if (jumps) {
-            to = (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1;
+            to = (elseLabel != 0 ? jumpTo(elseLabel, 2) : jumpTo(endLabel, 0)) + 1;
             // Where the jump lands on a «;» (КонецЕсли's), what would be
             // pushed is taken off at once.
             if (endsAt(to) && endSentence()) {
@@ -921,12 +940,12 @@ push_jump:
     if (!numeric(in->a) || full(0)) goto single;
     spend(2);
     push(in->a);
-    NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
+    NEXT_AT(jumpTo(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
 
 push_push_jump : {
     if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
     spend(3);
-    const std::int32_t to = jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
+    const std::int32_t to = jumpTo(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
     // «КонецПока» back to a «Пока» whose test takes nothing from the stack,
     // which it leaves at the frame's base: the two values would not be seen.
     if (startsWhile(to)) NEXT_SEQ(to);
