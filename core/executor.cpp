@@ -496,8 +496,14 @@ int runCompiled() {
         lastCell = compiledCount;
         frames();
     };
-    // Whether the stack lacks room for `pushes` more values (10 stay free).
-    auto full = [&](int pushes) { return top + pushes >= roomTop; };
+    // Whether the stack lacks room for `pushes` more values (10 stay free),
+    // or its top is below the frame's base. A step that leaves out slots the
+    // plain interpretation would write (the values an assignment, a test or
+    // an expression pushes and takes off) is exact only where those slots
+    // lie above the base: slots up to the base are seen again after the
+    // Sentence ends. (The top is below it only after an operation of a
+    // Sentence that took values it had not pushed.)
+    auto full = [&](int pushes) { return top < base || top + pushes >= roomTop; };
     // A Variable that pushes as a number (a text is read from the pool).
     auto numeric = [&](std::int32_t v) { return variables[v].kind != kText; };
     auto push = [&](std::int32_t v) {
@@ -787,7 +793,7 @@ done_assign : {
 while_compare:
 if_compare : {
     // Variable a op Variable b, then as the micro-steps' end would go on.
-    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    if (top < base) goto single;  // (see `full`)
     const Variable& x = variables[in->a];
     const Variable& y = variables[in->b];
     if (x.kind == kText || y.kind == kText) goto single;
@@ -814,7 +820,9 @@ assign_end : {
     target.kind = value.kind;
     executor.runtimeScope = target.scope;
     spend(2);  // (the budget has room: see `dispatch`)
-    if (endSentence()) NEXT_SEQ(p + 2);
+    // The result 1 in place of the two values: left out where the Sentence
+    // ends at once and its slot lies above the base (see `full`).
+    if (top - 1 > base && endSentence()) NEXT_SEQ(p + 2);
     spend(-1);
     slots[--top].setNumber(1, kNumber);
     NEXT_SEQ(p + 1);
@@ -880,16 +888,23 @@ condition:
     goto condition_test;
 
 test:
-    // A test of numbers: its micro-steps end with «Пока» or «Если».
-    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    // A test of numbers: its micro-steps end with «Пока» or «Если». The
+    // labels are looked at where they are read or pushed.
+    if (top < base) goto single;  // (see `full`)
     u = micros + in->micro;
     depth = 0;
     goto* kMicros[u->code];
 done_while:
-    // The round's test starts on its action's empty stack.
+    // The round's test starts on its action's empty stack; the labels are
+    // not pushed, and only the exit label is read (when the loop ends).
+    if (acc > -1.0 && acc < 1.0) {
+        if (!numeric(in->l2)) goto single;
+        spend(in->done);
+        top = base;
+        NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
+    }
     spend(in->done);
     top = base;
-    if (acc > -1.0 && acc < 1.0) NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
     if (!in->ends || !endSentence()) NEXT_SEQ(p + in->done);
     spend(1);
     NEXT_SEQ(p + in->done + 1);
@@ -900,6 +915,7 @@ done_if:
         spend(in->cells);
         NEXT_SEQ(p + in->cells);
     }
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
     test = acc;
     below = top;
 condition_test : {
@@ -917,7 +933,7 @@ condition_test : {
             to = (elseLabel != 0 ? jumpTo(elseLabel, 2) : jumpTo(endLabel, 0)) + 1;
             // Where the jump lands on a «;» (КонецЕсли's), what would be
             // pushed is taken off at once.
-            if (endsAt(to) && endSentence()) {
+            if (below >= base && endsAt(to) && endSentence()) {
                 spend(1);
                 NEXT_SEQ(to + 1);
             }
