@@ -364,19 +364,21 @@ TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool r
 
 // The element Variable of array Variable `a` at the index in Variable `i`,
 // where the element operation's fast path finds it and it pushes as a
-// number; 0 where the general way is needed. `arrays` and `arrayCount`:
-// the array table as it is now.
-TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, double arrayCount, std::int32_t a,
-                        std::int32_t i) {
+// number; 0 where the general way is needed. `arrays` .. `arraysEnd`: the
+// array table as it is now.
+TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, const ArrayDescriptor* arraysEnd,
+                        std::int32_t a, std::int32_t i) {
     if (a <= 0) return 0;
     const Variable& array = variables[a];
     if (array.kind != kArray || variables[i].kind == kText) return 0;
     // (An array's descriptor number, from 1, is below the table's count;
     // a damaged image may hold anything there.)
-    if (!(array.value >= 1 && array.value < arrayCount)) return 0;
+    if (!(array.value >= 1 && array.value < 2147483648.0)) return 0;
+    const ArrayDescriptor* found = arrays + static_cast<std::int32_t>(array.value);
+    if (found >= arraysEnd) return 0;
     std::int32_t k = truncToInt32(variables[i].value);
     if (k == 0) return 0;
-    const ArrayDescriptor& desc = arrays[static_cast<std::size_t>(array.value)];
+    const ArrayDescriptor& desc = *found;
     if (static_cast<std::uint32_t>(k) > desc.count) return 0;
     int element = elementVariable(desc, static_cast<std::uint32_t>(k));
     return variables[element].kind == kText ? 0 : element;
@@ -467,8 +469,7 @@ int runCompiled() {
     const Micro* micros = compiledCode.micros.data();
     std::uint32_t compiledCount = compiledCode.count;
     const ArrayDescriptor* arrays = arrayTable.data();
-    double arrayCount = static_cast<double>(arrayTable.size());
-    double lastCell = compiledCount;       // the last cell's number, for jumps
+    const ArrayDescriptor* arraysEnd = arrays + arrayTable.size();
     int roomTop = valueStack.room() - 10;  // the top may reach this less the pushes
     bool inAction = false;                 // a frame is on the CallStack
     int base = 0;                          // the stack top at the end of a Sentence
@@ -492,8 +493,7 @@ int runCompiled() {
         micros = compiledCode.micros.data();
         compiledCount = compiledCode.count;
         arrays = arrayTable.data();
-        arrayCount = static_cast<double>(arrayTable.size());
-        lastCell = compiledCount;
+        arraysEnd = arrays + arrayTable.size();
         frames();
     };
     // Whether the stack lacks room for `pushes` more values (10 stay free),
@@ -523,7 +523,7 @@ int runCompiled() {
     };
     // jumpTarget, with the last cell's number at hand.
     auto jumpTo = [&](double label, int offset) -> std::int32_t {
-        if (!(label >= 0 && label <= lastCell)) return kPastTheCode;
+        if (!(label >= 0 && label <= static_cast<double>(compiledCount))) return kPastTheCode;
         return static_cast<std::int32_t>(label) + offset;
     };
     // Whether cell q (a jump's target) is a «;» that the budget allows.
@@ -541,7 +541,7 @@ int runCompiled() {
     // The place of an assignment: Variable a, or the element a[c]; 0 where
     // the general way is needed.
     auto placeOf = [&](const Instruction& i) -> std::int32_t {
-        if (i.element) return elementOf(variables, arrays, arrayCount, i.a, i.c);
+        if (i.element) return elementOf(variables, arrays, arraysEnd, i.a, i.c);
         return i.a > 0 && numeric(i.a) ? i.a : 0;
     };
 
@@ -638,7 +638,7 @@ push_push:
     NEXT_SEQ(p + 2);
 
 element : {
-    int e = elementOf(variables, arrays, arrayCount, in->a, in->b);
+    int e = elementOf(variables, arrays, arraysEnd, in->a, in->b);
     if (!e || full(2)) goto single;
     spend(3);
     push(e);
@@ -685,7 +685,7 @@ load : {
     NEXT_MICRO;
 }
 load_element : {
-    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
+    int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
     if (!e) goto single;
     acc = variables[e].value;
     NEXT_MICRO;
@@ -698,7 +698,7 @@ push_load : {
     NEXT_MICRO;
 }
 push_load_element : {
-    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
+    int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
     if (!e) goto single;
     under[depth++] = acc;
     acc = variables[e].value;
