@@ -1,14 +1,20 @@
 // The compiled form of the CodeStream: one decoded instruction for every
 // cell, made as the cells are added, which the executor runs in place of
-// decoding each cell from its flag and value. (core/README.md: how it is
-// run, tested, and how a new operation gets a fast path.)
+// decoding each cell from its flag and value; an expression of numbers
+// within an instruction is a list of micro-steps on an accumulator. (core/
+// README.md: how it is run, tested, and how a new operation gets a fast path.)
 //
 // Invariants (what makes the compiled form safe to change):
 // - The entry of cell p stands for running the cells p .. p + cells - 1
 //   one after the other, exactly as the plain interpretation would run them:
-//   the same Variables changed, the same stack top and slots 1..top (slots
-//   above the top are free), the same position after it, the same step
-//   budget spent. Jumps leave it where the control cell would.
+//   the same Variables changed, the same stack top and slots 1..top, the
+//   same position after it, the same step budget spent. Jumps leave it
+//   where the control cell would. Slots above the top that are also above
+//   the current frame's base are free: an instruction may leave out the
+//   values the cells would push and take off again (an assignment's place
+//   and value, a test and its labels) only while the top is at or above
+//   that base, since a Sentence's end brings the top back to the base and
+//   the slots below it are seen again.
 // - Every cell has its own entry, also the cells in the middle of a longer
 //   instruction, so a jump may land on any cell.
 // - An instruction whose operands are not what its fast path handles (a
@@ -22,7 +28,8 @@
 // - The CodeStream only grows (new Sentences at the end, from the
 //   translator, "ВыполнитьТекст" or a module file) or is reset for a new
 //   program; compileNewCells follows it, redoing the last entries, whose
-//   sequences the new cells may lengthen.
+//   sequences the new cells may lengthen. The entry after the last cell is
+//   PastTheCode, so a step may go on to its next cell without a bounds check.
 #pragma once
 #include <cstdint>
 #include <vector>
