@@ -1,0 +1,881 @@
+// The compiled form's loop (compiled_code.h; core/README.md says how it
+// works): the instructions and micro-steps run with threaded dispatch, and
+// the fast paths of the commonest operations, elements, calls and returns.
+// A file of its own so that it can be built with options of its own: every
+// step keeps its own jump, and the 32-bit Windows build assumes a stack
+// aligned to 16 bytes here (executor.cpp's run() realigns before calling
+// in), which spares the loop realigning its frame and leaves it one more
+// register. (So it must define nothing another file could share: no
+// function of a header's template or inline function that is not inlined
+// here, which the linker might take for the whole program; `nm` on its
+// object shows only runCompiledForm.)
+#include <cmath>
+#include <cstdint>
+
+#include "core/arrays.h"
+#include "core/compiled_code.h"
+#include "core/errors.h"
+#include "core/executor.h"
+#include "core/executor_internal.h"
+#include "core/handler_api.h"
+#include "core/limits.h"
+#include "core/locations.h"
+#include "core/module_table.h"
+#include "core/numbers.h"
+#include "core/string_pool.h"
+#include "core/symbols.h"
+#include "core/translator.h"
+#include "core/variables.h"
+#include "platform/platform.h"
+
+namespace tivar {
+
+using namespace executor_detail;
+
+namespace {
+
+
+// A whole number that equality compares without formatting it.
+inline bool smallWhole(double x) {
+    return std::fabs(x) < 2147483648.0 && static_cast<double>(static_cast<std::int32_t>(x)) == x;
+}
+
+#define TIVAR_HOT inline __attribute__((always_inline))
+
+// The end of a Sentence on its fast path: the stack back to the action's
+// base (or empty); false when the general one is needed (the pool wants
+// attention at the end of a main-program Sentence).
+TIVAR_HOT bool fastEndOfSentence(int& top) {
+    ++sentenceEnds;
+    if (!executor.callStack.empty()) {
+        top = executor.callStack.back().base;
+        return true;
+    }
+    top = 0;
+    return !stringPool.needsAttention();
+}
+
+// The commonest operations on numbers, done in place on the slots below
+// `top` with exactly the handlers' results; false when the operation needs
+// its general handler (texts, arrays, reports, a pool that wants attention).
+inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
+    auto at = [&](int fromTop) { return truncToInt32(slots[top - fromTop].number()); };
+    // Gives a binary operation's result in place of its two operands.
+    auto result = [&](double r) {
+        slots[top - 1].setNumber(r, kNumber);
+        --top;
+        return true;
+    };
+    switch (op) {
+    case Op::EndSentence: return fastEndOfSentence(top);
+    case Op::ArrayElement: {  // array element: the array Variable and the index
+        if (top < 2) return false;
+        const StackSlot& a = slots[top - 1];
+        if (a.varRef <= 0) return false;
+        const Variable& array = variableTable[a.varRef];
+        if (array.kind != kArray) return false;
+        std::int32_t k = truncToInt32(slots[top].number());
+        std::int32_t d = truncToInt32(array.value);
+        if (k == 0 || d < 1 || static_cast<std::size_t>(d) >= arrayTable.size()) return false;
+        const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(d)];
+        if (static_cast<std::uint32_t>(k) > desc.count) return false;
+        int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+        const Variable& e = variableTable[element];
+        if (e.kind == kText) return false;
+        --top;
+        slots[top].setNumber(e.value, e.kind, element);
+        return true;
+    }
+    case Op::If:  // "Если" condition, end label, else label
+        if (top < 3) return false;
+        if (at(2) == 0) {
+            double elseAt = slots[top].number();
+            p = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(slots[top - 1].number(), 0);
+        }
+        return true;
+    case Op::Else:  // "Иначе" end label
+        if (top < 1) return false;
+        p = jumpTarget(slots[top].number(), 0);
+        return true;
+    case Op::While:  // "Пока" condition, loop-back label, exit label
+        if (top < 3) return false;
+        if (at(2) == 0) p = jumpTarget(slots[top].number(), 2);
+        top = executor.callStack.empty() ? 0 : executor.callStack.back().base;
+        return true;
+    case Op::EndWhile:  // "КонецПока" loop-back label
+        if (top < 1) return false;
+        p = jumpTarget(slots[top].number(), -1);
+        return true;
+    case Op::Assign: {  // assignment of a number
+        if (top < 2) return false;
+        const StackSlot& a = slots[top - 1];
+        const StackSlot& b = slots[top];
+        if (a.varRef <= 0 || b.kind == kText || b.kind == kArray || b.varRef == kFailedValue) return false;
+        if (b.varRef > 0 && variableTable[b.varRef].kind == kArray) return false;
+        Variable& target = variableTable[a.varRef];
+        target.value = b.number();
+        target.kind = b.kind;
+        executor.runtimeScope = target.scope;
+        return result(1);
+    }
+    case Op::Product: return top >= 2 && result(slots[top - 1].number() * slots[top].number());
+    case Op::Sum: return top >= 2 && result(slots[top - 1].number() + slots[top].number());
+    case Op::Difference: return top >= 2 && result(slots[top - 1].number() - slots[top].number());
+    case Op::Less:
+    case Op::LessEqual:
+    case Op::Greater:
+    case Op::GreaterEqual: {
+        if (top < 2 || slots[top - 1].kind == kText) return false;
+        double x = slots[top - 1].number(), y = slots[top].number();
+        return result((op == Op::Less        ? x < y
+                       : op == Op::LessEqual ? x <= y
+                       : op == Op::Greater   ? x > y
+                                             : x >= y)
+                          ? 1
+                          : 0);
+    }
+    case Op::Equal:
+    case Op::NotEqual: {
+        if (top < 2 || slots[top - 1].kind == kText || slots[top].kind == kText) return false;
+        double x = slots[top - 1].number(), y = slots[top].number();
+        if (!smallWhole(x) || !smallWhole(y)) return false;
+        return result((x == y) == (op == Op::Equal) ? 1 : 0);
+    }
+    default: return false;
+    }
+}
+
+// The result of a binary arithmetic or comparison of the stack's fast path
+// on two numbers, exactly as its handler gives it; false where the handler
+// is needed (a text on the left of an ordering, equality of numbers that
+// are not whole).
+TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool rightText, double& r) {
+    switch (op) {
+    case Op::Product: r = x * y; return true;
+    case Op::Sum: r = x + y; return true;
+    case Op::Difference: r = x - y; return true;
+    case Op::Less:
+        if (leftText) return false;
+        r = x < y;
+        return true;
+    case Op::LessEqual:
+        if (leftText) return false;
+        r = x <= y;
+        return true;
+    case Op::Greater:
+        if (leftText) return false;
+        r = x > y;
+        return true;
+    case Op::GreaterEqual:
+        if (leftText) return false;
+        r = x >= y;
+        return true;
+    case Op::Equal:
+    case Op::NotEqual:
+        if (leftText || rightText || !smallWhole(x) || !smallWhole(y)) return false;
+        r = (x == y) == (op == Op::Equal) ? 1 : 0;
+        return true;
+    default: return false;
+    }
+}
+
+// The element Variable of array Variable `a` at the index in Variable `i`,
+// where the element operation's fast path finds it and it pushes as a
+// number; 0 where the general way is needed. `arrays` .. `arraysEnd`: the
+// array table as it is now.
+TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, const ArrayDescriptor* arraysEnd,
+                        std::int32_t a, std::int32_t i) {
+    if (a <= 0) return 0;
+    const Variable& array = variables[a];
+    if (array.kind != kArray || variables[i].kind == kText) return 0;
+    // (An array's descriptor number, from 1, is below the table's count;
+    // a damaged image may hold anything there.)
+    if (!(array.value >= 1 && array.value < 2147483648.0)) return 0;
+    const ArrayDescriptor* found = arrays + static_cast<std::int32_t>(array.value);
+    if (found >= arraysEnd) return 0;
+    std::int32_t k = truncToInt32(variables[i].value);
+    if (k == 0) return 0;
+    const ArrayDescriptor& desc = *found;
+    if (static_cast<std::uint32_t>(k) > desc.count) return 0;
+    int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+    return variables[element].kind == kText ? 0 : element;
+}
+
+// A call of user action `index` whose arguments are all numbers (or
+// labels, arrays), entered as callUserAction enters it: the frame, the
+// parameters bound from the last argument to the first, the stack left
+// with the frame's one slot, the position on the action's first cell
+// (the caller's step moves past it). False, with nothing changed, where
+// the general call is needed: an action rejected when translated, missing
+// arguments, the depth limit, a module file's action, a text argument, a
+// stack without room.
+// `known`: how many of the last arguments are known to be numbers.
+TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackSlot* slots, Variable* variables,
+                                    int known = 0) {
+    if (index < kFirstUserAction || static_cast<std::uint32_t>(index) > symbolTable.count) return false;
+    const SymbolEntry& e = symbolTable[index];
+    const int formal = e.formalCount < 0 ? 0 : e.formalCount;
+    if (e.codePosition <= 0 || top < formal || top + 11 >= valueStack.room() ||
+        executor.callStack.size() >= static_cast<std::size_t>(kCallDepthLimit) || (e.scope && moduleFileOf(e.scope)))
+        return false;
+    const int base = top - formal;
+    for (int i = 1; i <= formal - known; ++i)
+        if (slots[base + i].kind == kText) return false;
+    pushFrame(Frame{p, base, e.resultVariable, false, static_cast<std::uint16_t>(executor.runtimeScope)});
+    executor.runtimeScope = e.scope;
+    translator.currentAction = index;
+    translator.translationScope = e.scope;
+    if (e.paramStart > 0) {
+        for (int i = formal - 1; i >= 0; --i) {
+            std::uint32_t entry = static_cast<std::uint32_t>(e.paramStart + i);
+            if (entry >= parameterList.size() || parameterList[entry] <= 0) continue;
+            const StackSlot& argument = slots[base + 1 + i];
+            Variable& parameter = variables[parameterList[entry]];
+            parameter.value = argument.number();
+            parameter.kind = argument.kind;
+            parameter.scope = static_cast<std::uint16_t>(e.scope);
+        }
+    }
+    top = base + 1;
+    p = e.codePosition;
+    return true;
+}
+
+// The return of an action whose result is a number (or none), as
+// returnFromAction does it: false, with nothing changed, where the general
+// return is needed (no frame, a text result, a stack without room).
+// `stops` says the frame ends a nested run.
+TIVAR_HOT bool returnOnNumbers(std::int32_t& p, int& top, StackSlot* slots, const Variable* variables, bool& stops) {
+    if (executor.callStack.empty() || operationTable[Op::Return] != returnFromAction) return false;
+    const Frame& f = executor.callStack.back();
+    const Variable* result = f.resultVariable > 0 ? &variables[f.resultVariable] : nullptr;
+    if ((result && result->kind == kText) || f.base + 11 >= valueStack.room()) return false;
+    p = f.returnPosition;
+    top = f.base + 1;
+    if (result)
+        slots[top].setNumber(result->value, result->kind, -1);
+    else
+        slots[top].setNumber(0, kNumber);
+    executor.runtimeScope = f.savedScope;
+    stops = f.stop;
+    executor.callStack.pop_back();
+    return true;
+}
+
+// The compiled form (compiled_code.h), run with threaded dispatch: each
+// instruction ends by going straight to the next one's code, and the
+// micro-steps of an expression each to the next micro-step's.
+// Made twice: for a run with a step budget (the sandbox, the fuzz targets)
+// and without one, where no instruction spends or checks it.
+template <bool budgeted>
+int runCompiled() {
+    int result = 1;
+    // The CodeStream and the VariableTable live in the arena: their records
+    // never move, only their counts grow. The position, the stack top, the
+    // frame's base and the stack's room are kept here and handed over
+    // whenever something else may use or change them; the instructions'
+    // address and count too, since a store of a Variable's kind (a byte)
+    // would otherwise make the compiler read them again for every step.
+    compileNewCells();
+    Variable* variables = variableTable.base;
+    std::int32_t p = executor.position;
+    StackSlot* slots = valueStack.data();
+    int top = valueStack.top;
+    const Instruction* in = nullptr;
+    const Instruction* instructions = compiledCode.at.data();
+    const Micro* micros = compiledCode.micros.data();
+    std::uint32_t compiledCount = compiledCode.count;
+    const ArrayDescriptor* arrays = arrayTable.data();
+    const ArrayDescriptor* arraysEnd = arrays + arrayTable.size();
+    int roomTop = valueStack.room() - 10;  // the top may reach this less the pushes
+    bool inAction = false;                 // a frame is on the CallStack
+    int base = 0;                          // the stack top at the end of a Sentence
+    auto frames = [&] {
+        inAction = !executor.callStack.empty();
+        base = inAction ? executor.callStack.back().base : 0;
+    };
+    frames();
+    auto handOver = [&] {
+        executor.position = p;
+        valueStack.top = top;
+    };
+    auto takeBack = [&] {
+        p = executor.position;
+        top = valueStack.top;
+        slots = valueStack.data();
+        roomTop = valueStack.room() - 10;
+        if (codeValues.count != compiledCode.count || codeGeneration != compiledCode.generation) compileNewCells();
+        variables = variableTable.base;
+        instructions = compiledCode.at.data();
+        micros = compiledCode.micros.data();
+        compiledCount = compiledCode.count;
+        arrays = arrayTable.data();
+        arraysEnd = arrays + arrayTable.size();
+        frames();
+    };
+    // Whether the stack lacks room for `pushes` more values (10 stay free),
+    // or its top is below the frame's base. A step that leaves out slots the
+    // plain interpretation would write (the values an assignment, a test or
+    // an expression pushes and takes off) is exact only where those slots
+    // lie above the base: slots up to the base are seen again after the
+    // Sentence ends. (The top is below it only after an operation of a
+    // Sentence that took values it had not pushed.)
+    auto full = [&](int pushes) { return top < base || top + pushes >= roomTop; };
+    // A Variable that pushes as a number (a text is read from the pool).
+    auto numeric = [&](std::int32_t v) { return variables[v].kind != kText; };
+    auto push = [&](std::int32_t v) {
+        const Variable& var = variables[v];
+        slots[++top].setNumber(var.value, var.kind, v);
+    };
+    // The end of a Sentence on its fast path: false where the general one
+    // is needed (the pool wants attention at the end of a main-program Sentence).
+    auto endSentence = [&] {
+        if (!inAction && stringPool.needsAttention()) return false;
+        ++sentenceEnds;
+        top = base;
+        return true;
+    };
+    auto spend = [&](int n) {
+        if (budgeted) stepBudget -= n;
+    };
+    // jumpTarget, with the last cell's number at hand.
+    auto jumpTo = [&](double label, int offset) -> std::int32_t {
+        if (!(label >= 0 && label <= static_cast<double>(compiledCount))) return kPastTheCode;
+        return static_cast<std::int32_t>(label) + offset;
+    };
+    // Whether cell q (a jump's target) is a «;» that the budget allows.
+    auto endsAt = [&](std::int32_t q) {
+        return static_cast<std::uint32_t>(q) - 1 < compiledCount && instructions[q].step == Step::End &&
+               !(budgeted && stepBudget < 1);
+    };
+    // Whether cell q starts a «Пока» on a test of numbers (its fast path or
+    // its cells run one by one, none takes a value from below its own).
+    auto startsWhile = [&](std::int32_t q) {
+        if (static_cast<std::uint32_t>(q) - 1 >= compiledCount) return false;
+        const Instruction& at = instructions[q];
+        return at.step == Step::WhileCompare || (at.step == Step::Test && at.ctl == Op::While);
+    };
+    // The place of an assignment: Variable a, or the element a[c]; 0 where
+    // the general way is needed.
+    auto placeOf = [&](const Instruction& i) -> std::int32_t {
+        if (i.element) return elementOf(variables, arrays, arraysEnd, i.a, i.c);
+        return i.a > 0 && numeric(i.a) ? i.a : 0;
+    };
+
+    // An expression's accumulator and the values under it, and the test of
+    // a Condition with the stack top under its value.
+    const Micro* u = nullptr;
+    double acc = 0;
+    double under[kExpressionDepth];
+    int depth = 0;
+    double test = 0;
+    int below = 0;
+
+    static const void* const kSteps[] = {
+        &&push,       &&call_action,       &&operation,      &&end,           &&push_push,  &&element,
+        &&expression, &&binary_v,          &&assign_v,       &&assign_expr,   &&assign_end, &&condition,
+        &&push_jump,  &&push_push_jump,    &&push_end,       &&test,          &&call,       &&return_,
+        &&assign_sum, &&assign_difference, &&assign_product, &&while_compare, &&if_compare, &&past_the_code,
+    };
+    static_assert(sizeof kSteps / sizeof kSteps[0] == static_cast<std::size_t>(Step::Count), "one label a step");
+#define TIVAR_MICRO_LABELS(name) &&name##_on_stack, &&name##_with_variable, &&name##_of_variables,
+    static const void* const kMicros[] = {
+        &&load,
+        &&load_element,
+        &&push_load,
+        &&push_load_element,
+        &&negate,
+        &&not_,
+        TIVAR_MICRO_BINARY(TIVAR_MICRO_LABELS) && done_assign,
+        &&done_if,
+        &&done_while,
+        &&done_expression,
+    };
+#undef TIVAR_MICRO_LABELS
+    static_assert(sizeof kMicros / sizeof kMicros[0] == static_cast<std::size_t>(Micro::Count),
+                  "one label a micro-step");
+
+#define NEXT_AT(q)     \
+    do {               \
+        p = (q);       \
+        goto dispatch; \
+    } while (0)
+// The next cell of the same run of cells: it has an entry (the one after
+// the last cell is the end of the code's), so no bounds check is needed.
+#define NEXT_SEQ(q)        \
+    do {                   \
+        p = (q);           \
+        goto next_in_code; \
+    } while (0)
+#define NEXT_MICRO goto* kMicros[(++u)->code]
+// After an assignment of `done` cells: its «;», when it is part of the step.
+// The assignment's result 1 is left on the stack unless the Sentence ends
+// at once, which takes it off again.
+#define END_AFTER()                                                       \
+    do {                                                                  \
+        if (in->ends && !(budgeted && stepBudget < 1) && endSentence()) { \
+            spend(1);                                                     \
+            NEXT_SEQ(p + in->done + 1);                                   \
+        }                                                                 \
+        slots[++top].setNumber(1, kNumber);                               \
+        NEXT_SEQ(p + in->done);                                           \
+    } while (0)
+
+dispatch:
+    if (static_cast<std::uint32_t>(p) - 1 >= compiledCount) {
+        if (p <= 0) goto done;
+        handOver();
+        reportError(10);
+        result = -1;
+        goto done;
+    }
+next_in_code:
+    in = instructions + p;
+    if (budgeted && stepBudget < in->cells) goto single;
+    goto* kSteps[static_cast<int>(in->step)];
+
+past_the_code:
+    // The entry after the last cell: the position ran past the code.
+    handOver();
+    reportError(10);
+    result = -1;
+    goto done;
+
+push:
+    if (!numeric(in->a) || full(0)) goto single;
+    spend(1);
+    push(in->a);
+    NEXT_SEQ(p + 1);
+
+push_push:
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
+    spend(2);
+    push(in->a);
+    push(in->b);
+    NEXT_SEQ(p + 2);
+
+element : {
+    int e = elementOf(variables, arrays, arraysEnd, in->a, in->b);
+    if (!e || full(2)) goto single;
+    spend(3);
+    push(e);
+    NEXT_SEQ(p + 3);
+}
+
+binary_v : {
+    if (top < 1 || !numeric(in->b) || full(1)) goto single;
+    StackSlot& left = slots[top];
+    double r;
+    if (!binaryOnNumbers(in->op, left.number(), variables[in->b].value, left.kind == kText, false, r)) goto single;
+    spend(2);
+    left.setNumber(r, kNumber);
+    NEXT_SEQ(p + 2);
+}
+
+assign_v : {
+    // The place pushed, the value pushed, «=»: the value must be a number
+    // that is not an array.
+    std::int32_t t = placeOf(*in);
+    const std::int32_t b = in->b;
+    if (!t || b <= 0 || !numeric(b) || variables[b].kind == kArray || full(3)) goto single;
+    spend(in->done);
+    Variable& target = variables[t];
+    target.value = variables[b].value;
+    target.kind = variables[b].kind;
+    executor.runtimeScope = target.scope;
+    END_AFTER();
+}
+
+    // The steps with an expression run its micro-steps, whose last one goes
+    // on with the step; any micro-step that cannot go on its fast path goes
+    // to `single` (nothing has changed yet).
+expression:
+assign_expr:
+    u = micros + in->micro;
+    depth = 0;
+    goto* kMicros[u->code];
+
+load : {
+    const Variable& v = variables[u->a];
+    if (v.kind == kText) goto single;
+    acc = v.value;
+    NEXT_MICRO;
+}
+load_element : {
+    int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
+    if (!e) goto single;
+    acc = variables[e].value;
+    NEXT_MICRO;
+}
+push_load : {
+    const Variable& v = variables[u->a];
+    if (v.kind == kText) goto single;
+    under[depth++] = acc;
+    acc = v.value;
+    NEXT_MICRO;
+}
+push_load_element : {
+    int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
+    if (!e) goto single;
+    under[depth++] = acc;
+    acc = variables[e].value;
+    NEXT_MICRO;
+}
+negate:
+    acc = -acc;
+    NEXT_MICRO;
+not_:
+    acc = acc == 0 ? 1 : 0;
+    NEXT_MICRO;
+
+// The three forms of a binary micro-step; `body` makes `left` the result
+// of left and right, or goes to `single` where the handler must run.
+#define TIVAR_MICRO_STEPS(name, body)                        \
+    name##_on_stack : {                                      \
+        double right = acc;                                  \
+        double left = under[--depth];                        \
+        body;                                                \
+        acc = left;                                          \
+        NEXT_MICRO;                                          \
+    }                                                        \
+    name##_with_variable : {                                 \
+        const Variable& v = variables[u->a];                 \
+        if (v.kind == kText) goto single;                    \
+        double left = acc, right = v.value;                  \
+        body;                                                \
+        acc = left;                                          \
+        NEXT_MICRO;                                          \
+    }                                                        \
+    name##_of_variables : {                                  \
+        const Variable& x = variables[u->a];                 \
+        const Variable& y = variables[u->b];                 \
+        if (x.kind == kText || y.kind == kText) goto single; \
+        double left = x.value, right = y.value;              \
+        body;                                                \
+        acc = left;                                          \
+        NEXT_MICRO;                                          \
+    }
+    TIVAR_MICRO_STEPS(Power, left = std::pow(left, right))
+    TIVAR_MICRO_STEPS(Product, left = left * right)
+    TIVAR_MICRO_STEPS(Quotient, if (right == 0) goto single; left = left / right)  // the handler reports it
+    TIVAR_MICRO_STEPS(Sum, left = left + right)
+    TIVAR_MICRO_STEPS(Difference, left = left - right)
+    TIVAR_MICRO_STEPS(Less, left = left < right)
+    TIVAR_MICRO_STEPS(LessEqual, left = left <= right)
+    TIVAR_MICRO_STEPS(Greater, left = left > right)
+    TIVAR_MICRO_STEPS(GreaterEqual, left = left >= right)
+    TIVAR_MICRO_STEPS(Equal, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left == right)
+    TIVAR_MICRO_STEPS(NotEqual, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left != right)
+    TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto single)
+    TIVAR_MICRO_STEPS(Remainder, if (right == 0) goto single;
+                      left = remainderOf(left, right))  // the handler reports it
+#undef TIVAR_MICRO_STEPS
+
+done_expression:
+    if (full(2)) goto single;
+    spend(in->cells);
+    slots[++top].setNumber(acc, kNumber);
+    NEXT_SEQ(p + in->cells);
+
+done_assign : {
+    std::int32_t t = placeOf(*in);
+    if (!t || full(3)) goto single;
+    spend(in->done);
+    Variable& target = variables[t];
+    target.value = acc;
+    target.kind = kNumber;
+    executor.runtimeScope = target.scope;
+    END_AFTER();
+}
+
+// place = Variable l1 op Variable l2.
+#define TIVAR_ASSIGN_BINARY(label, operator)                                  \
+    label : {                                                                 \
+        const Variable& x = variables[in->l1];                                \
+        const Variable& y = variables[in->l2];                                \
+        std::int32_t t = placeOf(*in);                                        \
+        if (x.kind == kText || y.kind == kText || !t || full(3)) goto single; \
+        spend(in->done);                                                      \
+        Variable& target = variables[t];                                      \
+        target.value = x.value operator y.value;                              \
+        target.kind = kNumber;                                                \
+        executor.runtimeScope = target.scope;                                 \
+        END_AFTER();                                                          \
+    }
+    TIVAR_ASSIGN_BINARY(assign_sum, +)
+    TIVAR_ASSIGN_BINARY(assign_difference, -)
+    TIVAR_ASSIGN_BINARY(assign_product, *)
+#undef TIVAR_ASSIGN_BINARY
+
+while_compare:
+if_compare : {
+    // Variable a op Variable b, then as the micro-steps' end would go on.
+    if (top < base) goto single;  // (see `full`)
+    const Variable& x = variables[in->a];
+    const Variable& y = variables[in->b];
+    if (x.kind == kText || y.kind == kText) goto single;
+    switch (in->op) {
+    case Op::Less: acc = x.value < y.value; break;
+    case Op::LessEqual: acc = x.value <= y.value; break;
+    case Op::Greater: acc = x.value > y.value; break;
+    default: acc = x.value >= y.value; break;
+    }
+    if (in->step == Step::WhileCompare) goto done_while;
+    goto done_if;
+}
+
+assign_end : {
+    // «=» on the stack's two values, then «;».
+    if (top < 2) goto single;
+    const StackSlot& place = slots[top - 1];
+    const StackSlot& value = slots[top];
+    if (place.varRef <= 0 || value.kind == kText || value.kind == kArray || value.varRef == kFailedValue ||
+        (value.varRef > 0 && variables[value.varRef].kind == kArray))
+        goto single;
+    Variable& target = variables[place.varRef];
+    target.value = value.number();
+    target.kind = value.kind;
+    executor.runtimeScope = target.scope;
+    spend(2);  // (the budget has room: see `dispatch`)
+    // The result 1 in place of the two values: left out where the Sentence
+    // ends at once and its slot lies above the base (see `full`).
+    if (top - 1 > base && endSentence()) NEXT_SEQ(p + 2);
+    spend(-1);
+    slots[--top].setNumber(1, kNumber);
+    NEXT_SEQ(p + 1);
+}
+
+call : {
+    // The Variables pushed as numbers, then the call entered as
+    // callUserAction would enter it (else the pushes are undone: the slots
+    // above the top are free).
+    const Micro* pushed = micros + in->micro;
+    if (full(in->op + 1)) goto single;
+    const int before = top;
+    for (int i = 0; i < in->op; ++i) {
+        const std::int32_t v = pushed[i].a;
+        if (!numeric(v)) {
+            top = before;
+            goto single;
+        }
+        push(v);
+    }
+    std::int32_t at = p + in->op;
+    if (!enterActionOnNumbers(in->b, at, top, slots, variables, in->op)) {
+        top = before;
+        goto single;
+    }
+    spend(in->cells);
+    frames();
+    NEXT_AT(at + 1);
+}
+
+return_ : {
+    bool stops = false;
+    if (!returnOnNumbers(p, top, slots, variables, stops)) goto single;
+    spend(1);
+    frames();
+    if (stops) goto done;  // the run ends where the handler left it
+    NEXT_AT(p + 1);
+}
+
+condition:
+    // The test, then the two labels and «Если» or «Пока».
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    below = top;
+    switch (in->form) {
+    case TestForm::Variable:
+        if (!numeric(in->a)) goto single;
+        test = variables[in->a].value;
+        break;
+    case TestForm::TopAndVariable:
+        if (top < 1 || !numeric(in->b) ||
+            !binaryOnNumbers(in->op, slots[top].number(), variables[in->b].value, slots[top].kind == kText, false,
+                             test))
+            goto single;
+        below = top - 1;
+        break;
+    default:
+        if (top < 2 || !binaryOnNumbers(in->op, slots[top - 1].number(), slots[top].number(),
+                                        slots[top - 1].kind == kText, slots[top].kind == kText, test))
+            goto single;
+        below = top - 2;
+        break;
+    }
+    goto condition_test;
+
+test:
+    // A test of numbers: its micro-steps end with «Пока» or «Если». The
+    // labels are looked at where they are read or pushed.
+    if (top < base) goto single;  // (see `full`)
+    u = micros + in->micro;
+    depth = 0;
+    goto* kMicros[u->code];
+done_while:
+    // The round's test starts on its action's empty stack; the labels are
+    // not pushed, and only the exit label is read (when the loop ends).
+    if (acc > -1.0 && acc < 1.0) {
+        if (!numeric(in->l2)) goto single;
+        spend(in->done);
+        top = base;
+        NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
+    }
+    spend(in->done);
+    top = base;
+    if (!in->ends || !endSentence()) NEXT_SEQ(p + in->done);
+    spend(1);
+    NEXT_SEQ(p + in->done + 1);
+done_if:
+    // (The budget has room for all the cells: see `dispatch`.)
+    if (!(acc > -1.0 && acc < 1.0) && in->ends && endSentence()) {
+        // The test and the labels would be pushed and taken off at once.
+        spend(in->cells);
+        NEXT_SEQ(p + in->cells);
+    }
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    test = acc;
+    below = top;
+condition_test : {
+    const int testCells = in->cells - 3 - (in->ends ? 1 : 0);
+    spend(testCells + 3);
+    const std::int32_t control = p + testCells + 2;
+    const bool jumps = truncToInt32(test) == 0;
+    if (in->ctl == Op::While) {  // «Пока»: the round's test starts on its action's empty stack
+        top = base;
+        if (jumps) NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
+    } else {  // «Если»: the test and the labels stay until the Sentence ends
+        const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
+        std::int32_t to = 0;
+        if (jumps) {
+            to = (elseLabel != 0 ? jumpTo(elseLabel, 2) : jumpTo(endLabel, 0)) + 1;
+            // Where the jump lands on a «;» (КонецЕсли's), what would be
+            // pushed is taken off at once.
+            if (below >= base && endsAt(to) && endSentence()) {
+                spend(1);
+                NEXT_SEQ(to + 1);
+            }
+        }
+        top = below;
+        if (in->form == TestForm::Variable)
+            push(in->a);
+        else
+            slots[++top].setNumber(test, kNumber);
+        push(in->l1);
+        push(in->l2);
+        if (jumps) NEXT_AT(to);
+    }
+    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_SEQ(control + 1);
+    spend(1);
+    NEXT_SEQ(control + 2);
+}
+
+push_jump:
+    if (!numeric(in->a) || full(0)) goto single;
+    spend(2);
+    push(in->a);
+    NEXT_AT(jumpTo(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
+
+push_push_jump : {
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
+    spend(3);
+    const std::int32_t to = jumpTo(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
+    // «КонецПока» back to a «Пока» whose test takes nothing from the stack,
+    // which it leaves at the frame's base: the two values would not be seen.
+    if (startsWhile(to)) NEXT_SEQ(to);
+    push(in->a);
+    push(in->b);
+    NEXT_AT(to);
+}
+
+push_end:
+    if (!numeric(in->a) || full(0)) goto single;
+    if (endSentence()) {
+        // The value would be pushed and taken off at once.
+        spend(2);
+        NEXT_SEQ(p + 2);
+    }
+    spend(1);
+    push(in->a);
+    NEXT_SEQ(p + 1);
+
+end:
+    if (!endSentence()) goto single;
+    spend(1);
+    NEXT_SEQ(p + 1);
+
+call_action:
+operation:
+single : {
+    // One cell in the general way: the first cell of the entry.
+    if (budgeted) {
+        if (stepBudget == 0) {
+            platform::postQuit(0);
+            goto done;
+        }
+        --stepBudget;
+    }
+    std::int32_t value = codeValues.base[p];
+    if (codeFlags.base[p] == 0) {
+        const Variable& var = variables[value];
+        if (var.kind != kText && !full(0)) {
+            slots[++top].setNumber(var.value, var.kind, value);
+        } else {
+            handOver();
+            pushVariable(value);
+            takeBack();
+        }
+    } else if (value >= kBuiltinCount) {
+        if (enterActionOnNumbers(value, p, top, slots, variables)) {
+            frames();
+        } else {
+            handOver();
+            unsigned reportsBefore = reportCount;
+            callUserAction(value);
+            takeBack();
+            if (reportCount != reportsBefore && platform::quitPosted()) goto done;
+        }
+    } else if (value == Op::Return) {
+        bool stops = false;
+        if (!returnOnNumbers(p, top, slots, variables, stops)) {
+            handOver();
+            int code = runOperation(value);
+            takeBack();
+            if (code == rc::kStop) goto done;
+        } else {
+            frames();
+            if (stops) goto done;  // the run ends where the handler left it
+        }
+    } else if (value == Op::EndSentence && endSentence()) {
+        // done on its fast path
+    } else {
+        // (Copies: the position and the top must not have their addresses
+        // taken, or they would live in memory through the whole loop.)
+        int t = top;
+        std::int32_t q = p;
+        if (value >= 0 && value != Op::EndSentence && fastOperation(value, slots, t, q)) {
+            top = t;
+            p = q;
+        } else {
+            handOver();
+            int code = value >= 0 ? runOperation(value) : rc::kNone;
+            takeBack();
+            if (code == rc::kStop) goto done;  // the run ends where the handler left it
+        }
+    }
+    NEXT_AT(p + 1);
+}
+
+#undef END_AFTER
+#undef NEXT_MICRO
+#undef NEXT_SEQ
+#undef NEXT_AT
+done:
+    handOver();
+    return result;
+}
+
+}  // namespace
+
+int executor_detail::runCompiledForm(bool budgeted) { return budgeted ? runCompiled<true>() : runCompiled<false>(); }
+
+}  // namespace tivar
