@@ -34,7 +34,6 @@ using namespace executor_detail;
 
 namespace {
 
-
 // A whole number that equality compares without formatting it.
 inline bool smallWhole(double x) {
     return std::fabs(x) < 2147483648.0 && static_cast<double>(static_cast<std::int32_t>(x)) == x;
