@@ -41,17 +41,33 @@ inline bool smallWhole(double x) {
 
 #define TIVAR_HOT inline __attribute__((always_inline))
 
-// The end of a Sentence on its fast path: the stack back to the action's
-// base (or empty); false when the general one is needed (the pool wants
-// attention at the end of a main-program Sentence).
-TIVAR_HOT bool fastEndOfSentence(int& top) {
-    ++sentenceEnds;
-    if (!executor.callStack.empty()) {
-        top = executor.callStack.back().base;
-        return true;
-    }
-    top = 0;
-    return !stringPool.needsAttention();
+// The element Variable of array Variable `a` at index `index`, where the
+// element operation's fast path finds it and it pushes as a number; 0 where
+// the general way is needed. `arrays` .. `arraysEnd`: the array table as it
+// is now.
+TIVAR_HOT int elementAt(const Variable* variables, const ArrayDescriptor* arrays, const ArrayDescriptor* arraysEnd,
+                        std::int32_t a, double index) {
+    if (a <= 0) return 0;
+    const Variable& array = variables[a];
+    if (array.kind != kArray) return 0;
+    // (An array's descriptor number, from 1, is below the table's count;
+    // a damaged image may hold anything there.)
+    if (!(array.value >= 1 && array.value < 2147483648.0)) return 0;
+    const ArrayDescriptor* found = arrays + static_cast<std::int32_t>(array.value);
+    if (found >= arraysEnd) return 0;
+    std::int32_t k = truncToInt32(index);
+    if (k == 0) return 0;
+    const ArrayDescriptor& desc = *found;
+    if (static_cast<std::uint32_t>(k) > desc.count) return 0;
+    int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+    return variables[element].kind == kText ? 0 : element;
+}
+
+// The same with the index in Variable `i` (a number).
+TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, const ArrayDescriptor* arraysEnd,
+                        std::int32_t a, std::int32_t i) {
+    if (variables[i].kind == kText) return 0;
+    return elementAt(variables, arrays, arraysEnd, a, variables[i].value);
 }
 
 // The commonest operations on numbers, done in place on the slots below
@@ -66,21 +82,13 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
         return true;
     };
     switch (op) {
-    case Op::EndSentence: return fastEndOfSentence(top);
     case Op::ArrayElement: {  // array element: the array Variable and the index
         if (top < 2) return false;
-        const StackSlot& a = slots[top - 1];
-        if (a.varRef <= 0) return false;
-        const Variable& array = variableTable[a.varRef];
-        if (array.kind != kArray) return false;
-        std::int32_t k = truncToInt32(slots[top].number());
-        std::int32_t d = truncToInt32(array.value);
-        if (k == 0 || d < 1 || static_cast<std::size_t>(d) >= arrayTable.size()) return false;
-        const ArrayDescriptor& desc = arrayTable[static_cast<std::size_t>(d)];
-        if (static_cast<std::uint32_t>(k) > desc.count) return false;
-        int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+        const ArrayDescriptor* arrays = arrayTable.data();
+        int element = elementAt(variableTable.base, arrays, arrays + arrayTable.size(), slots[top - 1].varRef,
+                                slots[top].number());
+        if (!element) return false;
         const Variable& e = variableTable[element];
-        if (e.kind == kText) return false;
         --top;
         slots[top].setNumber(e.value, e.kind, element);
         return true;
@@ -176,28 +184,6 @@ TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool r
         return true;
     default: return false;
     }
-}
-
-// The element Variable of array Variable `a` at the index in Variable `i`,
-// where the element operation's fast path finds it and it pushes as a
-// number; 0 where the general way is needed. `arrays` .. `arraysEnd`: the
-// array table as it is now.
-TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, const ArrayDescriptor* arraysEnd,
-                        std::int32_t a, std::int32_t i) {
-    if (a <= 0) return 0;
-    const Variable& array = variables[a];
-    if (array.kind != kArray || variables[i].kind == kText) return 0;
-    // (An array's descriptor number, from 1, is below the table's count;
-    // a damaged image may hold anything there.)
-    if (!(array.value >= 1 && array.value < 2147483648.0)) return 0;
-    const ArrayDescriptor* found = arrays + static_cast<std::int32_t>(array.value);
-    if (found >= arraysEnd) return 0;
-    std::int32_t k = truncToInt32(variables[i].value);
-    if (k == 0) return 0;
-    const ArrayDescriptor& desc = *found;
-    if (static_cast<std::uint32_t>(k) > desc.count) return 0;
-    int element = elementVariable(desc, static_cast<std::uint32_t>(k));
-    return variables[element].kind == kText ? 0 : element;
 }
 
 // A call of user action `index` whose arguments are all numbers (or
@@ -336,11 +322,6 @@ int runCompiled() {
     };
     auto spend = [&](int n) {
         if (budgeted) stepBudget -= n;
-    };
-    // jumpTarget, with the last cell's number at hand.
-    auto jumpTo = [&](double label, int offset) -> std::int32_t {
-        if (!(label >= 0 && label <= static_cast<double>(compiledCount))) return kPastTheCode;
-        return static_cast<std::int32_t>(label) + offset;
     };
     // Whether cell q (a jump's target) is a «;» that the budget allows.
     auto endsAt = [&](std::int32_t q) {
@@ -717,7 +698,7 @@ done_while:
         if (!numeric(in->l2)) goto single;
         spend(in->done);
         top = base;
-        NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
+        NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
     }
     spend(in->done);
     top = base;
@@ -741,12 +722,12 @@ condition_test : {
     const bool jumps = truncToInt32(test) == 0;
     if (in->ctl == Op::While) {  // «Пока»: the round's test starts on its action's empty stack
         top = base;
-        if (jumps) NEXT_AT(jumpTo(variables[in->l2].value, 2) + 1);
+        if (jumps) NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
     } else {  // «Если»: the test and the labels stay until the Sentence ends
         const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
         std::int32_t to = 0;
         if (jumps) {
-            to = (elseLabel != 0 ? jumpTo(elseLabel, 2) : jumpTo(endLabel, 0)) + 1;
+            to = (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1;
             // Where the jump lands on a «;» (КонецЕсли's), what would be
             // pushed is taken off at once.
             if (below >= base && endsAt(to) && endSentence()) {
@@ -772,12 +753,12 @@ push_jump:
     if (!numeric(in->a) || full(0)) goto single;
     spend(2);
     push(in->a);
-    NEXT_AT(jumpTo(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
+    NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
 
 push_push_jump : {
     if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
     spend(3);
-    const std::int32_t to = jumpTo(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
+    const std::int32_t to = jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
     // «КонецПока» back to a «Пока» whose test takes nothing from the stack,
     // which it leaves at the frame's base: the two values would not be seen.
     if (startsWhile(to)) NEXT_SEQ(to);

@@ -32,8 +32,6 @@ using namespace executor_detail;
 ExecutorState executor;
 std::int64_t stepBudget = -1;
 
-using executor_detail::kPastTheCode;
-
 namespace {
 ExecutorForm formFromEnvironment() {
     const char* form = std::getenv("TIVAR_EXECUTOR");
@@ -141,11 +139,6 @@ void giveZeroFor(int formal) {
 }
 
 }  // namespace
-
-std::int32_t jumpTarget(double label, int offset) {
-    if (!(label >= 0 && label <= static_cast<double>(codeValues.count))) return kPastTheCode;
-    return static_cast<std::int32_t>(label) + offset;
-}
 
 bool resetExecutor() {
     executor = ExecutorState{};

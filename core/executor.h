@@ -66,7 +66,11 @@ int endOfSentence();
 // executor then steps to the next cell). A label that holds no cell of the
 // code (only damage could give one) leads past the code, where the run
 // ends with the report that the position left the CodeStream.
-std::int32_t jumpTarget(double label, int offset);
+constexpr std::int32_t kPastTheCode = INT32_MAX - 1;  // (the step after it still fits)
+inline std::int32_t jumpTarget(double label, int offset) {
+    if (!(label >= 0 && label <= static_cast<double>(codeValues.count))) return kPastTheCode;
+    return static_cast<std::int32_t>(label) + offset;
+}
 
 // Load and store rules of Variables.
 void pushTextVariable(int v);

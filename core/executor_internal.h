@@ -8,9 +8,6 @@
 
 namespace tivar::executor_detail {
 
-// Where a jump to a label outside the code goes (the step after it still fits).
-constexpr std::int32_t kPastTheCode = INT32_MAX - 1;
-
 // Pushes a frame on the CallStack, keeping room for 256 more.
 void pushFrame(const Frame& f);
 // Runs operation op; returns the handler's code (rc::kNone when it did not run).
