@@ -568,19 +568,14 @@ done_assign : {
     END_AFTER();
 }
 
-// place = Variable l1 op Variable l2.
-#define TIVAR_ASSIGN_BINARY(label, operator)                                  \
-    label : {                                                                 \
-        const Variable& x = variables[in->l1];                                \
-        const Variable& y = variables[in->l2];                                \
-        std::int32_t t = placeOf(*in);                                        \
-        if (x.kind == kText || y.kind == kText || !t || full(3)) goto single; \
-        spend(in->done);                                                      \
-        Variable& target = variables[t];                                      \
-        target.value = x.value operator y.value;                              \
-        target.kind = kNumber;                                                \
-        executor.runtimeScope = target.scope;                                 \
-        END_AFTER();                                                          \
+// place = Variable l1 op Variable l2: the value, then as done_assign.
+#define TIVAR_ASSIGN_BINARY(label, operator)                 \
+    label : {                                                \
+        const Variable& x = variables[in->l1];               \
+        const Variable& y = variables[in->l2];               \
+        if (x.kind == kText || y.kind == kText) goto single; \
+        acc = x.value operator y.value;                      \
+        goto done_assign;                                    \
     }
     TIVAR_ASSIGN_BINARY(assign_sum, +)
     TIVAR_ASSIGN_BINARY(assign_difference, -)
