@@ -15,11 +15,8 @@ namespace {
 // The operations that have a place in the sequences.
 constexpr int kEnd = 0, kElement = 5, kIf = 10, kElse = 11, kWhile = 13, kEndWhile = 14, kAssign = 20;
 
-struct NumberOperation {
-    int (*handler)() = nullptr;
-    NumberFunction number = nullptr;
-};
-NumberOperation numberOperations[kBuiltinCount];
+// The handler each registered number function was registered beside.
+int (*numberHandlers[kBuiltinCount])() = {};
 
 // How many values an operation of an expression of numbers takes; 0 when it
 // is not one. Its formal count must say the same, since the handler that
@@ -424,13 +421,13 @@ NumberFunction registeredNumberFunctions[kBuiltinCount];
 
 void registerNumberFunction(int op, int (*handler)(), NumberFunction number) {
     if (op < 0 || op >= kBuiltinCount) return;
-    numberOperations[op] = {handler, number};
+    numberHandlers[op] = handler;
     registeredNumberFunctions[op] = number;
 }
 
 NumberFunction numberFunction(int op) {
-    const NumberOperation& n = numberOperations[op];
-    return n.handler && operationTable[op] == n.handler ? n.number : nullptr;
+    int (*handler)() = numberHandlers[op];
+    return handler && operationTable[op] == handler ? registeredNumberFunctions[op] : nullptr;
 }
 
 void compileNewCells() {
