@@ -15,28 +15,28 @@ std::vector<ArrayDescriptor> arrayTable;
 
 namespace {
 
-// Makes the offset table of descriptor d, whose elements were contiguous.
-bool makeOffsets(ArrayDescriptor& d, std::uint32_t n) {
+// Gives descriptor d's offset table room for elements up to n (and 1024
+// more); false, reported, when memory runs short.
+bool sizeOffsets(ArrayDescriptor& d, std::uint32_t n) {
     try {
         d.offsets.resize(std::size_t(n) + 1024 + 1);
     } catch (const std::bad_alloc&) {
         reportText(cp("Ошибка выделения памяти!"));
         return false;
     }
+    return true;
+}
+
+// Makes the offset table of descriptor d, whose elements were contiguous.
+bool makeOffsets(ArrayDescriptor& d, std::uint32_t n) {
+    if (!sizeOffsets(d, n)) return false;
     for (std::uint32_t k = 1; k <= d.capacity; ++k) d.offsets[k] = k - 1;
     return true;
 }
 
 // Appends elements until descriptor d has `n`; false when the VariableTable is full.
 bool appendElements(ArrayDescriptor& d, std::uint32_t n, int scope) {
-    if (!d.offsets.empty() && d.offsets.size() < std::size_t(n) + 1) {
-        try {
-            d.offsets.resize(std::size_t(n) + 1024 + 1);
-        } catch (const std::bad_alloc&) {
-            reportText(cp("Ошибка выделения памяти!"));
-            return false;
-        }
-    }
+    if (!d.offsets.empty() && d.offsets.size() < std::size_t(n) + 1 && !sizeOffsets(d, n)) return false;
     // Contiguous elements at the end of the table are made at once.
     const bool atTheEnd = d.base == 0 || d.base + d.capacity == variableTable.count + 1;
     if (d.offsets.empty() && atTheEnd && n > d.capacity) {
