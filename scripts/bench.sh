@@ -57,6 +57,13 @@ sample_peak() {
     echo "$peak"
 }
 
+# The interpreter command of a peer interpreter.
+interpreter() {
+    case $1 in
+    lua) echo lua5.4 ;; luajit) echo luajit ;; python) echo python3 ;;
+    esac
+}
+
 # One run: sets WALL (s), PEAK (KiB), OUT (the checksum line).
 run_once() {
     local peer=$1 b=$2 prog args sampler= t0 t1
@@ -102,9 +109,9 @@ for peer in $PEERS; do
         [[ -f $EXE ]] || { echo "no $EXE (scripts/build.sh win32)" >&2; continue; }
         tivar_display_start && tivar_wineserver_start
         ;;
-    lua) command -v lua5.4 >/dev/null || { echo "no lua5.4" >&2; continue; } ;;
-    luajit | python) command -v "$peer" >/dev/null || command -v python3 >/dev/null ||
-        { echo "no $peer" >&2; continue; } ;;
+    lua | luajit | python)
+        command -v "$(interpreter "$peer")" >/dev/null || { echo "no $(interpreter "$peer")" >&2; continue; } ;;
+    *) echo "unknown peer $peer (native exe lua luajit python)" >&2; continue ;;
     esac
     mkdir -p "$peer"
     ln -sfn "$BENCH_DIR/data" "$peer/data"
