@@ -298,14 +298,15 @@ int runCompiled() {
         arraysEnd = arrays + arrayTable.size();
         frames();
     };
-    // Whether the stack lacks room for `pushes` more values (10 stay free),
-    // or its top is below the frame's base. A step that leaves out slots the
-    // plain interpretation would write (the values an assignment, a test or
-    // an expression pushes and takes off) is exact only where those slots
-    // lie above the base: slots up to the base are seen again after the
-    // Sentence ends. (The top is below it only after an operation of a
-    // Sentence that took values it had not pushed.)
-    auto full = [&](int pushes) { return top < base || top + pushes >= roomTop; };
+    // Whether the stack lacks room for `pushes` more values (10 stay free).
+    // (A step that leaves out slots the plain interpretation would write —
+    // the values an assignment, a test or an expression pushes and takes
+    // off — is exact only where those slots lie above the frame's base:
+    // slots up to the base are seen again after the Sentence ends. So no
+    // step starts with the top below the base: where a cell leaves it there
+    // (an operation of a Sentence that took values it had not pushed), the
+    // cells run one by one until it is back; see `one_by_one`.)
+    auto full = [&](int pushes) { return top + pushes >= roomTop; };
     // A Variable that pushes as a number (a text is read from the pool).
     auto numeric = [&](std::int32_t v) { return variables[v].kind != kText; };
     auto push = [&](std::int32_t v) {
@@ -315,7 +316,7 @@ int runCompiled() {
     // The end of a Sentence on its fast path: false where the general one
     // is needed (the pool wants attention at the end of a main-program Sentence).
     auto endSentence = [&] {
-        if (!inAction && stringPool.needsAttention()) return false;
+        if (stringPool.needsAttention() && !inAction) return false;
         ++sentenceEnds;
         top = base;
         return true;
@@ -380,6 +381,13 @@ int runCompiled() {
         p = (q);       \
         goto dispatch; \
     } while (0)
+// The same after a cell or step that may have left the top below the base.
+#define NEXT_CHECKED(q)                  \
+    do {                                 \
+        p = (q);                         \
+        if (top < base) goto one_by_one; \
+        goto dispatch;                   \
+    } while (0)
 // The next cell of the same run of cells: it has an entry (the one after
 // the last cell is the end of the code's), so no bounds check is needed.
 #define NEXT_SEQ(q)        \
@@ -401,6 +409,7 @@ int runCompiled() {
         NEXT_SEQ(p + in->done);                                           \
     } while (0)
 
+    if (top < base) goto one_by_one;
 dispatch:
     if (static_cast<std::uint32_t>(p) - 1 >= compiledCount) {
         if (p <= 0) goto done;
@@ -585,7 +594,6 @@ done_assign : {
 while_compare:
 if_compare : {
     // Variable a op Variable b, then as the micro-steps' end would go on.
-    if (top < base) goto single;  // (see `full`)
     const Variable& x = variables[in->a];
     const Variable& y = variables[in->b];
     if (x.kind == kText || y.kind == kText) goto single;
@@ -617,7 +625,7 @@ assign_end : {
     if (top - 1 > base && endSentence()) NEXT_SEQ(p + 2);
     spend(-1);
     slots[--top].setNumber(1, kNumber);
-    NEXT_SEQ(p + 1);
+    NEXT_CHECKED(p + 1);
 }
 
 call : {
@@ -651,7 +659,7 @@ return_ : {
     spend(1);
     frames();
     if (stops) goto done;  // the run ends where the handler left it
-    NEXT_AT(p + 1);
+    NEXT_CHECKED(p + 1);
 }
 
 condition:
@@ -682,7 +690,6 @@ condition:
 test:
     // A test of numbers: its micro-steps end with «Пока» or «Если». The
     // labels are looked at where they are read or pushed.
-    if (top < base) goto single;  // (see `full`)
     u = micros + in->micro;
     depth = 0;
     goto* kMicros[u->code];
@@ -837,12 +844,19 @@ single : {
             if (code == rc::kStop) goto done;  // the run ends where the handler left it
         }
     }
-    NEXT_AT(p + 1);
+    NEXT_CHECKED(p + 1);
 }
+
+one_by_one:
+    // The top is below the frame's base: the next cell runs in the general
+    // way (a position outside the code is reported at `dispatch`).
+    if (static_cast<std::uint32_t>(p) - 1 >= compiledCount) goto dispatch;
+    goto single;
 
 #undef END_AFTER
 #undef NEXT_MICRO
 #undef NEXT_SEQ
+#undef NEXT_CHECKED
 #undef NEXT_AT
 done:
     handOver();
