@@ -246,7 +246,8 @@ bool conditionTail(const Cells& c, std::uint32_t q, std::uint32_t testCells, Ins
 
 // "place value =" where the place's cells end before q: AssignV or AssignExpr.
 bool assignment(const Cells& c, std::uint32_t q, std::uint32_t placeCells, Instruction& in) {
-    if (c.operand(q) && c.operation(q + 1, kAssign)) {
+    if (!in.element && in.a <= 0) return false;  // no Variable: the handler's case
+    if (c.operand(q) && c.value(q) > 0 && c.operation(q + 1, kAssign)) {
         in.step = Step::AssignV;
         in.b = c.value(q);
         in.ends = c.operation(q + 2, kEnd);

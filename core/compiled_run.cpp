@@ -11,6 +11,9 @@
 // object shows only runCompiledForm.)
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/arrays.h"
 #include "core/compiled_code.h"
@@ -34,9 +37,16 @@ using namespace executor_detail;
 
 namespace {
 
-// A whole number that equality compares without formatting it.
+// A whole number that equality compares without formatting it: below 2^31
+// in magnitude. (SSE2's truncation gives INT32_MIN for every number beyond
+// the range and NaN, so one conversion each way decides it.)
 inline bool smallWhole(double x) {
+#if defined(__SSE2__)
+    const int i = _mm_cvttsd_si32(_mm_set_sd(x));
+    return i != INT32_MIN && static_cast<double>(i) == x;
+#else
     return std::fabs(x) < 2147483648.0 && static_cast<double>(static_cast<std::int32_t>(x)) == x;
+#endif
 }
 
 #define TIVAR_HOT inline __attribute__((always_inline))
@@ -336,11 +346,11 @@ int runCompiled() {
         const Instruction& at = instructions[q];
         return at.step == Step::WhileCompare || (at.step == Step::Test && at.ctl == Op::While);
     };
-    // The place of an assignment: Variable a, or the element a[c]; 0 where
-    // the general way is needed.
+    // The place of an assignment: Variable a (above 0: see `assignment` in
+    // compiled_code.cpp), or the element a[c]; 0 where the general way is needed.
     auto placeOf = [&](const Instruction& i) -> std::int32_t {
         if (i.element) return elementOf(variables, arrays, arraysEnd, i.a, i.c);
-        return i.a > 0 && numeric(i.a) ? i.a : 0;
+        return numeric(i.a) ? i.a : 0;
     };
 
     // An expression's accumulator and the values under it, and the test of
@@ -466,7 +476,7 @@ assign_v : {
     // that is not an array.
     std::int32_t t = placeOf(*in);
     const std::int32_t b = in->b;
-    if (!t || b <= 0 || !numeric(b) || variables[b].kind == kArray || full(3)) goto single;
+    if (!t || !numeric(b) || variables[b].kind == kArray || full(3)) goto single;  // (b above 0, as a)
     spend(in->done);
     Variable& target = variables[t];
     target.value = variables[b].value;
@@ -553,8 +563,12 @@ not_:
     TIVAR_MICRO_STEPS(LessEqual, left = left <= right)
     TIVAR_MICRO_STEPS(Greater, left = left > right)
     TIVAR_MICRO_STEPS(GreaterEqual, left = left >= right)
-    TIVAR_MICRO_STEPS(Equal, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left == right)
-    TIVAR_MICRO_STEPS(NotEqual, if (!smallWhole(left) || !smallWhole(right)) goto single; left = left != right)
+    // (Equal numbers have equal texts; unequal ones differ in their texts
+    // where both are whole, and otherwise the handler compares the texts.)
+    TIVAR_MICRO_STEPS(Equal, if (left == right) left = 1; else if (!smallWhole(left) || !smallWhole(right)) goto single;
+                      else left = 0)
+    TIVAR_MICRO_STEPS(NotEqual, if (left == right) left = 0;
+                      else if (!smallWhole(left) || !smallWhole(right)) goto single; else left = 1)
     TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto single)
     TIVAR_MICRO_STEPS(Remainder, if (right == 0) goto single;
                       left = remainderOf(left, right))  // the handler reports it
