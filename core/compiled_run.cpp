@@ -290,6 +290,8 @@ int runCompiled() {
         base = inAction ? executor.callStack.back().base : 0;
     };
     frames();
+    // The position of instruction `in`.
+    auto position = [&] { return static_cast<std::int32_t>(in - instructions); };
     auto handOver = [&] {
         executor.position = p;
         valueStack.top = top;
@@ -398,12 +400,19 @@ int runCompiled() {
         if (top < base) goto one_by_one; \
         goto dispatch;                   \
     } while (0)
-// The next cell of the same run of cells: it has an entry (the one after
-// the last cell is the end of the code's), so no bounds check is needed.
-#define NEXT_SEQ(q)        \
-    do {                   \
-        p = (q);           \
-        goto next_in_code; \
+// Cell q, or the cell k on from this instruction's, of the same run of
+// cells: it has an entry (the one after the last cell is the end of the
+// code's), so no bounds check is needed. (The steps follow `in`; `p` is
+// taken from it only where the position is needed: see `fallback`.)
+#define NEXT_SEQ(q)              \
+    do {                         \
+        in = instructions + (q); \
+        goto next_step;          \
+    } while (0)
+#define NEXT_BY(k)      \
+    do {                \
+        in += (k);      \
+        goto next_step; \
     } while (0)
 #define NEXT_MICRO goto* kMicros[(++u)->code]
 // After an assignment of `done` cells: its «;», when it is part of the step.
@@ -413,10 +422,10 @@ int runCompiled() {
     do {                                                                  \
         if (in->ends && !(budgeted && stepBudget < 1) && endSentence()) { \
             spend(1);                                                     \
-            NEXT_SEQ(p + in->done + 1);                                   \
+            NEXT_BY(in->done + 1);                                        \
         }                                                                 \
         slots[++top].setNumber(1, kNumber);                               \
-        NEXT_SEQ(p + in->done);                                           \
+        NEXT_BY(in->done);                                                \
     } while (0)
 
     if (top < base) goto one_by_one;
@@ -428,47 +437,48 @@ dispatch:
         result = -1;
         goto done;
     }
-next_in_code:
     in = instructions + p;
-    if (budgeted && stepBudget < in->cells) goto single;
+next_step:
+    if (budgeted && stepBudget < in->cells) goto fallback;
     goto* kSteps[static_cast<int>(in->step)];
 
 past_the_code:
     // The entry after the last cell: the position ran past the code.
+    p = position();
     handOver();
     reportError(10);
     result = -1;
     goto done;
 
 push:
-    if (!numeric(in->a) || full(0)) goto single;
+    if (!numeric(in->a) || full(0)) goto fallback;
     spend(1);
     push(in->a);
-    NEXT_SEQ(p + 1);
+    NEXT_BY(1);
 
 push_push:
-    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto fallback;
     spend(2);
     push(in->a);
     push(in->b);
-    NEXT_SEQ(p + 2);
+    NEXT_BY(2);
 
 element : {
     int e = elementOf(variables, arrays, arraysEnd, in->a, in->b);
-    if (!e || full(2)) goto single;
+    if (!e || full(2)) goto fallback;
     spend(3);
     push(e);
-    NEXT_SEQ(p + 3);
+    NEXT_BY(3);
 }
 
 binary_v : {
-    if (top < 1 || !numeric(in->b) || full(1)) goto single;
+    if (top < 1 || !numeric(in->b) || full(1)) goto fallback;
     StackSlot& left = slots[top];
     double r;
-    if (!binaryOnNumbers(in->op, left.number(), variables[in->b].value, left.kind == kText, false, r)) goto single;
+    if (!binaryOnNumbers(in->op, left.number(), variables[in->b].value, left.kind == kText, false, r)) goto fallback;
     spend(2);
     left.setNumber(r, kNumber);
-    NEXT_SEQ(p + 2);
+    NEXT_BY(2);
 }
 
 assign_v : {
@@ -476,7 +486,7 @@ assign_v : {
     // that is not an array.
     std::int32_t t = placeOf(*in);
     const std::int32_t b = in->b;
-    if (!t || !numeric(b) || variables[b].kind == kArray || full(3)) goto single;  // (b above 0, as a)
+    if (!t || !numeric(b) || variables[b].kind == kArray || full(3)) goto fallback;  // (b above 0, as a)
     spend(in->done);
     Variable& target = variables[t];
     target.value = variables[b].value;
@@ -496,26 +506,26 @@ assign_expr:
 
 load : {
     const Variable& v = variables[u->a];
-    if (v.kind == kText) goto single;
+    if (v.kind == kText) goto fallback;
     acc = v.value;
     NEXT_MICRO;
 }
 load_element : {
     int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
-    if (!e) goto single;
+    if (!e) goto fallback;
     acc = variables[e].value;
     NEXT_MICRO;
 }
 push_load : {
     const Variable& v = variables[u->a];
-    if (v.kind == kText) goto single;
+    if (v.kind == kText) goto fallback;
     under[depth++] = acc;
     acc = v.value;
     NEXT_MICRO;
 }
 push_load_element : {
     int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
-    if (!e) goto single;
+    if (!e) goto fallback;
     under[depth++] = acc;
     acc = variables[e].value;
     NEXT_MICRO;
@@ -529,34 +539,34 @@ not_:
 
 // The three forms of a binary micro-step; `body` makes `left` the result
 // of left and right, or goes to `single` where the handler must run.
-#define TIVAR_MICRO_STEPS(name, body)                        \
-    name##_on_stack : {                                      \
-        double right = acc;                                  \
-        double left = under[--depth];                        \
-        body;                                                \
-        acc = left;                                          \
-        NEXT_MICRO;                                          \
-    }                                                        \
-    name##_with_variable : {                                 \
-        const Variable& v = variables[u->a];                 \
-        if (v.kind == kText) goto single;                    \
-        double left = acc, right = v.value;                  \
-        body;                                                \
-        acc = left;                                          \
-        NEXT_MICRO;                                          \
-    }                                                        \
-    name##_of_variables : {                                  \
-        const Variable& x = variables[u->a];                 \
-        const Variable& y = variables[u->b];                 \
-        if (x.kind == kText || y.kind == kText) goto single; \
-        double left = x.value, right = y.value;              \
-        body;                                                \
-        acc = left;                                          \
-        NEXT_MICRO;                                          \
+#define TIVAR_MICRO_STEPS(name, body)                          \
+    name##_on_stack : {                                        \
+        double right = acc;                                    \
+        double left = under[--depth];                          \
+        body;                                                  \
+        acc = left;                                            \
+        NEXT_MICRO;                                            \
+    }                                                          \
+    name##_with_variable : {                                   \
+        const Variable& v = variables[u->a];                   \
+        if (v.kind == kText) goto fallback;                    \
+        double left = acc, right = v.value;                    \
+        body;                                                  \
+        acc = left;                                            \
+        NEXT_MICRO;                                            \
+    }                                                          \
+    name##_of_variables : {                                    \
+        const Variable& x = variables[u->a];                   \
+        const Variable& y = variables[u->b];                   \
+        if (x.kind == kText || y.kind == kText) goto fallback; \
+        double left = x.value, right = y.value;                \
+        body;                                                  \
+        acc = left;                                            \
+        NEXT_MICRO;                                            \
     }
     TIVAR_MICRO_STEPS(Power, left = std::pow(left, right))
     TIVAR_MICRO_STEPS(Product, left = left * right)
-    TIVAR_MICRO_STEPS(Quotient, if (right == 0) goto single; left = left / right)  // the handler reports it
+    TIVAR_MICRO_STEPS(Quotient, if (right == 0) goto fallback; left = left / right)  // the handler reports it
     TIVAR_MICRO_STEPS(Sum, left = left + right)
     TIVAR_MICRO_STEPS(Difference, left = left - right)
     TIVAR_MICRO_STEPS(Less, left = left < right)
@@ -565,24 +575,24 @@ not_:
     TIVAR_MICRO_STEPS(GreaterEqual, left = left >= right)
     // (Equal numbers have equal texts; unequal ones differ in their texts
     // where both are whole, and otherwise the handler compares the texts.)
-    TIVAR_MICRO_STEPS(Equal, if (left == right) left = 1; else if (!smallWhole(left) || !smallWhole(right)) goto single;
-                      else left = 0)
+    TIVAR_MICRO_STEPS(Equal, if (left == right) left = 1;
+                      else if (!smallWhole(left) || !smallWhole(right)) goto fallback; else left = 0)
     TIVAR_MICRO_STEPS(NotEqual, if (left == right) left = 0;
-                      else if (!smallWhole(left) || !smallWhole(right)) goto single; else left = 1)
-    TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto single)
-    TIVAR_MICRO_STEPS(Remainder, if (right == 0) goto single;
+                      else if (!smallWhole(left) || !smallWhole(right)) goto fallback; else left = 1)
+    TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto fallback)
+    TIVAR_MICRO_STEPS(Remainder, if (right == 0) goto fallback;
                       left = remainderOf(left, right))  // the handler reports it
 #undef TIVAR_MICRO_STEPS
 
 done_expression:
-    if (full(2)) goto single;
+    if (full(2)) goto fallback;
     spend(in->cells);
     slots[++top].setNumber(acc, kNumber);
-    NEXT_SEQ(p + in->cells);
+    NEXT_BY(in->cells);
 
 done_assign : {
     std::int32_t t = placeOf(*in);
-    if (!t || full(3)) goto single;
+    if (!t || full(3)) goto fallback;
     spend(in->done);
     Variable& target = variables[t];
     target.value = acc;
@@ -592,13 +602,13 @@ done_assign : {
 }
 
 // place = Variable l1 op Variable l2: the value, then as done_assign.
-#define TIVAR_ASSIGN_BINARY(label, operator)                 \
-    label : {                                                \
-        const Variable& x = variables[in->l1];               \
-        const Variable& y = variables[in->l2];               \
-        if (x.kind == kText || y.kind == kText) goto single; \
-        acc = x.value operator y.value;                      \
-        goto done_assign;                                    \
+#define TIVAR_ASSIGN_BINARY(label, operator)                   \
+    label : {                                                  \
+        const Variable& x = variables[in->l1];                 \
+        const Variable& y = variables[in->l2];                 \
+        if (x.kind == kText || y.kind == kText) goto fallback; \
+        acc = x.value operator y.value;                        \
+        goto done_assign;                                      \
     }
     TIVAR_ASSIGN_BINARY(assign_sum, +)
     TIVAR_ASSIGN_BINARY(assign_difference, -)
@@ -610,7 +620,7 @@ if_compare : {
     // Variable a op Variable b, then as the micro-steps' end would go on.
     const Variable& x = variables[in->a];
     const Variable& y = variables[in->b];
-    if (x.kind == kText || y.kind == kText) goto single;
+    if (x.kind == kText || y.kind == kText) goto fallback;
     switch (in->op) {
     case Op::Less: acc = x.value < y.value; break;
     case Op::LessEqual: acc = x.value <= y.value; break;
@@ -623,23 +633,23 @@ if_compare : {
 
 assign_end : {
     // «=» on the stack's two values, then «;».
-    if (top < 2) goto single;
+    if (top < 2) goto fallback;
     const StackSlot& place = slots[top - 1];
     const StackSlot& value = slots[top];
     if (place.varRef <= 0 || value.kind == kText || value.kind == kArray || value.varRef == kFailedValue ||
         (value.varRef > 0 && variables[value.varRef].kind == kArray))
-        goto single;
+        goto fallback;
     Variable& target = variables[place.varRef];
     target.value = value.number();
     target.kind = value.kind;
     executor.runtimeScope = target.scope;
-    spend(2);  // (the budget has room: see `dispatch`)
+    spend(2);  // (the budget has room: see `next_step`)
     // The result 1 in place of the two values: left out where the Sentence
     // ends at once and its slot lies above the base (see `full`).
-    if (top - 1 > base && endSentence()) NEXT_SEQ(p + 2);
+    if (top - 1 > base && endSentence()) NEXT_BY(2);
     spend(-1);
     slots[--top].setNumber(1, kNumber);
-    NEXT_CHECKED(p + 1);
+    NEXT_CHECKED(position() + 1);
 }
 
 call : {
@@ -647,20 +657,20 @@ call : {
     // callUserAction would enter it (else the pushes are undone: the slots
     // above the top are free).
     const Micro* pushed = micros + in->micro;
-    if (full(in->op + 1)) goto single;
+    if (full(in->op + 1)) goto fallback;
     const int before = top;
     for (int i = 0; i < in->op; ++i) {
         const std::int32_t v = pushed[i].a;
         if (!numeric(v)) {
             top = before;
-            goto single;
+            goto fallback;
         }
         push(v);
     }
-    std::int32_t at = p + in->op;
+    std::int32_t at = position() + in->op;
     if (!enterActionOnNumbers(in->b, at, top, slots, variables, in->op)) {
         top = before;
-        goto single;
+        goto fallback;
     }
     spend(in->cells);
     frames();
@@ -669,7 +679,7 @@ call : {
 
 return_ : {
     bool stops = false;
-    if (!returnOnNumbers(p, top, slots, variables, stops)) goto single;
+    if (!returnOnNumbers(p, top, slots, variables, stops)) goto fallback;
     spend(1);
     frames();
     if (stops) goto done;  // the run ends where the handler left it
@@ -678,24 +688,24 @@ return_ : {
 
 condition:
     // The test, then the two labels and «Если» or «Пока».
-    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto fallback;
     below = top;
     switch (in->form) {
     case TestForm::Variable:
-        if (!numeric(in->a)) goto single;
+        if (!numeric(in->a)) goto fallback;
         test = variables[in->a].value;
         break;
     case TestForm::TopAndVariable:
         if (top < 1 || !numeric(in->b) ||
             !binaryOnNumbers(in->op, slots[top].number(), variables[in->b].value, slots[top].kind == kText, false,
                              test))
-            goto single;
+            goto fallback;
         below = top - 1;
         break;
     default:
         if (top < 2 || !binaryOnNumbers(in->op, slots[top - 1].number(), slots[top].number(),
                                         slots[top - 1].kind == kText, slots[top].kind == kText, test))
-            goto single;
+            goto fallback;
         below = top - 2;
         break;
     }
@@ -711,30 +721,29 @@ done_while:
     // The round's test starts on its action's empty stack; the labels are
     // not pushed, and only the exit label is read (when the loop ends).
     if (acc > -1.0 && acc < 1.0) {
-        if (!numeric(in->l2)) goto single;
+        if (!numeric(in->l2)) goto fallback;
         spend(in->done);
         top = base;
         NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
     }
     spend(in->done);
     top = base;
-    if (!in->ends || !endSentence()) NEXT_SEQ(p + in->done);
+    if (!in->ends || !endSentence()) NEXT_BY(in->done);
     spend(1);
-    NEXT_SEQ(p + in->done + 1);
+    NEXT_BY(in->done + 1);
 done_if:
-    // (The budget has room for all the cells: see `dispatch`.)
+    // (The budget has room for all the cells: see `next_step`.)
     if (!(acc > -1.0 && acc < 1.0) && in->ends && endSentence()) {
         // The test and the labels would be pushed and taken off at once.
         spend(in->cells);
-        NEXT_SEQ(p + in->cells);
+        NEXT_BY(in->cells);
     }
-    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto single;
+    if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto fallback;
     test = acc;
     below = top;
 condition_test : {
     const int testCells = in->cells - 3 - (in->ends ? 1 : 0);
     spend(testCells + 3);
-    const std::int32_t control = p + testCells + 2;
     const bool jumps = truncToInt32(test) == 0;
     if (in->ctl == Op::While) {  // «Пока»: the round's test starts on its action's empty stack
         top = base;
@@ -760,19 +769,19 @@ condition_test : {
         push(in->l2);
         if (jumps) NEXT_AT(to);
     }
-    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_SEQ(control + 1);
+    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_BY(testCells + 3);
     spend(1);
-    NEXT_SEQ(control + 2);
+    NEXT_BY(testCells + 4);
 }
 
 push_jump:
-    if (!numeric(in->a) || full(0)) goto single;
+    if (!numeric(in->a) || full(0)) goto fallback;
     spend(2);
     push(in->a);
     NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
 
 push_push_jump : {
-    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto single;
+    if (!numeric(in->a) || !numeric(in->b) || full(2)) goto fallback;
     spend(3);
     const std::int32_t to = jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
     // «КонецПока» back to a «Пока» whose test takes nothing from the stack,
@@ -784,23 +793,26 @@ push_push_jump : {
 }
 
 push_end:
-    if (!numeric(in->a) || full(0)) goto single;
+    if (!numeric(in->a) || full(0)) goto fallback;
     if (endSentence()) {
         // The value would be pushed and taken off at once.
         spend(2);
-        NEXT_SEQ(p + 2);
+        NEXT_BY(2);
     }
     spend(1);
     push(in->a);
-    NEXT_SEQ(p + 1);
+    NEXT_BY(1);
 
 end:
-    if (!endSentence()) goto single;
+    if (!endSentence()) goto fallback;
     spend(1);
-    NEXT_SEQ(p + 1);
+    NEXT_BY(1);
 
 call_action:
 operation:
+fallback:
+    // The first cell of instruction `in` in the general way.
+    p = position();
 single : {
     // One cell in the general way: the first cell of the entry.
     if (budgeted) {
@@ -869,6 +881,7 @@ one_by_one:
 
 #undef END_AFTER
 #undef NEXT_MICRO
+#undef NEXT_BY
 #undef NEXT_SEQ
 #undef NEXT_CHECKED
 #undef NEXT_AT
