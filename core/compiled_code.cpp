@@ -389,10 +389,15 @@ void specialise(Instruction& in) {
     } else if (in.step == Step::Test && (then.code == Micro::DoneWhile || then.code == Micro::DoneIf)) {
         int op = comparisonOf(first.code);
         if (op < 0) return;
-        in.step = then.code == Micro::DoneWhile ? Step::WhileCompare : Step::IfCompare;
-        in.op = static_cast<std::uint8_t>(op);
-        in.a = first.a;
-        in.b = first.b;
+        // a > b is b < a, a >= b is b <= a (also for NaN: both false).
+        const bool turned = op == Op::Greater || op == Op::GreaterEqual;
+        const bool orEqual = op == Op::LessEqual || op == Op::GreaterEqual;
+        if (then.code == Micro::DoneWhile)
+            in.step = orEqual ? Step::WhileLessEqual : Step::WhileLess;
+        else
+            in.step = orEqual ? Step::IfLessEqual : Step::IfLess;
+        in.a = turned ? first.b : first.a;
+        in.b = turned ? first.a : first.b;
     }
 }
 

@@ -61,8 +61,10 @@ enum class Step : std::uint8_t {
     AssignSum,         // place = Variable l1 + Variable l2 (Difference, Product alike)
     AssignDifference,  //
     AssignProduct,     //
-    WhileCompare,      // «Пока» on Variable a op Variable b, a comparison
-    IfCompare,         // «Если» alike
+    WhileLess,         // «Пока» on Variable a < Variable b (a > b turned round)
+    WhileLessEqual,    // «Пока» on Variable a <= Variable b (a >= b turned round)
+    IfLess,            // «Если» alike
+    IfLessEqual,       //
     PastTheCode,       // (none)              the entry after the last cell (its `cells` 0)
     Count
 };

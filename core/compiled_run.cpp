@@ -346,7 +346,8 @@ int runCompiled() {
     auto startsWhile = [&](std::int32_t q) {
         if (static_cast<std::uint32_t>(q) - 1 >= compiledCount) return false;
         const Instruction& at = instructions[q];
-        return at.step == Step::WhileCompare || (at.step == Step::Test && at.ctl == Op::While);
+        return at.step == Step::WhileLess || at.step == Step::WhileLessEqual ||
+               (at.step == Step::Test && at.ctl == Op::While);
     };
     // The place of an assignment: Variable a (above 0: see `assignment` in
     // compiled_code.cpp), or the element a[c]; 0 where the general way is needed.
@@ -365,10 +366,13 @@ int runCompiled() {
     int below = 0;
 
     static const void* const kSteps[] = {
-        &&push,       &&call_action,       &&operation,      &&end,           &&push_push,  &&element,
-        &&expression, &&binary_v,          &&assign_v,       &&assign_expr,   &&assign_end, &&condition,
-        &&push_jump,  &&push_push_jump,    &&push_end,       &&test,          &&call,       &&return_,
-        &&assign_sum, &&assign_difference, &&assign_product, &&while_compare, &&if_compare, &&past_the_code,
+        &&push,           &&call_action,    &&operation,        &&end,
+        &&push_push,      &&element,        &&expression,       &&binary_v,
+        &&assign_v,       &&assign_expr,    &&assign_end,       &&condition,
+        &&push_jump,      &&push_push_jump, &&push_end,         &&test,
+        &&call,           &&return_,        &&assign_sum,       &&assign_difference,
+        &&assign_product, &&while_less,     &&while_less_equal, &&if_less,
+        &&if_less_equal,  &&past_the_code,
     };
     static_assert(sizeof kSteps / sizeof kSteps[0] == static_cast<std::size_t>(Step::Count), "one label a step");
 #define TIVAR_MICRO_LABELS(name) &&name##_on_stack, &&name##_with_variable, &&name##_of_variables,
@@ -615,21 +619,20 @@ done_assign : {
     TIVAR_ASSIGN_BINARY(assign_product, *)
 #undef TIVAR_ASSIGN_BINARY
 
-while_compare:
-if_compare : {
-    // Variable a op Variable b, then as the micro-steps' end would go on.
-    const Variable& x = variables[in->a];
-    const Variable& y = variables[in->b];
-    if (x.kind == kText || y.kind == kText) goto fallback;
-    switch (in->op) {
-    case Op::Less: acc = x.value < y.value; break;
-    case Op::LessEqual: acc = x.value <= y.value; break;
-    case Op::Greater: acc = x.value > y.value; break;
-    default: acc = x.value >= y.value; break;
+// Variable a < (<=) Variable b, then as the micro-steps' end would go on.
+#define TIVAR_COMPARE_STEP(label, operator, then)              \
+    label : {                                                  \
+        const Variable& x = variables[in->a];                  \
+        const Variable& y = variables[in->b];                  \
+        if (x.kind == kText || y.kind == kText) goto fallback; \
+        acc = x.value operator y.value;                        \
+        goto then;                                             \
     }
-    if (in->step == Step::WhileCompare) goto done_while;
-    goto done_if;
-}
+    TIVAR_COMPARE_STEP(while_less, <, done_while)
+    TIVAR_COMPARE_STEP(while_less_equal, <=, done_while)
+    TIVAR_COMPARE_STEP(if_less, <, done_if)
+    TIVAR_COMPARE_STEP(if_less_equal, <=, done_if)
+#undef TIVAR_COMPARE_STEP
 
 assign_end : {
     // «=» on the stack's two values, then «;».
@@ -733,10 +736,24 @@ done_while:
     NEXT_BY(in->done + 1);
 done_if:
     // (The budget has room for all the cells: see `next_step`.)
-    if (!(acc > -1.0 && acc < 1.0) && in->ends && endSentence()) {
-        // The test and the labels would be pushed and taken off at once.
-        spend(in->cells);
-        NEXT_BY(in->cells);
+    if (!(acc > -1.0 && acc < 1.0)) {
+        if (in->ends && endSentence()) {
+            // The test and the labels would be pushed and taken off at once.
+            spend(in->cells);
+            NEXT_BY(in->cells);
+        }
+    } else if (numeric(in->l1) && numeric(in->l2)) {
+        // The jump: where it lands on a «;» (КонецЕсли's), the same (the top
+        // is at or above the base: see `full`); else as below.
+        const double elseLabel = variables[in->l2].value;
+        const std::int32_t to =
+            (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(variables[in->l1].value, 0)) + 1;
+        spend(in->done);
+        if (endsAt(to) && endSentence()) {
+            spend(1);
+            NEXT_SEQ(to + 1);
+        }
+        spend(-in->done);
     }
     if (!numeric(in->l1) || !numeric(in->l2) || full(3)) goto fallback;
     test = acc;
