@@ -9,6 +9,7 @@
 // function of a header's template or inline function that is not inlined
 // here, which the linker might take for the whole program; `nm` on its
 // object shows only runCompiledForm.)
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -205,8 +206,9 @@ TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool r
 // arguments, the depth limit, a module file's action, a text argument, a
 // stack without room.
 // `known`: how many of the last arguments are known to be numbers.
+// `frameBase` is set to the new frame's base.
 TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackSlot* slots, Variable* variables,
-                                    int known = 0) {
+                                    int& frameBase, int known = 0) {
     if (index < kFirstUserAction || static_cast<std::uint32_t>(index) > symbolTable.count) return false;
     const SymbolEntry& e = symbolTable[index];
     const int formal = e.formalCount < 0 ? 0 : e.formalCount;
@@ -216,21 +218,27 @@ TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackS
     const int base = top - formal;
     for (int i = 1; i <= formal - known; ++i)
         if (slots[base + i].kind == kText) return false;
-    pushFrame(Frame{p, base, e.resultVariable, false, static_cast<std::uint16_t>(executor.runtimeScope)});
+    executor.callStack.push_back(
+        Frame{p, base, e.resultVariable, false, static_cast<std::uint16_t>(executor.runtimeScope)});
     executor.runtimeScope = e.scope;
     translator.currentAction = index;
     translator.translationScope = e.scope;
     if (e.paramStart > 0) {
-        for (int i = formal - 1; i >= 0; --i) {
-            std::uint32_t entry = static_cast<std::uint32_t>(e.paramStart + i);
-            if (entry >= parameterList.size() || parameterList[entry] <= 0) continue;
+        // (Entries past the list's end, which only damage could give, bind nothing.)
+        const std::uint32_t start = static_cast<std::uint32_t>(e.paramStart), listed = parameterList.size();
+        const int bound = start >= listed ? 0 : static_cast<int>(std::min<std::uint32_t>(formal, listed - start));
+        const std::int32_t* entries = parameterList.data() + start;
+        const auto scope = static_cast<std::uint16_t>(e.scope);
+        for (int i = bound - 1; i >= 0; --i) {
+            if (entries[i] <= 0) continue;
             const StackSlot& argument = slots[base + 1 + i];
-            Variable& parameter = variables[parameterList[entry]];
+            Variable& parameter = variables[entries[i]];
             parameter.value = argument.number();
             parameter.kind = argument.kind;
-            parameter.scope = static_cast<std::uint16_t>(e.scope);
+            parameter.scope = scope;
         }
     }
+    frameBase = base;
     top = base + 1;
     p = e.codePosition;
     return true;
@@ -671,12 +679,12 @@ call : {
         push(v);
     }
     std::int32_t at = position() + in->op;
-    if (!enterActionOnNumbers(in->b, at, top, slots, variables, in->op)) {
+    if (!enterActionOnNumbers(in->b, at, top, slots, variables, base, in->op)) {
         top = before;
         goto fallback;
     }
     spend(in->cells);
-    frames();
+    inAction = true;
     NEXT_AT(at + 1);
 }
 
@@ -850,8 +858,8 @@ single : {
             takeBack();
         }
     } else if (value >= kBuiltinCount) {
-        if (enterActionOnNumbers(value, p, top, slots, variables)) {
-            frames();
+        if (enterActionOnNumbers(value, p, top, slots, variables, base)) {
+            inAction = true;
         } else {
             handOver();
             unsigned reportsBefore = reportCount;

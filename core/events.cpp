@@ -165,7 +165,7 @@ void runEventAction(int action, int scope) {
     executor.runtimeScope = scope;
     // Events come through window procedures: nothing may leave by an exception.
     executeOrReportMemory();
-    if (executor.callStack.size() > depth) executor.callStack.resize(depth);
+    executor.callStack.dropFrom(depth);
     executor.position = savedPosition;
     valueStack.top = savedTop;
     executor.runtimeScope = savedScope;

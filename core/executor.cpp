@@ -1,6 +1,7 @@
 // The executor and the CallStack (see executor.h).
 #include "core/executor.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -39,16 +40,6 @@ ExecutorForm formFromEnvironment() {
 }
 }  // namespace
 ExecutorForm executorForm = formFromEnvironment();
-
-namespace executor_detail {
-
-void pushFrame(const Frame& f) {
-    auto& cs = executor.callStack;
-    if (cs.capacity() < cs.size() + 256) cs.reserve(cs.capacity() < 128 ? 128 * 2 : cs.capacity() * 2);
-    cs.push_back(f);
-}
-
-}  // namespace executor_detail
 
 namespace {
 
@@ -140,9 +131,16 @@ void giveZeroFor(int formal) {
 
 }  // namespace
 
+void CallStack::grow() {
+    const std::uint32_t room = room_ < 128 ? 512 : room_ * 2;
+    std::unique_ptr<Frame[]> frames(new Frame[room]);
+    std::copy(frames_.get(), frames_.get() + count_, frames.get());
+    frames_ = std::move(frames);
+    room_ = room;
+}
+
 bool resetExecutor() {
     executor = ExecutorState{};
-    executor.callStack.reserve(128);
     return valueStack.reset(32);
 }
 
@@ -264,7 +262,7 @@ void callUserAction(int index) {
         return;
     }
     f.base = valueStack.top - formal;
-    pushFrame(f);
+    executor.callStack.push_back(f);
     for (int i = formal - 1; i >= 0; --i) {
         std::uint32_t entry = static_cast<std::uint32_t>(e.paramStart + i);
         if (e.paramStart > 0 && entry < parameterList.size() && parameterList[entry] > 0)

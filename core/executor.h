@@ -5,6 +5,7 @@
 // CallStack of user-action frames; the load and store rules of Variables.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,45 @@ struct Frame {
     std::uint16_t savedScope;
 };
 
+// The frames of the user actions being run, the innermost last. It keeps
+// room for 256 frames more than it holds, so that a reference to a frame
+// stays good while a few more are pushed. (Its own array rather than a
+// std::vector: the compiled form's loop pushes and pops frames in place,
+// with nothing of a template that another file's copy could stand for.)
+#if defined(__GNUC__)
+#define TIVAR_FRAME_INLINE inline __attribute__((always_inline))
+#else
+#define TIVAR_FRAME_INLINE inline
+#endif
+class CallStack {
+public:
+    TIVAR_FRAME_INLINE bool empty() const { return count_ == 0; }
+    TIVAR_FRAME_INLINE std::size_t size() const { return count_; }
+    TIVAR_FRAME_INLINE Frame& back() { return frames_[count_ - 1]; }
+    TIVAR_FRAME_INLINE const Frame& back() const { return frames_[count_ - 1]; }
+    Frame& operator[](std::size_t i) { return frames_[i]; }
+    TIVAR_FRAME_INLINE void push_back(const Frame& f) {
+        if (room_ - count_ <= kSpare) grow();
+        frames_[count_++] = f;
+    }
+    TIVAR_FRAME_INLINE void pop_back() { --count_; }
+    void clear() { count_ = 0; }
+    // Drops the frames from the n-th on (none where it holds n or fewer).
+    void dropFrom(std::size_t n) {
+        if (n < count_) count_ = static_cast<std::uint32_t>(n);
+    }
+
+private:
+    static constexpr std::uint32_t kSpare = 256;
+    void grow();  // (executor.cpp) doubles the room
+    std::unique_ptr<Frame[]> frames_;
+    std::uint32_t count_ = 0;
+    std::uint32_t room_ = 0;
+};
+
 struct ExecutorState {
     std::int32_t position = 0;  // the cell being executed
-    std::vector<Frame> callStack;
+    CallStack callStack;
     int runtimeScope = 0;
     bool startFlag = true;  // until the first run has found the start action
     int runDepth = 0;       // executor runs in progress (nested runs count)

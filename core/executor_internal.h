@@ -8,8 +8,6 @@
 
 namespace tivar::executor_detail {
 
-// Pushes a frame on the CallStack, keeping room for 256 more.
-void pushFrame(const Frame& f);
 // Runs operation op; returns the handler's code (rc::kNone when it did not run).
 int runOperation(int op);
 // Runs the compiled form from the current position (compiled_run.cpp), with

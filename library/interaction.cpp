@@ -192,8 +192,7 @@ int opExecuteText() {
         // an error box, a failed translation): the frames it left are dropped
         // and the caller's state comes back, except that an ended program
         // stays ended.
-        executor.callStack.erase(executor.callStack.begin() + static_cast<std::ptrdiff_t>(depth),
-                                 executor.callStack.end());
+        executor.callStack.dropFrom(depth);
         executor.runtimeScope = frame.savedScope;
         valueStack.top = frame.base + keep.count();
         if (executor.position > 0) executor.position = frame.returnPosition;
