@@ -62,9 +62,11 @@ TIVAR_HOT int elementAt(const Variable* variables, const ArrayDescriptor* arrays
     const Variable& array = variables[a];
     if (array.kind != kArray) return 0;
     // (An array's descriptor number, from 1, is below the table's count;
-    // a damaged image may hold anything there.)
-    if (!(array.value >= 1 && array.value < 2147483648.0)) return 0;
-    const ArrayDescriptor* found = arrays + static_cast<std::int32_t>(array.value);
+    // a damaged image may hold anything there. What truncates to 1 or more
+    // lies in 1 .. 2^31.)
+    const std::int32_t number = truncToInt32(array.value);
+    if (number < 1) return 0;
+    const ArrayDescriptor* found = arrays + number;
     if (found >= arraysEnd) return 0;
     std::int32_t k = truncToInt32(index);
     if (k == 0) return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/numbers.h"
 #include "core/values.h"
 #include "core/variables.h"
 
@@ -105,6 +106,11 @@ int endOfSentence();
 // ends with the report that the position left the CodeStream.
 constexpr std::int32_t kPastTheCode = INT32_MAX - 1;  // (the step after it still fits)
 inline std::int32_t jumpTarget(double label, int offset) {
+    // (A label of a cell before the last, the rule, is decided on its
+    // truncation alone: label 1 .. count - 1 truncates to 1 .. count - 1, and
+    // whatever truncates to those lies in the same range.)
+    const std::int32_t cell = truncToInt32(label);
+    if (cell > 0 && static_cast<std::uint32_t>(cell) < codeValues.count) return cell + offset;
     if (!(label >= 0 && label <= static_cast<double>(codeValues.count))) return kPastTheCode;
     return static_cast<std::int32_t>(label) + offset;
 }

@@ -4,14 +4,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tivar {
 
 // Truncation toward zero to a 32-bit integer as the processor does it: a
 // value outside the range (or not a number) becomes INT32_MIN.
 inline std::int32_t truncToInt32(double x) {
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(x));  // the processor's own truncation
+#else
     if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
     return static_cast<std::int32_t>(x);
+#endif
 }
 
 // «Остаток»: a - b * trunc(a / b), with the sign of a; NaN for b = 0. (A
