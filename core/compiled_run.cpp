@@ -629,20 +629,31 @@ done_assign : {
     TIVAR_ASSIGN_BINARY(assign_product, *)
 #undef TIVAR_ASSIGN_BINARY
 
-// Variable a < (<=) Variable b, then as the micro-steps' end would go on.
-#define TIVAR_COMPARE_STEP(label, operator, then)              \
+// Variable a < (<=) Variable b, then as the micro-steps' end would go on:
+// «Пока» with the test's outcome, «Если» with its value (which its
+// general way pushes).
+#define TIVAR_WHILE_COMPARE(label, operator)                   \
+    label : {                                                  \
+        const Variable& x = variables[in->a];                  \
+        const Variable& y = variables[in->b];                  \
+        if (x.kind == kText || y.kind == kText) goto fallback; \
+        if (x.value operator y.value) goto while_goes_on;      \
+        goto while_ends;                                       \
+    }
+#define TIVAR_IF_COMPARE(label, operator)                      \
     label : {                                                  \
         const Variable& x = variables[in->a];                  \
         const Variable& y = variables[in->b];                  \
         if (x.kind == kText || y.kind == kText) goto fallback; \
         acc = x.value operator y.value;                        \
-        goto then;                                             \
+        goto done_if;                                          \
     }
-    TIVAR_COMPARE_STEP(while_less, <, done_while)
-    TIVAR_COMPARE_STEP(while_less_equal, <=, done_while)
-    TIVAR_COMPARE_STEP(if_less, <, done_if)
-    TIVAR_COMPARE_STEP(if_less_equal, <=, done_if)
-#undef TIVAR_COMPARE_STEP
+    TIVAR_WHILE_COMPARE(while_less, <)
+    TIVAR_WHILE_COMPARE(while_less_equal, <=)
+    TIVAR_IF_COMPARE(if_less, <)
+    TIVAR_IF_COMPARE(if_less_equal, <=)
+#undef TIVAR_IF_COMPARE
+#undef TIVAR_WHILE_COMPARE
 
 assign_end : {
     // «=» on the stack's two values, then «;».
@@ -733,17 +744,18 @@ test:
 done_while:
     // The round's test starts on its action's empty stack; the labels are
     // not pushed, and only the exit label is read (when the loop ends).
-    if (acc > -1.0 && acc < 1.0) {
-        if (!numeric(in->l2)) goto fallback;
-        spend(in->done);
-        top = base;
-        NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
-    }
+    if (acc > -1.0 && acc < 1.0) goto while_ends;
+while_goes_on:
     spend(in->done);
     top = base;
     if (!in->ends || !endSentence()) NEXT_BY(in->done);
     spend(1);
     NEXT_BY(in->done + 1);
+while_ends:
+    if (!numeric(in->l2)) goto fallback;
+    spend(in->done);
+    top = base;
+    NEXT_AT(jumpTarget(variables[in->l2].value, 2) + 1);
 done_if:
     // (The budget has room for all the cells: see `next_step`.)
     if (!(acc > -1.0 && acc < 1.0)) {
