@@ -3,7 +3,10 @@
 // cell alone.
 #include "core/compiled_code.h"
 
+#include <cmath>
+
 #include "core/symbols.h"
+#include "core/values.h"
 #include "core/variables.h"
 
 namespace tivar {
@@ -401,6 +404,34 @@ void specialise(Instruction& in) {
     }
 }
 
+// The cell label Variable v holds now, where a jump to it is decided on
+// the cell alone (1 .. count - 1: see jumpTarget); 0 otherwise.
+std::int32_t heldCell(std::int32_t v) {
+    if (v <= 0 || static_cast<std::uint32_t>(v) > variableTable.count) return 0;
+    const Variable& label = variableTable[v];
+    const double x = label.value;
+    if (label.kind == kText || !(x >= 1 && x < static_cast<double>(codeValues.count)) || x != std::trunc(x)) return 0;
+    return static_cast<std::int32_t>(x);
+}
+
+// The jump of «КонецПока» / «Иначе» after two pushes, and the jump of a
+// false «Если» test, resolved from the labels as they hold now (by the
+// time a program runs, its labels hold their cells): the run takes the
+// target while the labels still hold what they held here.
+void resolveJump(Instruction& in) {
+    if (in.step == Step::PushPushJump) {
+        in.c = heldCell(in.b);  // c: the cell; l1: the step the jump goes on with
+        in.l1 = in.c + (in.ctl == Op::EndWhile ? -1 : 0) + 1;
+    } else if ((in.step == Step::Test && in.ctl == Op::If) || in.step == Step::IfLess || in.step == Step::IfLessEqual) {
+        // c: the else label's cell (op 3: its «Иначе» and the step after it), or
+        // with no else label (holding 0), the end label's (op 1: the step after it).
+        const Variable& elseLabel = variableTable[in.l2];
+        const bool noElse = elseLabel.kind != kText && elseLabel.value == 0;
+        in.c = heldCell(noElse ? in.l1 : in.l2);
+        in.op = noElse ? 1 : 3;
+    }
+}
+
 Instruction match(const Cells& c, std::uint32_t p) {
     Instruction in = single(c, p);
     if (in.step == Step::Push) return matchOperand(c, p, in);
@@ -457,6 +488,7 @@ void compileNewCells() {
         Instruction& in = cc.at[p];
         in = match(cells, p);
         specialise(in);
+        resolveJump(in);
         in.done = static_cast<std::uint8_t>(in.cells - (in.ends ? 1 : 0));
     }
     cc.at[count + 1] = Instruction{};

@@ -767,9 +767,13 @@ done_if:
     } else if (numeric(in->l1) && numeric(in->l2)) {
         // The jump: where it lands on a «;» (КонецЕсли's), the same (the top
         // is at or above the base: see `full`); else as below.
+        // (The target as compiled while the labels hold their cells: see resolveJump.)
         const double elseLabel = variables[in->l2].value;
-        const std::int32_t to =
-            (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(variables[in->l1].value, 0)) + 1;
+        std::int32_t to;
+        if (in->c > 0 && (in->op == 3 ? elseLabel == in->c : elseLabel == 0 && variables[in->l1].value == in->c))
+            to = in->c + in->op;
+        else
+            to = (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(variables[in->l1].value, 0)) + 1;
         spend(in->done);
         if (endsAt(to) && endSentence()) {
             spend(1);
@@ -822,7 +826,12 @@ push_jump:
 push_push_jump : {
     if (!numeric(in->a) || !numeric(in->b) || full(2)) goto fallback;
     spend(3);
-    const std::int32_t to = jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
+    // (The target as compiled while the label holds its cell: see resolveJump.)
+    std::int32_t to;
+    if (in->c > 0 && variables[in->b].value == in->c)
+        to = in->l1;
+    else
+        to = jumpTarget(variables[in->b].value, in->ctl == Op::EndWhile ? -1 : 0) + 1;
     // «КонецПока» back to a «Пока» whose test takes nothing from the stack,
     // which it leaves at the frame's base: the two values would not be seen.
     if (startsWhile(to)) NEXT_SEQ(to);
