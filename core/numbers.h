@@ -25,6 +25,15 @@ inline std::int32_t truncToInt32(double x) {
 // quotient below 2^31 is truncated through a 32-bit integer; the zero's sign
 // it loses cannot show in the result, which is a, or 0 signed as a.)
 inline double remainderOf(double a, double b) {
+    // Whole numbers of 32 bits (the commonest case) by the integer
+    // remainder, which is the same and quicker: their double quotient
+    // truncates exactly. (INT32_MIN, whose remainder by -1 overflows, is
+    // left to the general way.)
+    const std::int32_t x = truncToInt32(a), y = truncToInt32(b);
+    if (static_cast<double>(x) == a && static_cast<double>(y) == b && x != INT32_MIN && y != 0) {
+        const std::int32_t r = x % y;
+        return r == 0 ? std::copysign(0.0, a) : static_cast<double>(r);
+    }
     const double q = a / b;
     const double whole =
         std::fabs(q) < 2147483648.0 ? static_cast<double>(static_cast<std::int32_t>(q)) : std::trunc(q);
