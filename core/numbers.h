@@ -21,6 +21,17 @@ inline std::int32_t truncToInt32(double x) {
 #endif
 }
 
+// The zero of x's sign. (The compiler's own where it has one: one C
+// library makes copysign a function on the number's bytes in memory, and
+// the executor's loop then keeps its values in memory.)
+inline double zeroSignedAs(double x) {
+#if defined(__GNUC__)
+    return __builtin_copysign(0.0, x);
+#else
+    return std::copysign(0.0, x);
+#endif
+}
+
 // «Остаток»: a - b * trunc(a / b), with the sign of a; NaN for b = 0. (A
 // quotient below 2^31 is truncated through a 32-bit integer; the zero's sign
 // it loses cannot show in the result, which is a, or 0 signed as a.)
@@ -32,13 +43,14 @@ inline double remainderOf(double a, double b) {
     const std::int32_t x = truncToInt32(a), y = truncToInt32(b);
     if (static_cast<double>(x) == a && static_cast<double>(y) == b && x != INT32_MIN && y != 0) {
         const std::int32_t r = x % y;
-        return r == 0 ? std::copysign(0.0, a) : static_cast<double>(r);
+        return r == 0 ? zeroSignedAs(a) : static_cast<double>(r);
     }
     const double q = a / b;
+    // (Not std::fabs: one C library makes it an x87 instruction.)
     const double whole =
-        std::fabs(q) < 2147483648.0 ? static_cast<double>(static_cast<std::int32_t>(q)) : std::trunc(q);
+        q > -2147483648.0 && q < 2147483648.0 ? static_cast<double>(static_cast<std::int32_t>(q)) : std::trunc(q);
     const double r = a - b * whole;
-    return r == 0 ? std::copysign(0.0, a) : r;
+    return r == 0 ? zeroSignedAs(a) : r;
 }
 
 // "To integer" of the library: truncation toward zero, then the low 32 bits
