@@ -337,12 +337,19 @@ int runCompiled() {
     };
     // The end of a Sentence on its fast path: false where the general one
     // is needed (the pool wants attention at the end of a main-program Sentence).
-    auto endSentence = [&] {
-        if (stringPool.needsAttention() && !inAction) return false;
+    auto sentenceMayEnd = [&] { return !(stringPool.needsAttention() && !inAction); };
+    auto closeSentence = [&] {
         ++sentenceEnds;
         top = base;
+    };
+    auto endSentence = [&] {
+        if (!sentenceMayEnd()) return false;
+        closeSentence();
         return true;
     };
+    // Whether an assignment's «;», part of its step, ends the Sentence on the
+    // fast path (decided before the assignment: then no slot is written).
+    auto assignmentEnds = [&] { return in->ends && !(budgeted && stepBudget <= in->done) && sentenceMayEnd(); };
     auto spend = [&](int n) {
         if (budgeted) stepBudget -= n;
     };
@@ -429,17 +436,19 @@ int runCompiled() {
         goto next_step; \
     } while (0)
 #define NEXT_MICRO goto* kMicros[(++u)->code]
-// After an assignment of `done` cells: its «;», when it is part of the step.
-// The assignment's result 1 is left on the stack unless the Sentence ends
-// at once, which takes it off again.
-#define END_AFTER()                                                       \
-    do {                                                                  \
-        if (in->ends && !(budgeted && stepBudget < 1) && endSentence()) { \
-            spend(1);                                                     \
-            NEXT_BY(in->done + 1);                                        \
-        }                                                                 \
-        slots[++top].setNumber(1, kNumber);                               \
-        NEXT_BY(in->done);                                                \
+// After an assignment of `done` cells: its «;», when it is part of the step
+// and `ends` (assignmentEnds()). The assignment's result 1 is left on the
+// stack unless the Sentence ends at once, which takes it off again.
+#define END_AFTER(ends)                     \
+    do {                                    \
+        if (ends) {                         \
+            closeSentence();                \
+            spend(in->done + 1);            \
+            NEXT_BY(in->done + 1);          \
+        }                                   \
+        spend(in->done);                    \
+        slots[++top].setNumber(1, kNumber); \
+        NEXT_BY(in->done);                  \
     } while (0)
 
     if (top < base) goto one_by_one;
@@ -500,13 +509,13 @@ assign_v : {
     // that is not an array.
     std::int32_t t = placeOf(*in);
     const std::int32_t b = in->b;
-    if (!t || !numeric(b) || variables[b].kind == kArray || full(3)) goto fallback;  // (b above 0, as a)
-    spend(in->done);
+    const bool ends = assignmentEnds();
+    if (!t || !numeric(b) || variables[b].kind == kArray || (!ends && full(3))) goto fallback;  // (b above 0, as a)
     Variable& target = variables[t];
     target.value = variables[b].value;
     target.kind = variables[b].kind;
     executor.runtimeScope = target.scope;
-    END_AFTER();
+    END_AFTER(ends);
 }
 
     // The steps with an expression run its micro-steps, whose last one goes
@@ -606,13 +615,13 @@ done_expression:
 
 done_assign : {
     std::int32_t t = placeOf(*in);
-    if (!t || full(3)) goto fallback;
-    spend(in->done);
+    const bool ends = assignmentEnds();
+    if (!t || (!ends && full(3))) goto fallback;
     Variable& target = variables[t];
     target.value = acc;
     target.kind = kNumber;
     executor.runtimeScope = target.scope;
-    END_AFTER();
+    END_AFTER(ends);
 }
 
 // place = Variable l1 op Variable l2: the value, then as done_assign.
