@@ -603,8 +603,11 @@ not_:
     TIVAR_MICRO_STEPS(NotEqual, if (left == right) left = 0;
                       else if (!smallWhole(left) || !smallWhole(right)) goto fallback; else left = 1)
     TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto fallback)
-    TIVAR_MICRO_STEPS(Remainder, if (right == 0) goto fallback;
-                      left = remainderOf(left, right))  // the handler reports it
+    TIVAR_MICRO_STEPS(
+        Remainder, if (!remainderOfWhole(left, right, left)) {
+            if (right == 0) goto fallback;  // the handler reports it
+            left = remainderOf(left, right);
+        })
 #undef TIVAR_MICRO_STEPS
 
 done_expression:

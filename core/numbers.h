@@ -32,24 +32,29 @@ inline double zeroSignedAs(double x) {
 #endif
 }
 
+// «Остаток» of whole numbers of 32 bits, b not 0 (the commonest case), by
+// the integer remainder, which is the same as the general formula below
+// (their double quotient truncates exactly) and quicker; false for other
+// numbers. (INT32_MIN, whose remainder by -1 overflows, is left out.)
+inline bool remainderOfWhole(double a, double b, double& r) {
+    const std::int32_t x = truncToInt32(a), y = truncToInt32(b);
+    if (static_cast<double>(x) != a || static_cast<double>(y) != b || x == INT32_MIN || y == 0) return false;
+    const std::int32_t whole = x % y;
+    r = whole == 0 ? zeroSignedAs(a) : static_cast<double>(whole);
+    return true;
+}
+
 // «Остаток»: a - b * trunc(a / b), with the sign of a; NaN for b = 0. (A
 // quotient below 2^31 is truncated through a 32-bit integer; the zero's sign
 // it loses cannot show in the result, which is a, or 0 signed as a.)
 inline double remainderOf(double a, double b) {
-    // Whole numbers of 32 bits (the commonest case) by the integer
-    // remainder, which is the same and quicker: their double quotient
-    // truncates exactly. (INT32_MIN, whose remainder by -1 overflows, is
-    // left to the general way.)
-    const std::int32_t x = truncToInt32(a), y = truncToInt32(b);
-    if (static_cast<double>(x) == a && static_cast<double>(y) == b && x != INT32_MIN && y != 0) {
-        const std::int32_t r = x % y;
-        return r == 0 ? zeroSignedAs(a) : static_cast<double>(r);
-    }
+    double r;
+    if (remainderOfWhole(a, b, r)) return r;
     const double q = a / b;
     // (Not std::fabs: one C library makes it an x87 instruction.)
     const double whole =
         q > -2147483648.0 && q < 2147483648.0 ? static_cast<double>(static_cast<std::int32_t>(q)) : std::trunc(q);
-    const double r = a - b * whole;
+    r = a - b * whole;
     return r == 0 ? zeroSignedAs(a) : r;
 }
 
