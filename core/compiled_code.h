@@ -14,7 +14,9 @@
 //   values the cells would push and take off again (an assignment's place
 //   and value, a test and its labels) only while the top is at or above
 //   that base, since a Sentence's end brings the top back to the base and
-//   the slots below it are seen again.
+//   the slots below it are seen again. So no step starts with the top
+//   below the base: after a cell that leaves it there, the run takes the
+//   cells one by one until it is back.
 // - Every cell has its own entry, also the cells in the middle of a longer
 //   instruction, so a jump may land on any cell.
 // - An instruction whose operands are not what its fast path handles (a
@@ -24,7 +26,11 @@
 //   cell's entry. It decides that before it changes anything.
 // - Operands are Variable numbers, read when the instruction runs: a
 //   literal or a label is a Variable like any other, and what it holds may
-//   change. Only the cells' flags and values are read when compiling.
+//   change. Only the cells' flags and values are read when compiling, and
+//   the labels of the commonest jumps: their targets are compiled from
+//   what the labels hold then (by the time code runs, its labels hold their
+//   cells), and a jump takes the compiled target only while its labels
+//   still hold what they held (resolveJump).
 // - The CodeStream only grows (new Sentences at the end, from the
 //   translator, "ВыполнитьТекст" or a module file) or is reset for a new
 //   program; compileNewCells follows it, redoing the last entries, whose
@@ -135,8 +141,9 @@ struct Instruction {
     bool element;          // AssignV, AssignExpr: the place is an array element (a, c), else Variable a
     std::uint8_t done;     // the cells before the «;» that ends it, if it does (else all)
     std::uint32_t micro;   // Expression, AssignExpr, Test: its first Micro
-    std::int32_t a, b, c;  // Variables (or an operation / action number for the one-cell steps)
-    std::int32_t l1, l2;   // Condition: the two label Variables
+    std::int32_t a, b, c;  // Variables (or an operation / action number for the one-cell steps);
+                           // PushPushJump, Test and IfLess…: c the compiled jump's cell
+    std::int32_t l1, l2;   // Condition: the two label Variables; PushPushJump: l1 its target
 };
 
 static_assert(sizeof(Instruction) == 32, "an instruction is 32 bytes");
