@@ -52,6 +52,19 @@ inline bool smallWhole(double x) {
 
 #define TIVAR_HOT inline __attribute__((always_inline))
 
+// Whether two unequal numbers are sure to have unequal texts (the equality
+// of numbers compares their texts: formatNumber). Numbers below 2^31 in
+// magnitude that lie 1 or more apart do: a whole one prints exactly, any
+// other rounded to 9 decimals, which cannot close a gap of 1, whatever
+// precision the C library prints with. Whole ones always do. (The first
+// test waits for less than the conversions of the second.)
+TIVAR_HOT bool textsDiffer(double x, double y) {
+    const double gap = x - y;
+    if ((gap >= 1 || gap <= -1) && x > -2147483648.0 && x < 2147483648.0 && y > -2147483648.0 && y < 2147483648.0)
+        return true;
+    return smallWhole(x) && smallWhole(y);
+}
+
 // The element Variable of array Variable `a` at index `index`, where the
 // element operation's fast path finds it and it pushes as a number; 0 where
 // the general way is needed. `arrays` .. `arraysEnd`: the array table as it
@@ -597,11 +610,11 @@ not_:
     TIVAR_MICRO_STEPS(Greater, left = left > right)
     TIVAR_MICRO_STEPS(GreaterEqual, left = left >= right)
     // (Equal numbers have equal texts; unequal ones differ in their texts
-    // where both are whole, and otherwise the handler compares the texts.)
-    TIVAR_MICRO_STEPS(Equal, if (left == right) left = 1;
-                      else if (!smallWhole(left) || !smallWhole(right)) goto fallback; else left = 0)
-    TIVAR_MICRO_STEPS(NotEqual, if (left == right) left = 0;
-                      else if (!smallWhole(left) || !smallWhole(right)) goto fallback; else left = 1)
+    // where textsDiffer says so, and otherwise the handler compares the texts.)
+    TIVAR_MICRO_STEPS(Equal, if (left == right) left = 1; else if (!textsDiffer(left, right)) goto fallback;
+                      else left = 0)
+    TIVAR_MICRO_STEPS(NotEqual, if (left == right) left = 0; else if (!textsDiffer(left, right)) goto fallback;
+                      else left = 1)
     TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto fallback)
     TIVAR_MICRO_STEPS(
         Remainder, if (!remainderOfWhole(left, right, left)) {
