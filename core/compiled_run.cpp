@@ -65,6 +65,17 @@ TIVAR_HOT bool textsDiffer(double x, double y) {
     return smallWhole(x) && smallWhole(y);
 }
 
+// The equality of two numbers as its handler decides it (by their texts):
+// `equal`, or false where the handler must compare the texts.
+TIVAR_HOT bool numbersEqual(double x, double y, bool& equal) {
+    if (x == y) {  // (equal numbers have equal texts)
+        equal = true;
+        return true;
+    }
+    equal = false;
+    return textsDiffer(x, y);
+}
+
 // The element Variable of array Variable `a` at index `index`, where the
 // element operation's fast path finds it and it pushes as a number; 0 where
 // the general way is needed. `arrays` .. `arraysEnd`: the array table as it
@@ -121,10 +132,7 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     }
     case Op::If:  // "Если" condition, end label, else label
         if (top < 3) return false;
-        if (at(2) == 0) {
-            double elseAt = slots[top].number();
-            p = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(slots[top - 1].number(), 0);
-        }
+        if (at(2) == 0) p = ifJumpTarget(slots[top].number(), slots[top - 1].number());
         return true;
     case Op::Else:  // "Иначе" end label
         if (top < 1) return false;
@@ -170,9 +178,9 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     case Op::Equal:
     case Op::NotEqual: {
         if (top < 2 || slots[top - 1].kind == kText || slots[top].kind == kText) return false;
-        double x = slots[top - 1].number(), y = slots[top].number();
-        if (!smallWhole(x) || !smallWhole(y)) return false;
-        return result((x == y) == (op == Op::Equal) ? 1 : 0);
+        bool equal;
+        if (!numbersEqual(slots[top - 1].number(), slots[top].number(), equal)) return false;
+        return result(equal == (op == Op::Equal) ? 1 : 0);
     }
     default: return false;
     }
@@ -180,8 +188,8 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
 
 // The result of a binary arithmetic or comparison of the stack's fast path
 // on two numbers, exactly as its handler gives it; false where the handler
-// is needed (a text on the left of an ordering, equality of numbers that
-// are not whole).
+// is needed (a text on the left of an ordering, an equality its handler
+// must decide by the texts: numbersEqual).
 TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool rightText, double& r) {
     switch (op) {
     case Op::Product: r = x * y; return true;
@@ -204,10 +212,12 @@ TIVAR_HOT bool binaryOnNumbers(int op, double x, double y, bool leftText, bool r
         r = x >= y;
         return true;
     case Op::Equal:
-    case Op::NotEqual:
-        if (leftText || rightText || !smallWhole(x) || !smallWhole(y)) return false;
-        r = (x == y) == (op == Op::Equal) ? 1 : 0;
+    case Op::NotEqual: {
+        bool equal;
+        if (leftText || rightText || !numbersEqual(x, y, equal)) return false;
+        r = equal == (op == Op::Equal) ? 1 : 0;
         return true;
+    }
     default: return false;
     }
 }
@@ -533,7 +543,7 @@ assign_v : {
 
     // The steps with an expression run its micro-steps, whose last one goes
     // on with the step; any micro-step that cannot go on its fast path goes
-    // to `single` (nothing has changed yet).
+    // to `fallback` (nothing has changed yet).
 expression:
 assign_expr:
     u = micros + in->micro;
@@ -573,32 +583,37 @@ not_:
     acc = acc == 0 ? 1 : 0;
     NEXT_MICRO;
 
+// Variables x and y (numbers `first` and `second` of the step or micro-step):
+// both numbers, else the general way.
+#define TIVAR_TWO_NUMBERS(first, second)   \
+    const Variable& x = variables[first];  \
+    const Variable& y = variables[second]; \
+    if (x.kind == kText || y.kind == kText) goto fallback
+
 // The three forms of a binary micro-step; `body` makes `left` the result
-// of left and right, or goes to `single` where the handler must run.
-#define TIVAR_MICRO_STEPS(name, body)                          \
-    name##_on_stack : {                                        \
-        double right = acc;                                    \
-        double left = under[--depth];                          \
-        body;                                                  \
-        acc = left;                                            \
-        NEXT_MICRO;                                            \
-    }                                                          \
-    name##_with_variable : {                                   \
-        const Variable& v = variables[u->a];                   \
-        if (v.kind == kText) goto fallback;                    \
-        double left = acc, right = v.value;                    \
-        body;                                                  \
-        acc = left;                                            \
-        NEXT_MICRO;                                            \
-    }                                                          \
-    name##_of_variables : {                                    \
-        const Variable& x = variables[u->a];                   \
-        const Variable& y = variables[u->b];                   \
-        if (x.kind == kText || y.kind == kText) goto fallback; \
-        double left = x.value, right = y.value;                \
-        body;                                                  \
-        acc = left;                                            \
-        NEXT_MICRO;                                            \
+// of left and right, or goes to `fallback` where the handler must run.
+#define TIVAR_MICRO_STEPS(name, body)           \
+    name##_on_stack : {                         \
+        double right = acc;                     \
+        double left = under[--depth];           \
+        body;                                   \
+        acc = left;                             \
+        NEXT_MICRO;                             \
+    }                                           \
+    name##_with_variable : {                    \
+        const Variable& v = variables[u->a];    \
+        if (v.kind == kText) goto fallback;     \
+        double left = acc, right = v.value;     \
+        body;                                   \
+        acc = left;                             \
+        NEXT_MICRO;                             \
+    }                                           \
+    name##_of_variables : {                     \
+        TIVAR_TWO_NUMBERS(u->a, u->b);          \
+        double left = x.value, right = y.value; \
+        body;                                   \
+        acc = left;                             \
+        NEXT_MICRO;                             \
     }
     TIVAR_MICRO_STEPS(Power, left = std::pow(left, right))
     TIVAR_MICRO_STEPS(Product, left = left * right)
@@ -609,12 +624,8 @@ not_:
     TIVAR_MICRO_STEPS(LessEqual, left = left <= right)
     TIVAR_MICRO_STEPS(Greater, left = left > right)
     TIVAR_MICRO_STEPS(GreaterEqual, left = left >= right)
-    // (Equal numbers have equal texts; unequal ones differ in their texts
-    // where textsDiffer says so, and otherwise the handler compares the texts.)
-    TIVAR_MICRO_STEPS(Equal, if (left == right) left = 1; else if (!textsDiffer(left, right)) goto fallback;
-                      else left = 0)
-    TIVAR_MICRO_STEPS(NotEqual, if (left == right) left = 0; else if (!textsDiffer(left, right)) goto fallback;
-                      else left = 1)
+    TIVAR_MICRO_STEPS(Equal, bool equal; if (!numbersEqual(left, right, equal)) goto fallback; left = equal)
+    TIVAR_MICRO_STEPS(NotEqual, bool equal; if (!numbersEqual(left, right, equal)) goto fallback; left = !equal)
     TIVAR_MICRO_STEPS(Function, if (!registeredNumberFunction(u->op)(left, right, left)) goto fallback)
     TIVAR_MICRO_STEPS(
         Remainder, if (!remainderOfWhole(left, right, left)) {
@@ -641,13 +652,11 @@ done_assign : {
 }
 
 // place = Variable l1 op Variable l2: the value, then as done_assign.
-#define TIVAR_ASSIGN_BINARY(label, operator)                   \
-    label : {                                                  \
-        const Variable& x = variables[in->l1];                 \
-        const Variable& y = variables[in->l2];                 \
-        if (x.kind == kText || y.kind == kText) goto fallback; \
-        acc = x.value operator y.value;                        \
-        goto done_assign;                                      \
+#define TIVAR_ASSIGN_BINARY(label, operator) \
+    label : {                                \
+        TIVAR_TWO_NUMBERS(in->l1, in->l2);   \
+        acc = x.value operator y.value;      \
+        goto done_assign;                    \
     }
     TIVAR_ASSIGN_BINARY(assign_sum, +)
     TIVAR_ASSIGN_BINARY(assign_difference, -)
@@ -657,21 +666,17 @@ done_assign : {
 // Variable a < (<=) Variable b, then as the micro-steps' end would go on:
 // «Пока» with the test's outcome, «Если» with its value (which its
 // general way pushes).
-#define TIVAR_WHILE_COMPARE(label, operator)                   \
-    label : {                                                  \
-        const Variable& x = variables[in->a];                  \
-        const Variable& y = variables[in->b];                  \
-        if (x.kind == kText || y.kind == kText) goto fallback; \
-        if (x.value operator y.value) goto while_goes_on;      \
-        goto while_ends;                                       \
+#define TIVAR_WHILE_COMPARE(label, operator)              \
+    label : {                                             \
+        TIVAR_TWO_NUMBERS(in->a, in->b);                  \
+        if (x.value operator y.value) goto while_goes_on; \
+        goto while_ends;                                  \
     }
-#define TIVAR_IF_COMPARE(label, operator)                      \
-    label : {                                                  \
-        const Variable& x = variables[in->a];                  \
-        const Variable& y = variables[in->b];                  \
-        if (x.kind == kText || y.kind == kText) goto fallback; \
-        acc = x.value operator y.value;                        \
-        goto done_if;                                          \
+#define TIVAR_IF_COMPARE(label, operator) \
+    label : {                             \
+        TIVAR_TWO_NUMBERS(in->a, in->b);  \
+        acc = x.value operator y.value;   \
+        goto done_if;                     \
     }
     TIVAR_WHILE_COMPARE(while_less, <)
     TIVAR_WHILE_COMPARE(while_less_equal, <=)
@@ -679,6 +684,7 @@ done_assign : {
     TIVAR_IF_COMPARE(if_less_equal, <=)
 #undef TIVAR_IF_COMPARE
 #undef TIVAR_WHILE_COMPARE
+#undef TIVAR_TWO_NUMBERS
 
 assign_end : {
     // «=» on the stack's two values, then «;».
@@ -798,7 +804,7 @@ done_if:
         if (in->c > 0 && (in->op == 3 ? elseLabel == in->c : elseLabel == 0 && variables[in->l1].value == in->c))
             to = in->c + in->op;
         else
-            to = (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(variables[in->l1].value, 0)) + 1;
+            to = ifJumpTarget(elseLabel, variables[in->l1].value) + 1;
         spend(in->done);
         if (endsAt(to) && endSentence()) {
             spend(1);
@@ -820,7 +826,7 @@ condition_test : {
         const double endLabel = variables[in->l1].value, elseLabel = variables[in->l2].value;
         std::int32_t to = 0;
         if (jumps) {
-            to = (elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0)) + 1;
+            to = ifJumpTarget(elseLabel, endLabel) + 1;
             // Where the jump lands on a «;» (КонецЕсли's), what would be
             // pushed is taken off at once.
             if (below >= base && endsAt(to) && endSentence()) {

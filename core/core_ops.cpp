@@ -39,8 +39,7 @@ int opMark() { return reportText(cp("Недопустимая функция!"))
 
 int opIf() {
     if (truncToInt32(labelValue(1)) != 0) return rc::kNone;
-    double elseAt = labelValue(3);
-    executor.position = elseAt != 0 ? jumpTarget(elseAt, 2) : jumpTarget(labelValue(2), 0);
+    executor.position = ifJumpTarget(labelValue(3), labelValue(2));
     return rc::kNone;
 }
 

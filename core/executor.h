@@ -115,6 +115,12 @@ inline std::int32_t jumpTarget(double label, int offset) {
     return static_cast<std::int32_t>(label) + offset;
 }
 
+// Where a false «Если» jumps: past its «Иначе» where the else label holds
+// one (not 0), else to its end (the executor then steps to the next cell).
+inline std::int32_t ifJumpTarget(double elseLabel, double endLabel) {
+    return elseLabel != 0 ? jumpTarget(elseLabel, 2) : jumpTarget(endLabel, 0);
+}
+
 // Load and store rules of Variables.
 void pushTextVariable(int v);
 // Pushes Variable v: its number, or its text read in place from the pool.
