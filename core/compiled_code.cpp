@@ -418,10 +418,22 @@ std::int32_t heldCell(std::int32_t v) {
 // false «Если» test, resolved from the labels as they hold now (by the
 // time a program runs, its labels hold their cells): the run takes the
 // target while the labels still hold what they held here.
-void resolveJump(Instruction& in) {
+// A «КонецПока» whose target, compiled before it (a jump back), starts a
+// «Пока» on a test of numbers is marked (op 1): that step takes nothing
+// from the stack and leaves it at the frame's base, so the jump need not
+// push. (Where the target's entry is compiled again, so is the jump's,
+// which comes after it.)
+void resolveJump(Instruction& in, std::uint32_t p) {
     if (in.step == Step::PushPushJump) {
         in.c = heldCell(in.b);  // c: the cell; l1: the step the jump goes on with
         in.l1 = in.c + (in.ctl == Op::EndWhile ? -1 : 0) + 1;
+        in.op = 0;
+        if (in.c > 0 && in.l1 >= 1 && static_cast<std::uint32_t>(in.l1) < p) {
+            const Instruction& target = compiledCode.at[static_cast<std::uint32_t>(in.l1)];
+            if (target.step == Step::WhileLess || target.step == Step::WhileLessEqual ||
+                (target.step == Step::Test && target.ctl == Op::While))
+                in.op = 1;
+        }
     } else if ((in.step == Step::Test && in.ctl == Op::If) || in.step == Step::IfLess || in.step == Step::IfLessEqual) {
         // c: the else label's cell (op 3: its «Иначе» and the step after it), or
         // with no else label (holding 0), the end label's (op 1: the step after it).
@@ -488,8 +500,10 @@ void compileNewCells() {
         Instruction& in = cc.at[p];
         in = match(cells, p);
         specialise(in);
-        resolveJump(in);
+        resolveJump(in, p);
         in.done = static_cast<std::uint8_t>(in.cells - (in.ends ? 1 : 0));
+        in.doneStride = static_cast<std::uint16_t>(in.done * sizeof(Instruction));
+        in.cellStride = static_cast<std::uint16_t>(in.cells * sizeof(Instruction));
     }
     cc.at[count + 1] = Instruction{};
     cc.at[count + 1].step = Step::PastTheCode;

@@ -134,7 +134,8 @@ struct Instruction {
     Step step;
     std::uint8_t cells;    // how many cells it stands for
     std::uint8_t op;       // BinaryV, Condition (TopAndVariable, TopTwo): the operation;
-                           // Call: the Variables pushed before the call (its Micros' Loads)
+                           // Call: the Variables pushed before the call (its Micros' Loads);
+                           // PushPushJump: 1 where it goes back to a «Пока» on numbers
     std::uint8_t ctl;      // Condition, PushJump: the control operation
     TestForm form;         // Condition: where its test comes from
     bool ends;             // AssignV, AssignExpr, Condition: a «;» follows, part of the step
@@ -144,9 +145,13 @@ struct Instruction {
     std::int32_t a, b, c;  // Variables (or an operation / action number for the one-cell steps);
                            // PushPushJump, Test and IfLess…: c the compiled jump's cell
     std::int32_t l1, l2;   // Condition: the two label Variables; PushPushJump: l1 its target
+    // The bytes from this entry to the entry `done` and `cells` cells on: a
+    // step goes on by adding one of them, so the next entry's address waits
+    // for one load and an add (not a count to scale).
+    std::uint16_t doneStride, cellStride;
 };
 
-static_assert(sizeof(Instruction) == 32, "an instruction is 32 bytes");
+static_assert(sizeof(Instruction) == 36, "an instruction is 36 bytes");
 
 struct CompiledCode {
     std::vector<Instruction> at;  // index = cell (entry 0 unused; entry count + 1 PastTheCode)

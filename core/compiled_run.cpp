@@ -458,6 +458,12 @@ int runCompiled() {
         in += (k);      \
         goto next_step; \
     } while (0)
+// The same by a stride of the entry (doneStride, cellStride).
+#define NEXT_STRIDE(n)                                                                      \
+    do {                                                                                    \
+        in = reinterpret_cast<const Instruction*>(reinterpret_cast<const char*>(in) + (n)); \
+        goto next_step;                                                                     \
+    } while (0)
 #define NEXT_MICRO goto* kMicros[(++u)->code]
 // After an assignment of `done` cells: its «;», when it is part of the step
 // and `ends` (assignmentEnds()). The assignment's result 1 is left on the
@@ -467,11 +473,11 @@ int runCompiled() {
         if (ends) {                         \
             closeSentence();                \
             spend(in->done + 1);            \
-            NEXT_BY(in->done + 1);          \
+            NEXT_STRIDE(in->cellStride);    \
         }                                   \
         spend(in->done);                    \
         slots[++top].setNumber(1, kNumber); \
-        NEXT_BY(in->done);                  \
+        NEXT_STRIDE(in->doneStride);        \
     } while (0)
 
     if (top < base) goto one_by_one;
@@ -638,7 +644,7 @@ done_expression:
     if (full(2)) goto fallback;
     spend(in->cells);
     slots[++top].setNumber(acc, kNumber);
-    NEXT_BY(in->cells);
+    NEXT_STRIDE(in->cellStride);
 
 done_assign : {
     std::int32_t t = placeOf(*in);
@@ -779,9 +785,9 @@ done_while:
 while_goes_on:
     spend(in->done);
     top = base;
-    if (!in->ends || !endSentence()) NEXT_BY(in->done);
+    if (!in->ends || !endSentence()) NEXT_STRIDE(in->doneStride);
     spend(1);
-    NEXT_BY(in->done + 1);
+    NEXT_STRIDE(in->cellStride);
 while_ends:
     if (!numeric(in->l2)) goto fallback;
     spend(in->done);
@@ -793,7 +799,7 @@ done_if:
         if (in->ends && endSentence()) {
             // The test and the labels would be pushed and taken off at once.
             spend(in->cells);
-            NEXT_BY(in->cells);
+            NEXT_STRIDE(in->cellStride);
         }
     } else if (numeric(in->l1) && numeric(in->l2)) {
         // The jump: where it lands on a «;» (КонецЕсли's), the same (the top
@@ -816,8 +822,7 @@ done_if:
     test = acc;
     below = top;
 condition_test : {
-    const int testCells = in->cells - 3 - (in->ends ? 1 : 0);
-    spend(testCells + 3);
+    spend(in->done);  // the test, the labels and «Если» / «Пока»
     const bool jumps = truncToInt32(test) == 0;
     if (in->ctl == Op::While) {  // «Пока»: the round's test starts on its action's empty stack
         top = base;
@@ -843,9 +848,9 @@ condition_test : {
         push(in->l2);
         if (jumps) NEXT_AT(to);
     }
-    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_BY(testCells + 3);
+    if (!in->ends || (budgeted && stepBudget < 1) || !endSentence()) NEXT_STRIDE(in->doneStride);
     spend(1);
-    NEXT_BY(testCells + 4);
+    NEXT_STRIDE(in->cellStride);
 }
 
 push_jump:
@@ -857,6 +862,8 @@ push_jump:
 push_push_jump : {
     if (!numeric(in->a) || !numeric(in->b) || full(2)) goto fallback;
     spend(3);
+    // Back to a «Пока» on numbers (op 1: resolveJump) while the label holds its cell.
+    if (in->op == 1 && variables[in->b].value == in->c) NEXT_SEQ(in->l1);
     // (The target as compiled while the label holds its cell: see resolveJump.)
     std::int32_t to;
     if (in->c > 0 && variables[in->b].value == in->c)
@@ -961,6 +968,7 @@ one_by_one:
 #undef END_AFTER
 #undef NEXT_MICRO
 #undef NEXT_BY
+#undef NEXT_STRIDE
 #undef NEXT_SEQ
 #undef NEXT_CHECKED
 #undef NEXT_AT
