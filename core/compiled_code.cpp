@@ -262,6 +262,7 @@ bool assignment(const Cells& c, std::uint32_t q, std::uint32_t placeCells, Instr
     in.step = Step::AssignExpr;
     takeExpression(in, e, Micro::DoneAssign);
     in.ends = c.operation(q + e.cells + 1, kEnd);
+    if (in.ends && !in.element) compiledCode.micros.back().code = Micro::DoneSet;
     in.cells = static_cast<std::uint8_t>(placeCells + e.cells + 1 + (in.ends ? 1 : 0));
     return true;
 }
@@ -380,13 +381,14 @@ void specialise(Instruction& in) {
     if (in.step != Step::AssignExpr && in.step != Step::Test) return;
     const Micro& first = compiledCode.micros[in.micro];
     const Micro& then = compiledCode.micros[in.micro + 1];
-    if (in.step == Step::AssignExpr && then.code == Micro::DoneAssign) {
+    if (in.step == Step::AssignExpr && (then.code == Micro::DoneAssign || then.code == Micro::DoneSet)) {
         Step step = first.code == Micro::SumOfVariables          ? Step::AssignSum
                     : first.code == Micro::DifferenceOfVariables ? Step::AssignDifference
                     : first.code == Micro::ProductOfVariables    ? Step::AssignProduct
                                                                  : Step::Count;
         if (step == Step::Count) return;
         in.step = step;
+        in.ctl = then.code;
         in.l1 = first.a;
         in.l2 = first.b;
     } else if (in.step == Step::Test && (then.code == Micro::DoneWhile || then.code == Micro::DoneIf)) {

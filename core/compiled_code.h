@@ -121,6 +121,7 @@ struct Micro {
         TIVAR_MICRO_BINARY(TIVAR_MICRO_CODES)
 #undef TIVAR_MICRO_CODES
             DoneAssign,  // AssignExpr: the place takes the accumulator
+        DoneSet,         // the same where the place is Variable a and the «;» is part of the step
         DoneIf,          // Test with «Если»: the accumulator is the test
         DoneWhile,       // Test with «Пока»
         DoneExpression,  // Expression: the accumulator is pushed
@@ -136,7 +137,8 @@ struct Instruction {
     std::uint8_t op;       // BinaryV, Condition (TopAndVariable, TopTwo): the operation;
                            // Call: the Variables pushed before the call (its Micros' Loads);
                            // PushPushJump: 1 where it goes back to a «Пока» on numbers
-    std::uint8_t ctl;      // Condition, PushJump: the control operation
+    std::uint8_t ctl;      // Condition, PushJump: the control operation;
+                           // AssignSum…: the micro-step its value goes on with (DoneAssign, DoneSet)
     TestForm form;         // Condition: where its test comes from
     bool ends;             // AssignV, AssignExpr, Condition: a «;» follows, part of the step
     bool element;          // AssignV, AssignExpr: the place is an array element (a, c), else Variable a

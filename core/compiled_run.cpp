@@ -424,6 +424,7 @@ int runCompiled() {
         &&negate,
         &&not_,
         TIVAR_MICRO_BINARY(TIVAR_MICRO_LABELS) && done_assign,
+        &&done_set,
         &&done_if,
         &&done_while,
         &&done_expression,
@@ -657,12 +658,27 @@ done_assign : {
     END_AFTER(ends);
 }
 
-// place = Variable l1 op Variable l2: the value, then as done_assign.
-#define TIVAR_ASSIGN_BINARY(label, operator) \
-    label : {                                \
-        TIVAR_TWO_NUMBERS(in->l1, in->l2);   \
-        acc = x.value operator y.value;      \
-        goto done_assign;                    \
+done_set : {
+    // Variable a takes the accumulator and the «;» ends the Sentence (else
+    // as done_assign: a text place, the budget, the pool's attention).
+    Variable& target = variables[in->a];
+    if (target.kind == kText || !sentenceMayEnd() || (budgeted && stepBudget <= in->done)) goto done_assign;
+    target.value = acc;
+    target.kind = kNumber;
+    executor.runtimeScope = target.scope;
+    closeSentence();
+    spend(in->cells);
+    NEXT_STRIDE(in->cellStride);
+}
+
+// place = Variable l1 op Variable l2: the value, then as the micro-step
+// it replaces (ctl).
+#define TIVAR_ASSIGN_BINARY(label, operator)          \
+    label : {                                         \
+        TIVAR_TWO_NUMBERS(in->l1, in->l2);            \
+        acc = x.value operator y.value;               \
+        if (in->ctl == Micro::DoneSet) goto done_set; \
+        goto done_assign;                             \
     }
     TIVAR_ASSIGN_BINARY(assign_sum, +)
     TIVAR_ASSIGN_BINARY(assign_difference, -)
