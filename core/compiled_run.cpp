@@ -876,10 +876,14 @@ push_jump:
     NEXT_AT(jumpTarget(variables[in->a].value, in->ctl == Op::EndWhile ? -1 : 0) + 1);
 
 push_push_jump : {
+    // Back to a «Пока» on numbers (op 1: resolveJump) while the label holds
+    // its cell: nothing is pushed (see below), so the stack's room does not matter.
+    if (in->op == 1 && numeric(in->a) && numeric(in->b) && variables[in->b].value == in->c) {
+        spend(3);
+        NEXT_SEQ(in->l1);
+    }
     if (!numeric(in->a) || !numeric(in->b) || full(2)) goto fallback;
     spend(3);
-    // Back to a «Пока» on numbers (op 1: resolveJump) while the label holds its cell.
-    if (in->op == 1 && variables[in->b].value == in->c) NEXT_SEQ(in->l1);
     // (The target as compiled while the label holds its cell: see resolveJump.)
     std::int32_t to;
     if (in->c > 0 && variables[in->b].value == in->c)
