@@ -9,6 +9,7 @@
 #include "codepage/cp1251.h"
 #include "core/errors.h"
 #include "core/limits.h"
+#include "platform/platform.h"
 
 namespace tivar {
 
@@ -18,6 +19,10 @@ ArenaTable<std::uint8_t> codeFlags{Region::CodeFlags};
 std::uint32_t codeGeneration = 1;
 
 namespace {
+
+// A block of new Variables this large (an array's elements) is made
+// resident in one call rather than a page fault at a time.
+constexpr std::size_t kPrefaultBytes = 256 * 1024;
 
 std::vector<std::uint16_t> variableIndex(kVariableIndexSlots);
 bool indexFullReported = false;
@@ -116,6 +121,8 @@ int newUnnamedVariables(std::uint32_t n, int scope) {
     }
     const std::uint32_t first = variableTable.count + 1;
     Variable* made = &variableTable[first];
+    if (std::size_t(n) * sizeof(Variable) >= kPrefaultBytes)
+        platform::prefaultMemory(made, std::size_t(n) * sizeof(Variable));
     std::memset(made, 0, std::size_t(n) * sizeof(Variable));
     for (std::uint32_t i = 0; i < n; ++i) made[i].scope = static_cast<std::uint16_t>(scope);
     variableTable.count += n;

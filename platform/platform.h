@@ -12,6 +12,10 @@ namespace tivar::platform {
 // --- address space for the table arena ---------------------------------
 void* reserveAddressSpace(std::size_t bytes);    // nullptr on failure
 bool commitMemory(void* at, std::size_t bytes);  // read-write pages
+// Makes the whole pages of committed memory in [at, at + bytes) resident at
+// once, where the system can (a large block about to be written: one call
+// in place of a fault for every page); only a hint.
+void prefaultMemory(void* at, std::size_t bytes);
 
 // --- files ---------------------------------------------------------------
 using FileHandle = std::intptr_t;

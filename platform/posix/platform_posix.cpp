@@ -55,6 +55,20 @@ void* reserveAddressSpace(std::size_t bytes) {
 
 bool commitMemory(void* at, std::size_t bytes) { return mprotect(at, bytes, PROT_READ | PROT_WRITE) == 0; }
 
+void prefaultMemory(void* at, std::size_t bytes) {
+#ifdef __linux__
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, where the headers are older than the kernel
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
+    // (Kernels without it answer EINVAL: the pages then come one fault at a time.)
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, kPopulateWrite);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
+
 FileHandle openForRead(const std::string& path) {
     int fd = open(nativePath(path).c_str(), O_RDONLY);
     if (fd < 0) return kNoFile;

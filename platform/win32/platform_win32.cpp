@@ -55,6 +55,10 @@ bool commitMemory(void* at, std::size_t bytes) {
     return VirtualAlloc(at, bytes, MEM_COMMIT, PAGE_READWRITE) != nullptr;
 }
 
+// (Windows has no call that makes fresh pages resident for writing; they
+// come as they are touched.)
+void prefaultMemory(void*, std::size_t) {}
+
 FileHandle openForRead(const std::string& path) {
     HANDLE h = CreateFileW(wideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
