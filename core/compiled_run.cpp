@@ -78,33 +78,31 @@ TIVAR_HOT bool numbersEqual(double x, double y, bool& equal) {
 
 // The element Variable of array Variable `a` at index `index`, where the
 // element operation's fast path finds it and it pushes as a number; 0 where
-// the general way is needed. `arrays` .. `arraysEnd`: the array table as it
+// the general way is needed. `arrays`, `arrayCount`: the array table as it
 // is now.
-TIVAR_HOT int elementAt(const Variable* variables, const ArrayDescriptor* arrays, const ArrayDescriptor* arraysEnd,
+TIVAR_HOT int elementAt(const Variable* variables, const ArrayDescriptor* arrays, std::uint32_t arrayCount,
                         std::int32_t a, double index) {
     if (a <= 0) return 0;
     const Variable& array = variables[a];
     if (array.kind != kArray) return 0;
     // (An array's descriptor number, from 1, is below the table's count;
-    // a damaged image may hold anything there. What truncates to 1 or more
-    // lies in 1 .. 2^31.)
-    const std::int32_t number = truncToInt32(array.value);
-    if (number < 1) return 0;
-    const ArrayDescriptor* found = arrays + number;
-    if (found >= arraysEnd) return 0;
-    std::int32_t k = truncToInt32(index);
-    if (k == 0) return 0;
-    const ArrayDescriptor& desc = *found;
-    if (static_cast<std::uint32_t>(k) > desc.count) return 0;
-    int element = elementVariable(desc, static_cast<std::uint32_t>(k));
+    // a damaged image may hold anything there. Truncation gives INT32_MIN,
+    // 2^31 here, beyond the range; entry 0 of the table has no elements.)
+    const auto number = static_cast<std::uint32_t>(truncToInt32(array.value));
+    if (number >= arrayCount) return 0;
+    const ArrayDescriptor& desc = arrays[number];
+    // (Index 0, the negative ones and those beyond the range fail the one test.)
+    const auto k = static_cast<std::uint32_t>(truncToInt32(index));
+    if (k - 1 >= desc.count) return 0;
+    int element = elementVariable(desc, k);
     return variables[element].kind == kText ? 0 : element;
 }
 
 // The same with the index in Variable `i` (a number).
-TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, const ArrayDescriptor* arraysEnd,
+TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, std::uint32_t arrayCount,
                         std::int32_t a, std::int32_t i) {
     if (variables[i].kind == kText) return 0;
-    return elementAt(variables, arrays, arraysEnd, a, variables[i].value);
+    return elementAt(variables, arrays, arrayCount, a, variables[i].value);
 }
 
 // The commonest operations on numbers, done in place on the slots below
@@ -122,8 +120,8 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     case Op::ArrayElement: {  // array element: the array Variable and the index
         if (top < 2) return false;
         const ArrayDescriptor* arrays = arrayTable.data();
-        int element = elementAt(variableTable.base, arrays, arrays + arrayTable.size(), slots[top - 1].varRef,
-                                slots[top].number());
+        int element = elementAt(variableTable.base, arrays, static_cast<std::uint32_t>(arrayTable.size()),
+                                slots[top - 1].varRef, slots[top].number());
         if (!element) return false;
         const Variable& e = variableTable[element];
         --top;
@@ -314,7 +312,7 @@ int runCompiled() {
     const Micro* micros = compiledCode.micros.data();
     std::uint32_t compiledCount = compiledCode.count;
     const ArrayDescriptor* arrays = arrayTable.data();
-    const ArrayDescriptor* arraysEnd = arrays + arrayTable.size();
+    auto arrayCount = static_cast<std::uint32_t>(arrayTable.size());
     int roomTop = valueStack.room() - 10;  // the top may reach this less the pushes
     bool inAction = false;                 // a frame is on the CallStack
     int base = 0;                          // the stack top at the end of a Sentence
@@ -340,7 +338,7 @@ int runCompiled() {
         micros = compiledCode.micros.data();
         compiledCount = compiledCode.count;
         arrays = arrayTable.data();
-        arraysEnd = arrays + arrayTable.size();
+        arrayCount = static_cast<std::uint32_t>(arrayTable.size());
         frames();
     };
     // Whether the stack lacks room for `pushes` more values (10 stay free).
@@ -392,7 +390,7 @@ int runCompiled() {
     // The place of an assignment: Variable a (above 0: see `assignment` in
     // compiled_code.cpp), or the element a[c]; 0 where the general way is needed.
     auto placeOf = [&](const Instruction& i) -> std::int32_t {
-        if (i.element) return elementOf(variables, arrays, arraysEnd, i.a, i.c);
+        if (i.element) return elementOf(variables, arrays, arrayCount, i.a, i.c);
         return numeric(i.a) ? i.a : 0;
     };
 
@@ -517,7 +515,7 @@ push_push:
     NEXT_BY(2);
 
 element : {
-    int e = elementOf(variables, arrays, arraysEnd, in->a, in->b);
+    int e = elementOf(variables, arrays, arrayCount, in->a, in->b);
     if (!e || full(2)) goto fallback;
     spend(3);
     push(e);
@@ -564,7 +562,7 @@ load : {
     NEXT_MICRO;
 }
 load_element : {
-    int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
+    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
     if (!e) goto fallback;
     acc = variables[e].value;
     NEXT_MICRO;
@@ -577,7 +575,7 @@ push_load : {
     NEXT_MICRO;
 }
 push_load_element : {
-    int e = elementOf(variables, arrays, arraysEnd, u->a, u->b);
+    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
     if (!e) goto fallback;
     under[depth++] = acc;
     acc = variables[e].value;
