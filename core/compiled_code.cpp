@@ -179,6 +179,10 @@ int reordered(const Found& e, Cell* out) {
     return n;
 }
 
+// The byte offset of Variable v in the VariableTable: how the micro-steps
+// and the steps on two Variables name their operands.
+std::int32_t offsetOf(std::int32_t v) { return v * static_cast<std::int32_t>(sizeof(Variable)); }
+
 // The expression's micro-steps for the accumulator, then `done`.
 void takeExpression(Instruction& in, const Found& e, Micro::Code done) {
     Cell cells[kExpressionCells];
@@ -191,11 +195,11 @@ void takeExpression(Instruction& in, const Found& e, Micro::Code done) {
         const Cell& cell = cells[i];
         switch (cell.kind) {
         case Cell::Load:
-            out.push_back({live ? Micro::PushLoad : Micro::Load, 0, cell.a, 0});
+            out.push_back({live ? Micro::PushLoad : Micro::Load, 0, offsetOf(cell.a), 0});
             live = true;
             break;
         case Cell::LoadElement:
-            out.push_back({live ? Micro::PushLoadElement : Micro::LoadElement, 0, cell.a, cell.b});
+            out.push_back({live ? Micro::PushLoadElement : Micro::LoadElement, 0, offsetOf(cell.a), offsetOf(cell.b)});
             live = true;
             break;
         case Cell::Unary: out.push_back({cell.op == Op::Negate ? Micro::Negate : Micro::Not, cell.op, 0, 0}); break;
@@ -206,9 +210,10 @@ void takeExpression(Instruction& in, const Found& e, Micro::Code done) {
             if (out.size() > first && out.back().code == Micro::Load) {
                 // Two Variables: the accumulator is loaded and used at once.
                 out.back() = {static_cast<Micro::Code>(binaryCode(cell.op) + kOfVariables), cell.op, out.back().a,
-                              cell.a};
+                              offsetOf(cell.a)};
             } else {
-                out.push_back({static_cast<Micro::Code>(binaryCode(cell.op) + kWithVariable), cell.op, cell.a, 0});
+                out.push_back(
+                    {static_cast<Micro::Code>(binaryCode(cell.op) + kWithVariable), cell.op, offsetOf(cell.a), 0});
             }
             break;
         }
@@ -281,7 +286,7 @@ bool callAt(const Cells& c, std::uint32_t p, Instruction& in) {
     in.op = static_cast<std::uint8_t>(k);  // the pushes
     in.cells = static_cast<std::uint8_t>(k + 1);
     in.micro = static_cast<std::uint32_t>(compiledCode.micros.size());
-    for (std::uint32_t i = 0; i < k; ++i) compiledCode.micros.push_back({Micro::Load, 0, c.value(p + i), 0});
+    for (std::uint32_t i = 0; i < k; ++i) compiledCode.micros.push_back({Micro::Load, 0, offsetOf(c.value(p + i)), 0});
     return true;
 }
 

@@ -63,7 +63,8 @@ enum class Step : std::uint8_t {
     Test,          // expr L1 L2 ctl [;]  «Если» / «Пока» on an expression of numbers
     Call,          // a1 .. ak call       k Variables pushed and user action b called
     Return,        // «КонецДействия» and the return of «Возврат»
-    // The commonest AssignExpr and Test, without their micro-steps:
+    // The commonest AssignExpr and Test, without their micro-steps (their
+    // two Variables, l1 and l2 or a and b, named by byte offsets as in a Micro):
     AssignSum,         // place = Variable l1 + Variable l2 (Difference, Product alike)
     AssignDifference,  //
     AssignProduct,     //
@@ -108,7 +109,9 @@ enum class TestForm : std::uint8_t {
 // (…WithVariable), or on Variables a and b (…OfVariables). `op` is the
 // operation's number (for Function). «Остаток», while the library's
 // handler is its one, is Remainder: core's remainderOf, in place. The last micro-step of an
-// instruction's list goes on with its step (Done…).
+// instruction's list goes on with its step (Done…). The Variables a and b
+// are named by their byte offsets in the VariableTable (Variable number ×
+// its size), which address them without scaling.
 struct Micro {
     enum Code : std::uint8_t {
         Load,
@@ -135,7 +138,7 @@ struct Instruction {
     Step step;
     std::uint8_t cells;    // how many cells it stands for
     std::uint8_t op;       // BinaryV, Condition (TopAndVariable, TopTwo): the operation;
-                           // Call: the Variables pushed before the call (its Micros' Loads);
+                           // Call: the Variables pushed before the call (its Micros' Loads, by byte offsets);
                            // PushPushJump: 1 where it goes back to a «Пока» on numbers
     std::uint8_t ctl;      // Condition, PushJump: the control operation;
                            // AssignSum…: the micro-step its value goes on with (DoneAssign, DoneSet)

@@ -76,14 +76,18 @@ TIVAR_HOT bool numbersEqual(double x, double y, bool& equal) {
     return textsDiffer(x, y);
 }
 
-// The element Variable of array Variable `a` at index `index`, where the
-// element operation's fast path finds it and it pushes as a number; 0 where
-// the general way is needed. `arrays`, `arrayCount`: the array table as it
-// is now.
+// The Variable at byte offset `offset` of the VariableTable (the operands
+// of the micro-steps and of the steps on two Variables: compiled_code.h).
+TIVAR_HOT const Variable& variableAt(const Variable* variables, std::int32_t offset) {
+    return *reinterpret_cast<const Variable*>(reinterpret_cast<const char*>(variables) + offset);
+}
+
+// The element Variable of array Variable `array` at index `index`, where
+// the element operation's fast path finds it and it pushes as a number; 0
+// where the general way is needed. `arrays`, `arrayCount`: the array table
+// as it is now.
 TIVAR_HOT int elementAt(const Variable* variables, const ArrayDescriptor* arrays, std::uint32_t arrayCount,
-                        std::int32_t a, double index) {
-    if (a <= 0) return 0;
-    const Variable& array = variables[a];
+                        const Variable& array, double index) {
     if (array.kind != kArray) return 0;
     // (An array's descriptor number, from 1, is below the table's count;
     // a damaged image may hold anything there. Truncation gives INT32_MIN,
@@ -98,11 +102,19 @@ TIVAR_HOT int elementAt(const Variable* variables, const ArrayDescriptor* arrays
     return variables[element].kind == kText ? 0 : element;
 }
 
-// The same with the index in Variable `i` (a number).
+// The same for array Variable `a` with the index in Variable `i` (a number).
 TIVAR_HOT int elementOf(const Variable* variables, const ArrayDescriptor* arrays, std::uint32_t arrayCount,
                         std::int32_t a, std::int32_t i) {
-    if (variables[i].kind == kText) return 0;
-    return elementAt(variables, arrays, arrayCount, a, variables[i].value);
+    if (a <= 0 || variables[i].kind == kText) return 0;
+    return elementAt(variables, arrays, arrayCount, variables[a], variables[i].value);
+}
+
+// The same with the two Variables at byte offsets.
+TIVAR_HOT int elementOfAt(const Variable* variables, const ArrayDescriptor* arrays, std::uint32_t arrayCount,
+                          std::int32_t a, std::int32_t i) {
+    const Variable& index = variableAt(variables, i);
+    if (a <= 0 || index.kind == kText) return 0;
+    return elementAt(variables, arrays, arrayCount, variableAt(variables, a), index.value);
 }
 
 // The commonest operations on numbers, done in place on the slots below
@@ -120,8 +132,10 @@ inline bool fastOperation(int op, StackSlot* slots, int& top, std::int32_t& p) {
     case Op::ArrayElement: {  // array element: the array Variable and the index
         if (top < 2) return false;
         const ArrayDescriptor* arrays = arrayTable.data();
+        const std::int32_t a = slots[top - 1].varRef;
+        if (a <= 0) return false;
         int element = elementAt(variableTable.base, arrays, static_cast<std::uint32_t>(arrayTable.size()),
-                                slots[top - 1].varRef, slots[top].number());
+                                variableTable[a], slots[top].number());
         if (!element) return false;
         const Variable& e = variableTable[element];
         --top;
@@ -556,26 +570,26 @@ assign_expr:
     goto* kMicros[u->code];
 
 load : {
-    const Variable& v = variables[u->a];
+    const Variable& v = variableAt(variables, u->a);
     if (v.kind == kText) goto fallback;
     acc = v.value;
     NEXT_MICRO;
 }
 load_element : {
-    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
+    int e = elementOfAt(variables, arrays, arrayCount, u->a, u->b);
     if (!e) goto fallback;
     acc = variables[e].value;
     NEXT_MICRO;
 }
 push_load : {
-    const Variable& v = variables[u->a];
+    const Variable& v = variableAt(variables, u->a);
     if (v.kind == kText) goto fallback;
     under[depth++] = acc;
     acc = v.value;
     NEXT_MICRO;
 }
 push_load_element : {
-    int e = elementOf(variables, arrays, arrayCount, u->a, u->b);
+    int e = elementOfAt(variables, arrays, arrayCount, u->a, u->b);
     if (!e) goto fallback;
     under[depth++] = acc;
     acc = variables[e].value;
@@ -588,37 +602,37 @@ not_:
     acc = acc == 0 ? 1 : 0;
     NEXT_MICRO;
 
-// Variables x and y (numbers `first` and `second` of the step or micro-step):
-// both numbers, else the general way.
-#define TIVAR_TWO_NUMBERS(first, second)   \
-    const Variable& x = variables[first];  \
-    const Variable& y = variables[second]; \
+// Variables x and y (at byte offsets `first` and `second`, operands of the
+// step or micro-step): both numbers, else the general way.
+#define TIVAR_TWO_NUMBERS(first, second)               \
+    const Variable& x = variableAt(variables, first);  \
+    const Variable& y = variableAt(variables, second); \
     if (x.kind == kText || y.kind == kText) goto fallback
 
 // The three forms of a binary micro-step; `body` makes `left` the result
 // of left and right, or goes to `fallback` where the handler must run.
-#define TIVAR_MICRO_STEPS(name, body)           \
-    name##_on_stack : {                         \
-        double right = acc;                     \
-        double left = under[--depth];           \
-        body;                                   \
-        acc = left;                             \
-        NEXT_MICRO;                             \
-    }                                           \
-    name##_with_variable : {                    \
-        const Variable& v = variables[u->a];    \
-        if (v.kind == kText) goto fallback;     \
-        double left = acc, right = v.value;     \
-        body;                                   \
-        acc = left;                             \
-        NEXT_MICRO;                             \
-    }                                           \
-    name##_of_variables : {                     \
-        TIVAR_TWO_NUMBERS(u->a, u->b);          \
-        double left = x.value, right = y.value; \
-        body;                                   \
-        acc = left;                             \
-        NEXT_MICRO;                             \
+#define TIVAR_MICRO_STEPS(name, body)                    \
+    name##_on_stack : {                                  \
+        double right = acc;                              \
+        double left = under[--depth];                    \
+        body;                                            \
+        acc = left;                                      \
+        NEXT_MICRO;                                      \
+    }                                                    \
+    name##_with_variable : {                             \
+        const Variable& v = variableAt(variables, u->a); \
+        if (v.kind == kText) goto fallback;              \
+        double left = acc, right = v.value;              \
+        body;                                            \
+        acc = left;                                      \
+        NEXT_MICRO;                                      \
+    }                                                    \
+    name##_of_variables : {                              \
+        TIVAR_TWO_NUMBERS(u->a, u->b);                   \
+        double left = x.value, right = y.value;          \
+        body;                                            \
+        acc = left;                                      \
+        NEXT_MICRO;                                      \
     }
     TIVAR_MICRO_STEPS(Power, left = std::pow(left, right))
     TIVAR_MICRO_STEPS(Product, left = left * right)
@@ -735,7 +749,8 @@ call : {
     if (full(in->op + 1)) goto fallback;
     const int before = top;
     for (int i = 0; i < in->op; ++i) {
-        const std::int32_t v = pushed[i].a;
+        // (Its Loads name Variables by byte offsets, as the micro-steps do.)
+        const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(pushed[i].a) / sizeof(Variable));
         if (!numeric(v)) {
             top = before;
             goto fallback;
