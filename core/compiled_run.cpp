@@ -266,12 +266,16 @@ TIVAR_HOT bool enterActionOnNumbers(int index, std::int32_t& p, int& top, StackS
         const int bound = start >= listed ? 0 : static_cast<int>(std::min<std::uint32_t>(formal, listed - start));
         const std::int32_t* entries = parameterList.data() + start;
         const auto scope = static_cast<std::uint16_t>(e.scope);
-        for (int i = bound - 1; i >= 0; --i) {
-            if (entries[i] <= 0) continue;
-            const StackSlot& argument = slots[base + 1 + i];
-            Variable& parameter = variables[entries[i]];
-            parameter.value = argument.number();
-            parameter.kind = argument.kind;
+        // (From the last argument to the first, as pointers: the loop keeps
+        // its two addresses rather than working them out for each one.)
+        const StackSlot* argument = slots + base + 1 + bound;
+        for (const std::int32_t* entry = entries + bound; entry != entries;) {
+            --entry;
+            --argument;
+            if (*entry <= 0) continue;
+            Variable& parameter = variables[*entry];
+            parameter.value = argument->number();
+            parameter.kind = argument->kind;
             parameter.scope = scope;
         }
     }
@@ -745,17 +749,18 @@ call : {
     // The Variables pushed as numbers, then the call entered as
     // callUserAction would enter it (else the pushes are undone: the slots
     // above the top are free).
-    const Micro* pushed = micros + in->micro;
     if (full(in->op + 1)) goto fallback;
     const int before = top;
-    for (int i = 0; i < in->op; ++i) {
+    {
         // (Its Loads name Variables by byte offsets, as the micro-steps do.)
-        const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(pushed[i].a) / sizeof(Variable));
-        if (!numeric(v)) {
-            top = before;
-            goto fallback;
+        StackSlot* slot = slots + top;
+        for (const Micro *pushed = micros + in->micro, *end = pushed + in->op; pushed != end; ++pushed) {
+            const Variable& v = variableAt(variables, pushed->a);
+            if (v.kind == kText) goto fallback;  // (the top is as it was)
+            (++slot)->setNumber(v.value, v.kind,
+                                static_cast<std::int32_t>(static_cast<std::uint32_t>(pushed->a) / sizeof(Variable)));
         }
-        push(v);
+        top = static_cast<int>(slot - slots);
     }
     std::int32_t at = position() + in->op;
     if (!enterActionOnNumbers(in->b, at, top, slots, variables, base, in->op)) {
