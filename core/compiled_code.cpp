@@ -496,7 +496,9 @@ void compileNewCells() {
     }
     if (cc.count == count) return;
     if (cc.at.size() < std::size_t(count) + 2) {
-        std::size_t want = cc.at.size() < 4096 ? 4096 : cc.at.size();
+        // (Doubling from what the cells need: a small program's table stays a
+        // few pages, each of which start-up would otherwise fault in.)
+        std::size_t want = cc.at.empty() ? std::size_t(count) + 2 : cc.at.size();
         while (want < std::size_t(count) + 2) want *= 2;
         cc.at.resize(want);
     }
