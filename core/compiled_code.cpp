@@ -436,10 +436,7 @@ void resolveJump(Instruction& in, std::uint32_t p) {
         in.l1 = in.c + (in.ctl == Op::EndWhile ? -1 : 0) + 1;
         in.op = 0;
         if (in.c > 0 && in.l1 >= 1 && static_cast<std::uint32_t>(in.l1) < p) {
-            const Instruction& target = compiledCode.at[static_cast<std::uint32_t>(in.l1)];
-            if (target.step == Step::WhileLess || target.step == Step::WhileLessEqual ||
-                (target.step == Step::Test && target.ctl == Op::While))
-                in.op = 1;
+            if (startsWhileOnNumbers(compiledCode.at[static_cast<std::uint32_t>(in.l1)])) in.op = 1;
         }
     } else if ((in.step == Step::Test && in.ctl == Op::If) || in.step == Step::IfLess || in.step == Step::IfLessEqual) {
         // c: the else label's cell (op 3: its «Иначе» and the step after it), or

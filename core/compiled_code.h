@@ -24,8 +24,9 @@
 //   division by zero, an equality of numbers that are not whole) runs only
 //   its first cell, in the general way, and the run goes on from the next
 //   cell's entry. It decides that before it changes anything.
-// - Operands are Variable numbers, read when the instruction runs: a
-//   literal or a label is a Variable like any other, and what it holds may
+// - Operands name Variables (by number, or by byte offset in the
+//   micro-steps and the steps on two Variables), read when the instruction
+//   runs: a literal or a label is a Variable like any other, and what it holds may
 //   change. Only the cells' flags and values are read when compiling, and
 //   the labels of the commonest jumps: their targets are compiled from
 //   what the labels hold then (by the time code runs, its labels hold their
@@ -39,6 +40,8 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+
+#include "core/operations.h"
 
 namespace tivar {
 
@@ -157,6 +160,19 @@ struct Instruction {
 };
 
 static_assert(sizeof(Instruction) == 36, "an instruction is 36 bytes");
+
+// Whether an entry starts a «Пока» on a test of numbers: none of its cells
+// takes a value from below its own, and it leaves the stack at the frame's
+// base, so a jump back to it need not push. (Always inlined: the loop's
+// file must define nothing another file could share.)
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool
+startsWhileOnNumbers(const Instruction& in) {
+    return in.step == Step::WhileLess || in.step == Step::WhileLessEqual ||
+           (in.step == Step::Test && in.ctl == Op::While);
+}
 
 struct CompiledCode {
     std::vector<Instruction> at;  // index = cell (entry 0 unused; entry count + 1 PastTheCode)

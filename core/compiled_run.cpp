@@ -400,10 +400,7 @@ int runCompiled() {
     // Whether cell q starts a «Пока» on a test of numbers (its fast path or
     // its cells run one by one, none takes a value from below its own).
     auto startsWhile = [&](std::int32_t q) {
-        if (static_cast<std::uint32_t>(q) - 1 >= compiledCount) return false;
-        const Instruction& at = instructions[q];
-        return at.step == Step::WhileLess || at.step == Step::WhileLessEqual ||
-               (at.step == Step::Test && at.ctl == Op::While);
+        return static_cast<std::uint32_t>(q) - 1 < compiledCount && startsWhileOnNumbers(instructions[q]);
     };
     // The place of an assignment: Variable a (above 0: see `assignment` in
     // compiled_code.cpp), or the element a[c]; 0 where the general way is needed.
